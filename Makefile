@@ -1,0 +1,36 @@
+# The two everyday commands: `make demo` and `make test`. Each sets up what is
+# missing, configures, builds, then runs.
+PRESET ?= dev
+JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
+
+.PHONY: all bootstrap configure build demo test asan bench format clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap.sh
+
+configure: bootstrap
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+demo: build
+	@build/$(PRESET)/tools/sim/tavlo-sim
+
+test: build
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@build/release/bench/tavlo-bench
+
+format:
+	@git ls-files '*.h' '*.cpp' '*.mm' | xargs clang-format -i
+
+clean:
+	@rm -rf build

@@ -1,0 +1,95 @@
+#include "base/Base64.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tavlo {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+constexpr std::array<std::int8_t, 256> makeDecodeTable() {
+    std::array<std::int8_t, 256> table{};
+    for (auto& v : table) {
+        v = -1;
+    }
+    for (int i = 0; i < 64; ++i) {
+        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    }
+    return table;
+}
+constexpr auto kDecode = makeDecodeTable();
+
+}  // namespace
+
+std::string encodeBase64(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    auto byte = [&](std::size_t k) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[k]));
+    };
+    for (; i + 3 <= bytes.size(); i += 3) {
+        std::uint32_t v = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        out.push_back(kAlphabet[v >> 18 & 63]);
+        out.push_back(kAlphabet[v >> 12 & 63]);
+        out.push_back(kAlphabet[v >> 6 & 63]);
+        out.push_back(kAlphabet[v & 63]);
+    }
+    std::size_t rest = bytes.size() - i;
+    if (rest == 1) {
+        std::uint32_t v = byte(i) << 16;
+        out.push_back(kAlphabet[v >> 18 & 63]);
+        out.push_back(kAlphabet[v >> 12 & 63]);
+        out.append("==");
+    } else if (rest == 2) {
+        std::uint32_t v = byte(i) << 16 | byte(i + 1) << 8;
+        out.push_back(kAlphabet[v >> 18 & 63]);
+        out.push_back(kAlphabet[v >> 12 & 63]);
+        out.push_back(kAlphabet[v >> 6 & 63]);
+        out.push_back('=');
+    }
+    return out;
+}
+
+std::optional<std::string> decodeBase64(std::string_view text) {
+    if (text.size() % 4 != 0) {
+        return std::nullopt;
+    }
+    std::size_t padding = 0;
+    if (!text.empty() && text.back() == '=') {
+        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    }
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        bool last = i + 4 == text.size();
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            char c = text[i + k];
+            if (c == '=') {
+                if (!last || k < 4 - padding) {
+                    return std::nullopt;
+                }
+                v <<= 6;
+                continue;
+            }
+            std::int8_t d = kDecode[static_cast<unsigned char>(c)];
+            if (d < 0) {
+                return std::nullopt;
+            }
+            v = v << 6 | static_cast<std::uint32_t>(d);
+        }
+        out.push_back(static_cast<char>(v >> 16 & 0xFF));
+        if (!last || padding < 2) {
+            out.push_back(static_cast<char>(v >> 8 & 0xFF));
+        }
+        if (!last || padding < 1) {
+            out.push_back(static_cast<char>(v & 0xFF));
+        }
+    }
+    return out;
+}
+
+}  // namespace tavlo

@@ -1,0 +1,121 @@
+#include "base/ConcurrentQueue.h"
+
+#include <deque>
+#include <vector>
+
+#include "base/Context.h"
+#include "base/Semaphore.h"
+
+namespace tavlo {
+
+namespace {
+// Enough for one blocking task per supported browser and then some.
+constexpr std::size_t kMaxThreads = 64;
+}  // namespace
+
+struct ConcurrentQueue::State {
+    Runtime* runtime = nullptr;
+    std::string label;
+    QualityOfService qos = QualityOfService::defaultQoS;
+    // Under the runtime's lock:
+    std::deque<Task> tasks;
+    std::vector<Runtime::Waiter*> idle;
+    std::vector<std::thread> threads;
+    bool stopping = false;
+
+    void work() {
+        Runtime& rt = *runtime;
+        Runtime::Waiter& me = rt.self();
+        auto lk = rt.lock();
+        for (;;) {
+            if (!tasks.empty()) {
+                Task task = std::move(tasks.front());
+                tasks.pop_front();
+                lk.unlock();
+                task();
+                task = nullptr;
+                lk.lock();
+                continue;
+            }
+            if (stopping) {
+                return;
+            }
+            idle.push_back(&me);
+            rt.wait(
+                lk, me, [this] { return !tasks.empty() || stopping; }, std::nullopt);
+            std::erase(idle, &me);
+        }
+    }
+};
+
+ConcurrentQueue::ConcurrentQueue(std::string label, QualityOfService qos)
+    : state_(std::make_shared<State>()) {
+    state_->runtime = &runtime();
+    state_->label = std::move(label);
+    state_->qos = qos;
+}
+
+ConcurrentQueue::~ConcurrentQueue() {
+    std::vector<std::thread> threads;
+    {
+        auto lk = state_->runtime->lock();
+        state_->stopping = true;
+        for (Runtime::Waiter* w : state_->idle) {
+            state_->runtime->wake(*w);
+        }
+        threads.swap(state_->threads);
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+}
+
+const std::string& ConcurrentQueue::label() const {
+    return state_->label;
+}
+
+void ConcurrentQueue::async(Task task) {
+    Runtime& rt = *state_->runtime;
+    auto lk = rt.lock();
+    state_->tasks.push_back(std::move(task));
+    // Each waiting task gets an idle thread of its own, or a new one.
+    if (!state_->idle.empty()) {
+        Runtime::Waiter* worker = state_->idle.back();
+        state_->idle.pop_back();
+        rt.wake(*worker);
+        return;
+    }
+    if (state_->threads.size() < kMaxThreads) {
+        auto state = state_;
+        std::string name = state_->label + "." + std::to_string(state_->threads.size());
+        lk.unlock();
+        std::thread thread = rt.spawn(name, state_->qos, [state] { state->work(); });
+        lk.lock();
+        state_->threads.push_back(std::move(thread));
+    }
+}
+
+void concurrentPerform(std::size_t n, const std::function<void(std::size_t)>& task,
+                       QualityOfService qos) {
+    if (n == 0) {
+        return;
+    }
+    auto done = std::make_shared<Semaphore>(0);
+    DispatchQueue& queue = globalQueue(qos);
+    for (std::size_t i = 1; i < n; ++i) {
+        queue.async([&task, i, done] {
+            task(i);
+            done->signal();
+        });
+    }
+    task(0);
+    for (std::size_t i = 1; i < n; ++i) {
+        done->wait();
+    }
+}
+
+DispatchQueue& globalQueue(QualityOfService qos) {
+    return Context::current().globalQueue(qos);
+}
+
+}  // namespace tavlo

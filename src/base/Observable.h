@@ -1,0 +1,40 @@
+#pragma once
+
+#include <utility>
+
+#include "base/Signal.h"
+
+namespace tavlo {
+
+// A value that tells its observers when it changes. Written on the main thread
+// only; observers are called there, synchronously, after the new value is in
+// place. Setting an equal value notifies nobody.
+template <class T>
+class Observable {
+  public:
+    Observable() = default;
+    explicit Observable(T initial) : value_(std::move(initial)) {}
+
+    const T& get() const { return value_; }
+    operator const T&() const { return value_; }
+
+    // Returns whether the value changed.
+    bool set(T value) {
+        if (value_ == value) {
+            return false;
+        }
+        value_ = std::move(value);
+        changed_.emit(value_);
+        return true;
+    }
+
+    [[nodiscard]] Connection observe(typename Signal<T>::Listener listener) {
+        return changed_.connect(std::move(listener));
+    }
+
+  private:
+    T value_{};
+    Signal<T> changed_;
+};
+
+}  // namespace tavlo

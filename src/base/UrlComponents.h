@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavlo {
+
+// The parts of a URL as RFC 3986 parses it, with percent-encoding removed from
+// the host and path. Parsing follows the standard strictly: a text that is not
+// a URI reference yields none.
+struct UrlComponents {
+    std::optional<std::string> scheme;
+    std::optional<std::string> host;  // none when the reference has no authority
+    std::optional<int> port;
+    std::string path;
+    std::optional<std::string> query;  // without the "?", still encoded
+    std::optional<std::string> fragment;
+
+    static std::optional<UrlComponents> parse(std::string_view text);
+
+    // "https://host/path?a=b&c=d": the query items are percent-encoded here.
+    static std::string build(std::string_view scheme, std::string_view host, std::string_view path,
+                             const std::vector<std::pair<std::string, std::string>>& queryItems);
+
+    bool operator==(const UrlComponents&) const = default;
+};
+
+}  // namespace tavlo

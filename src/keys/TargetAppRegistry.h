@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keys/TargetApp.h"
+
+namespace tavlo {
+
+// The compiled-in catalogue of players. Built once, on first use; immutable.
+class TargetAppRegistry {
+  public:
+    // The native players, in catalogue order (the order breaks ties elsewhere).
+    static const std::vector<TargetApp>& all();
+    // One record per web player, in the web catalogue's order.
+    static const std::vector<TargetApp>& webApps();
+    // The record with exactly that id: web players first, then native; none
+    // when neither list has it.
+    static std::optional<TargetApp> app(const std::string& id);
+    // The id of the first installed native player, asking the system afresh.
+    static std::optional<std::string> defaultInstalledID();
+};
+
+}  // namespace tavlo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Workspace.h"
+
+namespace tavlo {
+
+// The simulated Mac's applications: installed ones by bundle identifier, the
+// running ones with their process identifiers, and the frontmost one. Every
+// launch, quit and open is written to the transcript (category "sim").
+class SimWorkspace final : public Workspace {
+  public:
+    struct InstalledApplication {
+        std::string bundleID;
+        std::string name;
+        std::string path;  // "/Applications/<name>.app" unless given
+    };
+    // An open request, as the workspace received it.
+    struct OpenRecord {
+        std::string target;  // an application path or a URL
+        bool isApplication = false;
+        bool newInstance = false;
+    };
+
+    // The world.
+    void install(const std::string& bundleID, const std::string& name,
+                 const std::string& path = {});
+    void uninstall(const std::string& bundleID);
+    bool isInstalled(const std::string& bundleID) const;
+    // Starts an instance; returns its process identifier. An application that
+    // is not installed can run too (a helper, a browser launched elsewhere).
+    std::int32_t launch(const std::string& bundleID, const std::string& localizedName = {});
+    // Ends every instance with that bundle identifier.
+    void quit(const std::string& bundleID);
+    bool isRunning(const std::string& bundleID) const;
+    void setFrontmost(const std::optional<std::string>& bundleID);
+    std::vector<OpenRecord> opened() const;
+    // Whether openApplication starts the application (as on a real Mac).
+    void setLaunchesOnOpen(bool launches);
+
+    // Workspace
+    std::optional<std::string> urlForApplication(const std::string& bundleID) override;
+    std::vector<RunningApplication> runningApplications(const std::string& bundleID) override;
+    std::optional<RunningApplication> runningApplication(std::int32_t pid) override;
+    std::optional<RunningApplication> frontmostApplication() override;
+    bool openURL(const std::string& url) override;
+    void openApplication(const std::string& appURL, const OpenConfiguration& configuration,
+                         std::function<void(bool launched)> completion) override;
+
+  private:
+    std::string nameFor(const std::string& bundleID) const;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, InstalledApplication> installed_;
+    std::vector<RunningApplication> running_;  // in launch order
+    std::optional<std::string> frontmost_;
+    std::vector<OpenRecord> opened_;
+    std::int32_t nextPid_ = 501;
+    bool launchesOnOpen_ = true;
+};
+
+}  // namespace tavlo

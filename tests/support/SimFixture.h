@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/Context.h"
+#include "base/LogRouter.h"
+#include "base/MemoryLogSink.h"
+#include "platform/Platform.h"
+#include "platform/sim/SimulatedMac.h"
+
+namespace tavlo {
+
+// A fresh context on virtual time with the simulated Mac installed.
+class SimFixture : public ::testing::Test {
+  protected:
+    SimFixture() { mac->installInto(platform()); }
+    ~SimFixture() override = default;
+
+    Runtime& rt() { return context->runtime(); }
+    MemoryLogSink& logs() { return context->log().memory(); }
+    double elapsed() const { return toSeconds(context->runtime().now() - start); }
+
+    ScopedContext context{Runtime::Mode::virtualTime};
+    std::shared_ptr<SimulatedMac> mac = std::make_shared<SimulatedMac>();
+    TimePoint start = context->runtime().now();
+};
+
+}  // namespace tavlo
