@@ -334,7 +334,12 @@ TEST_P(MediaKeyTapReenabling, TapTurnedOffByTheSystemCapturesTheNextKey) {
 
 INSTANTIATE_TEST_SUITE_P(BothReasons, MediaKeyTapReenabling,
                          ::testing::Values(SimEventTapService::DisableReason::byTimeout,
-                                           SimEventTapService::DisableReason::byUserInput));
+                                           SimEventTapService::DisableReason::byUserInput),
+                         [](const auto& test) {
+                             return test.param == SimEventTapService::DisableReason::byTimeout
+                                        ? "ByTimeout"
+                                        : "ByUserInput";
+                         });
 
 TEST_F(MediaKeyTapTest, TapWithoutADelegateLetsKeysPass) {
     ASSERT_TRUE(tap->start());

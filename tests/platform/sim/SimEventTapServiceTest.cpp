@@ -283,7 +283,11 @@ TEST_P(SimEventTapDisabling, CallbackThatReenablesItsPortKeepsEventsFlowing) {
 
 INSTANTIATE_TEST_SUITE_P(BothReasons, SimEventTapDisabling,
                          ::testing::Values(Sim::DisableReason::byTimeout,
-                                           Sim::DisableReason::byUserInput));
+                                           Sim::DisableReason::byUserInput),
+                         [](const auto& test) {
+                             return test.param == Sim::DisableReason::byTimeout ? "ByTimeout"
+                                                                                : "ByUserInput";
+                         });
 
 TEST_F(SimEventTapServiceTest, RemovingAllTapsEndsTheirThreads) {
     ClientTap first;
