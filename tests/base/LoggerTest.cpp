@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"LongMin", "%ld", {kMin64}, "-9223372036854775808"},
         RenderCase{"BoolAsPlainInt", "%d", {true}, "1"},
         RenderCase{"Percent", "100%% sure", {}, "100% sure"},
-        RenderCase{"PercentBeforeSpecifier", "%%%d", {std::int64_t{5}}, "%5"},
+        RenderCase{"PercentBeforeConversion", "%%%d", {std::int64_t{5}}, "%5"},
         RenderCase{"SeveralInOrder",
                    "%{public}s is %{bool}d after %ld s",
                    {"Music", false, std::int64_t{3}},
