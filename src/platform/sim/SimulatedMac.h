@@ -6,6 +6,9 @@
 
 namespace tavlo {
 
+class SimApplicationShell;
+class SimDefaultsStore;
+class SimProcessLauncher;
 class SimWorkspace;
 
 // The simulated Mac: one object per context holding every simulated service
@@ -24,9 +27,15 @@ class SimulatedMac {
     void installInto(Platform& platform);
 
     SimWorkspace& workspace() { return *workspace_; }
+    SimProcessLauncher& processes() { return *processes_; }
+    SimDefaultsStore& defaults() { return *defaults_; }
+    SimApplicationShell& shell() { return *shell_; }
 
   private:
     std::shared_ptr<SimWorkspace> workspace_;
+    std::shared_ptr<SimProcessLauncher> processes_;
+    std::shared_ptr<SimDefaultsStore> defaults_;
+    std::shared_ptr<SimApplicationShell> shell_;
 };
 
 }  // namespace tavlo
