@@ -164,7 +164,8 @@ void FileDefaultsStore::removeObject(const std::string& key) {
 void FileDefaultsStore::load() {
     std::optional<std::string> contents = readFile(path_);
     if (!contents) {
-        if (errno != ENOENT) {
+        // No file there yet (nor, perhaps, its folder) is a fresh start.
+        if (errno != ENOENT && errno != ENOTDIR) {
             damaged_ = true;
             defaultsLog().error(kUnreadableFormat, path_, errorText(errno));
         }
