@@ -7,6 +7,9 @@
 namespace tavlo {
 
 class SimEventTapService;
+class SimApplicationShell;
+class SimDefaultsStore;
+class SimProcessLauncher;
 class SimWorkspace;
 
 // The simulated Mac: one object per context holding every simulated service
@@ -26,10 +29,16 @@ class SimulatedMac {
 
     SimWorkspace& workspace() { return *workspace_; }
     SimEventTapService& eventTaps() { return *eventTaps_; }
+    SimProcessLauncher& processes() { return *processes_; }
+    SimDefaultsStore& defaults() { return *defaults_; }
+    SimApplicationShell& shell() { return *shell_; }
 
   private:
     std::shared_ptr<SimWorkspace> workspace_;
     std::shared_ptr<SimEventTapService> eventTaps_;
+    std::shared_ptr<SimProcessLauncher> processes_;
+    std::shared_ptr<SimDefaultsStore> defaults_;
+    std::shared_ptr<SimApplicationShell> shell_;
 };
 
 }  // namespace tavlo
