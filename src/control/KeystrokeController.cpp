@@ -32,7 +32,8 @@ void KeystrokeController::post(const KeyStroke& stroke) {
 void KeystrokeController::postKeyStroke(const KeyStroke& stroke, std::int32_t pid) {
     KeyEventPoster& poster = *platform().keyEvents;
     for (bool keyDown : {true, false}) {
-        auto event = poster.createKeyboardEvent(EventSourceState::hidSystem, stroke.keyCode, keyDown);
+        auto event =
+            poster.createKeyboardEvent(EventSourceState::hidSystem, stroke.keyCode, keyDown);
         if (!event) {
             continue;
         }

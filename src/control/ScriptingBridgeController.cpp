@@ -46,7 +46,8 @@ void ScriptingBridgeController::send(const std::string& selector) {
     if (!runningPlayerForCommand(targetApp_, log_)) {
         return;
     }
-    std::optional<AutomationStatus> status = AutomationPermission::cachedStatus(targetApp_.bundleID);
+    std::optional<AutomationStatus> status =
+        AutomationPermission::cachedStatus(targetApp_.bundleID);
     if (status == AutomationStatus::denied) {
         log_.info(kDenied, targetApp_.displayName);
         return;

@@ -80,8 +80,7 @@ AutomationStatus query(AppleEventConsent& consent, const std::string& bundleID,
 }
 
 void deliverOnMain(AutomationPermission::Completion completion, AutomationStatus status) {
-    MainQueue::shared().async(
-        [completion = std::move(completion), status] { completion(status); });
+    MainQueue::shared().async([completion = std::move(completion), status] { completion(status); });
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ std::optional<KeyboardEvent> SimKeyEventPoster::createKeyboardEvent(EventSourceS
                                                                     bool keyDown) {
     std::lock_guard<std::mutex> guard(mutex_);
     sourceStates_.push_back(state);
-    bool fails = failure_ == CreationFailure::both ||
-                 (keyDown ? failure_ == CreationFailure::keyDown
-                          : failure_ == CreationFailure::keyUp);
+    bool fails =
+        failure_ == CreationFailure::both ||
+        (keyDown ? failure_ == CreationFailure::keyDown : failure_ == CreationFailure::keyUp);
     if (fails) {
         return std::nullopt;
     }
@@ -79,7 +79,10 @@ std::optional<KeyboardEvent> SimKeyEventPoster::createKeyboardEvent(EventSourceS
 
 void SimKeyEventPoster::postToPid(const KeyboardEvent& event, std::int32_t pid) {
     auto receiver = workspace_->runningApplication(pid);
-    PostedKeyEvent record{event.keyCode, event.keyDown, event.flags, pid,
+    PostedKeyEvent record{event.keyCode,
+                          event.keyDown,
+                          event.flags,
+                          pid,
                           receiver ? receiver->bundleIdentifier : std::string(),
                           receiver ? receiver->localizedName : std::string()};
     {
@@ -88,8 +91,8 @@ void SimKeyEventPoster::postToPid(const KeyboardEvent& event, std::int32_t pid) 
     }
     const char* phase = event.keyDown ? "down" : "up";
     if (receiver) {
-        simLog().info("%{public}s received key %d %{public}s flags %{public}s",
-                      record.application, record.keyCode, phase, hex(record.flags));
+        simLog().info("%{public}s received key %d %{public}s flags %{public}s", record.application,
+                      record.keyCode, phase, hex(record.flags));
     } else {
         simLog().info("key %d %{public}s flags %{public}s to pid %d: no such process",
                       record.keyCode, phase, hex(record.flags), pid);

@@ -1,15 +1,31 @@
 #include "platform/sim/SimulatedMac.h"
 
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAppleEventConsent.h"
+#include "platform/sim/SimDistributedNotifications.h"
+#include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
 
-SimulatedMac::SimulatedMac() : workspace_(std::make_shared<SimWorkspace>()) {}
+SimulatedMac::SimulatedMac()
+    : workspace_(std::make_shared<SimWorkspace>()),
+      consent_(std::make_shared<SimAppleEventConsent>(workspace_)),
+      notifications_(std::make_shared<SimDistributedNotifications>()),
+      accessibility_(std::make_shared<SimAccessibility>(notifications_)),
+      keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
+      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)) {}
 
 SimulatedMac::~SimulatedMac() = default;
 
 void SimulatedMac::installInto(Platform& platform) {
     platform.workspace = workspace_;
+    platform.appleEventConsent = consent_;
+    platform.distributedNotifications = notifications_;
+    platform.accessibility = accessibility_;
+    platform.keyEvents = keyEvents_;
+    platform.scriptingBridge = scriptingBridge_;
 }
 
 }  // namespace tavlo

@@ -7,6 +7,11 @@
 namespace tavlo {
 
 class SimWorkspace;
+class SimAppleEventConsent;
+class SimAccessibility;
+class SimDistributedNotifications;
+class SimKeyEventPoster;
+class SimScriptingBridge;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -24,9 +29,19 @@ class SimulatedMac {
     void installInto(Platform& platform);
 
     SimWorkspace& workspace() { return *workspace_; }
+    SimAppleEventConsent& consent() { return *consent_; }
+    SimDistributedNotifications& notifications() { return *notifications_; }
+    SimAccessibility& accessibility() { return *accessibility_; }
+    SimKeyEventPoster& keyEvents() { return *keyEvents_; }
+    SimScriptingBridge& scriptingBridge() { return *scriptingBridge_; }
 
   private:
     std::shared_ptr<SimWorkspace> workspace_;
+    std::shared_ptr<SimAppleEventConsent> consent_;
+    std::shared_ptr<SimDistributedNotifications> notifications_;
+    std::shared_ptr<SimAccessibility> accessibility_;
+    std::shared_ptr<SimKeyEventPoster> keyEvents_;
+    std::shared_ptr<SimScriptingBridge> scriptingBridge_;
 };
 
 }  // namespace tavlo
