@@ -1,6 +1,7 @@
 #include "platform/sim/SimAccessibility.h"
 
 #include "base/Logger.h"
+#include "permissions/AccessibilityPermission.h"
 #include "platform/sim/SimDistributedNotifications.h"
 
 namespace tavlo {
@@ -29,7 +30,7 @@ void SimAccessibility::change(bool granted) {
         granted_ = granted;
     }
     simLog().info(granted ? "Accessibility granted" : "Accessibility revoked");
-    notifications_->post(kChangedNotification);
+    notifications_->post(std::string(AccessibilityPermission::axChangedNotification));
 }
 
 void SimAccessibility::setTrusted(bool trusted) {

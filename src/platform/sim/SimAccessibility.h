@@ -10,14 +10,12 @@ namespace tavlo {
 class SimDistributedNotifications;
 
 // The simulated Mac's Accessibility trust for this application. Granting or
-// revoking posts the system-wide change notification, as the system does when
+// revoking posts the system-wide change notification
+// (AccessibilityPermission::axChangedNotification), as the system does when
 // any grant changes. In stale mode the grant is in the system but this process
 // keeps reading untrusted (a per-process cache, a differently signed copy).
 class SimAccessibility final : public AccessibilityService {
   public:
-    // The system's notification name for a change of any Accessibility grant.
-    static constexpr const char* kChangedNotification = "com.apple.accessibility.api";
-
     explicit SimAccessibility(std::shared_ptr<SimDistributedNotifications> notifications);
 
     // The world. Each call posts the change notification.
