@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,20 +27,13 @@ class ScriptingBridgeControllerTest : public SimFixture {
 
     // Fills the Automation cache with `status` the way the system would answer.
     void cacheStatus(AutomationStatus status) {
-        switch (status) {
-            case AutomationStatus::granted:
-                mac->consent().setAnswer(kSpotify, SimAppleEventConsent::kGranted);
-                break;
-            case AutomationStatus::denied:
-                mac->consent().setAnswer(kSpotify, SimAppleEventConsent::kDenied);
-                break;
-            case AutomationStatus::notDetermined:
-                mac->consent().setAnswer(kSpotify, SimAppleEventConsent::kUndecided);
-                break;
-            case AutomationStatus::notRunning:
-                mac->consent().setAnswer(kSpotify, SimAppleEventConsent::kNotRunning);
-                break;
-        }
+        static const std::map<AutomationStatus, std::int32_t> codes = {
+            {AutomationStatus::granted, SimAppleEventConsent::kGranted},
+            {AutomationStatus::denied, SimAppleEventConsent::kDenied},
+            {AutomationStatus::notDetermined, SimAppleEventConsent::kUndecided},
+            {AutomationStatus::notRunning, SimAppleEventConsent::kNotRunning},
+        };
+        mac->consent().setAnswer(kSpotify, codes.at(status));
         AutomationPermission::refreshStatus(kSpotify);
         rt().runUntilIdle();
         ASSERT_EQ(AutomationPermission::cachedStatus(kSpotify), status);

@@ -2,26 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <string>
 
 #include "ScenarioRunner.h"
+#include "support/ScenarioText.h"
 
 namespace tavlo::sim {
 namespace {
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-RunResult runText(const std::string& text) {
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = runScenarioText(text, out, err);
-    return RunResult{status, out.str(), err.str()};
-}
 
 struct BadWord {
     const char* what;
@@ -43,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadWord{"unknown consent answer",
                 R"({"world": {"consent": {"spotify": "maybe"}}, "steps": []})",
-                "spotify: an answer is"},
+                "spotify: answer: an answer is"},
         BadWord{"unknown consent option",
                 R"({"steps": [{"consent": "spotify", "answer": "granted", "later": 1}]})", "later"},
         BadWord{"bad accessibility state", R"({"world": {"accessibility": "yes"}, "steps": []})",

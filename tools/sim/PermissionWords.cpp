@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AppReference.h"
+#include "PerApplicationSetting.h"
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
@@ -117,41 +118,6 @@ void registerPermissionWords(StepRegistry& r) {
              s.mac().accessibility().setTrusted(v != "untrusted");
              s.mac().accessibility().setStale(v == "stale");
          }});
-    r.addWorldKey(
-        {"consent",
-         "Automation consent per application: {app: answer} or {app: {\"answer\", \"delay\" "
-         "(seconds a question takes), \"prompt\" (what a prompt decides), \"evenWhenNotRunning\"}}",
-         [](const Json& v) -> std::optional<std::string> {
-             if (auto error = check::isObject(v, "consent")) {
-                 return error;
-             }
-             for (const auto& [app, options] : v.items()) {
-                 std::optional<std::string> error = AppReference::validate(Json(app));
-                 if (error) {
-                     return error;
-                 }
-                 if (options.is_object()) {
-                     error = check::onlyKeys(options, kConsentOptions);
-                     if (!error) {
-                         error = validateConsentOptions(options);
-                     }
-                 } else {
-                     error = validateAnswer(options);
-                 }
-                 if (error) {
-                     return app + ": " + *error;
-                 }
-             }
-             return std::nullopt;
-         },
-         [](ScenarioSession& s, const Json& v) {
-             for (const auto& [app, options] : v.items()) {
-                 std::string bundleID = AppReference::from(app).bundleID;
-                 applyConsent(s, bundleID,
-                              options.is_object() ? options : Json{{"answer", options}});
-             }
-         }});
-
     r.addStep({"accessibility",
                "grants or revokes this application's trust: {\"accessibility\": \"grant\"} or "
                "\"revoke\"; option \"stale\": true keeps this process reading untrusted",
@@ -177,23 +143,15 @@ void registerPermissionWords(StepRegistry& r) {
                        ax.revoke();
                    }
                }});
-    r.addStep({"consent",
-               "sets an application's Automation consent: {\"consent\": app, \"answer\": "
-               "\"granted\"}; options \"delay\", \"prompt\", \"evenWhenNotRunning\"",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = AppReference::validate(s["consent"])) {
-                       return error;
-                   }
-                   std::vector<std::string> allowed = kConsentOptions;
-                   allowed.push_back("consent");
-                   if (auto error = check::onlyKeys(s, allowed)) {
-                       return error;
-                   }
-                   return validateConsentOptions(s);
-               },
-               [](ScenarioSession& session, const Json& s) {
-                   applyConsent(session, AppReference::from(s["consent"]).bundleID, s);
-               }});
+    addPerApplicationSetting(
+        r, {"consent",
+            "Automation consent per application: {app: answer} or {app: {\"answer\", \"delay\" "
+            "(seconds a question takes), \"prompt\" (what a prompt decides), "
+            "\"evenWhenNotRunning\"}}",
+            "consent",
+            "sets an application's Automation consent: {\"consent\": app, \"answer\": "
+            "\"granted\"}; options \"delay\", \"prompt\", \"evenWhenNotRunning\"",
+            kConsentOptions, validateConsentOptions, applyConsent, "answer"});
     r.addStep({"askConsent",
                "forgets the cached Automation answer for an application and asks the system "
                "afresh, as the panel does when it opens; the answer is printed when it arrives",

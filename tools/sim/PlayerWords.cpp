@@ -3,11 +3,11 @@
 // Apple Events and key strokes the players received.
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "AppReference.h"
+#include "PerApplicationSetting.h"
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
@@ -97,12 +97,6 @@ std::optional<std::uint64_t> parseFlags(const Json& value) {
     return std::nullopt;
 }
 
-std::string hex(std::uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
 std::string nameOf(const AppReference& ref) {
     return ref.name.empty() ? ref.bundleID : ref.name;
 }
@@ -128,53 +122,14 @@ void expectCount(std::size_t seen, const Json& e, const std::string& what,
 }  // namespace
 
 void registerPlayerWords(StepRegistry& r) {
-    r.addWorldKey({"players",
-                   "how scriptable players behave: {app: {\"refuses\": [selectors], \"fails\": "
-                   "{selector: error text}, \"unresponsive\": true}}",
-                   [](const Json& v) -> std::optional<std::string> {
-                       if (auto error = check::isObject(v, "players")) {
-                           return error;
-                       }
-                       for (const auto& [app, options] : v.items()) {
-                           auto error = AppReference::validate(Json(app));
-                           if (!error) {
-                               error = check::isObject(options, "a player's behaviour");
-                           }
-                           if (!error) {
-                               error = check::onlyKeys(options, kPlayerOptions);
-                           }
-                           if (!error) {
-                               error = validatePlayerOptions(options);
-                           }
-                           if (error) {
-                               return app + ": " + *error;
-                           }
-                       }
-                       return std::nullopt;
-                   },
-                   [](ScenarioSession& s, const Json& v) {
-                       for (const auto& [app, options] : v.items()) {
-                           applyPlayer(s, AppReference::from(app).bundleID, options);
-                       }
-                   }});
-
-    r.addStep({"player",
-               "changes how a scriptable player behaves: {\"player\": app, \"refuses\": [...], "
-               "\"fails\": {selector: text}, \"unresponsive\": true}",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = AppReference::validate(s["player"])) {
-                       return error;
-                   }
-                   std::vector<std::string> allowed = kPlayerOptions;
-                   allowed.push_back("player");
-                   if (auto error = check::onlyKeys(s, allowed)) {
-                       return error;
-                   }
-                   return validatePlayerOptions(s);
-               },
-               [](ScenarioSession& session, const Json& s) {
-                   applyPlayer(session, AppReference::from(s["player"]).bundleID, s);
-               }});
+    addPerApplicationSetting(
+        r, {"players",
+            "how scriptable players behave: {app: {\"refuses\": [selectors], \"fails\": "
+            "{selector: error text}, \"unresponsive\": true}}",
+            "player",
+            "changes how a scriptable player behaves: {\"player\": app, \"refuses\": [...], "
+            "\"fails\": {selector: text}, \"unresponsive\": true}",
+            kPlayerOptions, validatePlayerOptions, applyPlayer, std::nullopt});
     r.addStep(
         {"command",
          "sends one command straight to a player's controller, on a command queue: "
@@ -284,13 +239,15 @@ void registerPlayerWords(StepRegistry& r) {
              for (const auto& event : session.mac().keyEvents().receivedBy(ref.bundleID)) {
                  received.push_back("key " + std::to_string(event.keyCode) +
                                     (event.keyDown ? " down" : " up") + " flags " +
-                                    hex(event.flags));
+                                    SimKeyEventPoster::describeFlags(event.flags));
                  bool matches = event.keyCode == keyCode && (!flags || event.flags == *flags) &&
                                 (!keyDown || event.keyDown == *keyDown);
                  seen += matches ? 1 : 0;
              }
-             std::string what = "key events " + std::to_string(keyCode) +
-                                (flags ? " flags " + hex(*flags) : "") + " to " + nameOf(ref);
+             std::string what =
+                 "key events " + std::to_string(keyCode) +
+                 (flags ? " flags " + SimKeyEventPoster::describeFlags(*flags) : "") + " to " +
+                 nameOf(ref);
              expectCount(seen, e, what, received);
          }});
 }

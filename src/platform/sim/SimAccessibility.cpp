@@ -1,17 +1,10 @@
 #include "platform/sim/SimAccessibility.h"
 
-#include "base/Logger.h"
 #include "permissions/AccessibilityPermission.h"
 #include "platform/sim/SimDistributedNotifications.h"
+#include "platform/sim/SimLog.h"
 
 namespace tavlo {
-
-namespace {
-const Logger& simLog() {
-    static const Logger log("sim");
-    return log;
-}
-}  // namespace
 
 SimAccessibility::SimAccessibility(std::shared_ptr<SimDistributedNotifications> notifications)
     : notifications_(std::move(notifications)) {}

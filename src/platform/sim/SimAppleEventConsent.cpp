@@ -1,17 +1,10 @@
 #include "platform/sim/SimAppleEventConsent.h"
 
-#include "base/Logger.h"
 #include "base/Semaphore.h"
+#include "platform/sim/SimLog.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
-
-namespace {
-const Logger& simLog() {
-    static const Logger log("sim");
-    return log;
-}
-}  // namespace
 
 SimAppleEventConsent::SimAppleEventConsent(std::shared_ptr<SimWorkspace> workspace)
     : workspace_(std::move(workspace)) {}

@@ -2,25 +2,16 @@
 
 #include <cstdio>
 
-#include "base/Logger.h"
+#include "platform/sim/SimLog.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
 
-namespace {
-
-const Logger& simLog() {
-    static const Logger log("sim");
-    return log;
-}
-
-std::string hex(std::uint64_t value) {
+std::string SimKeyEventPoster::describeFlags(std::uint64_t flags) {
     char text[24];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(flags));
     return text;
 }
-
-}  // namespace
 
 SimKeyEventPoster::SimKeyEventPoster(std::shared_ptr<SimWorkspace> workspace)
     : workspace_(std::move(workspace)) {}
@@ -92,10 +83,10 @@ void SimKeyEventPoster::postToPid(const KeyboardEvent& event, std::int32_t pid) 
     const char* phase = event.keyDown ? "down" : "up";
     if (receiver) {
         simLog().info("%{public}s received key %d %{public}s flags %{public}s", record.application,
-                      record.keyCode, phase, hex(record.flags));
+                      record.keyCode, phase, describeFlags(record.flags));
     } else {
         simLog().info("key %d %{public}s flags %{public}s to pid %d: no such process",
-                      record.keyCode, phase, hex(record.flags), pid);
+                      record.keyCode, phase, describeFlags(record.flags), pid);
     }
 }
 

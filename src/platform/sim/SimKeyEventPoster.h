@@ -43,6 +43,8 @@ class SimKeyEventPoster final : public KeyEventPoster {
     // The events an application received, in order.
     std::vector<PostedKeyEvent> receivedBy(const std::string& bundleID) const;
     void clear();
+    // Flags as the transcript shows them: "0x100000".
+    static std::string describeFlags(std::uint64_t flags);
 
     // KeyEventPoster
     std::optional<KeyboardEvent> createKeyboardEvent(EventSourceState state, std::uint16_t keyCode,

@@ -1,17 +1,12 @@
 #include "platform/sim/SimScriptingBridge.h"
 
-#include "base/Logger.h"
 #include "base/Semaphore.h"
+#include "platform/sim/SimLog.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
 
 namespace {
-
-const Logger& simLog() {
-    static const Logger log("sim");
-    return log;
-}
 
 constexpr int kTicksPerSecond = 60;
 constexpr const char* kTimedOut = "AppleEvent timed out.";
