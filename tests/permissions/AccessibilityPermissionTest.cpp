@@ -165,7 +165,7 @@ TEST_F(AccessibilityPermissionTest, StaleTrustIsSignalledOncePerUntrustedPeriod)
 TEST_F(AccessibilityPermissionTest, NotificationWhileTrustedOnlyChecks) {
     ax().setTrusted(true);
     auto monitor = startMonitor();
-    mac->notifications().post(std::string(AccessibilityPermission::axChangedNotification));
+    mac->distributedNotifications().post(std::string(AccessibilityPermission::axChangedNotification));
     rt().advance(seconds(1));
     EXPECT_TRUE(changes.empty());
     EXPECT_TRUE(staleSignals.empty());
@@ -176,7 +176,7 @@ TEST_F(AccessibilityPermissionTest, StartingTwiceObservesOnce) {
     auto monitor = startMonitor();
     monitor->startMonitoring();
     const std::string name(AccessibilityPermission::axChangedNotification);
-    EXPECT_EQ(mac->notifications().observerCount(name), 1u);
+    EXPECT_EQ(mac->distributedNotifications().observerCount(name), 1u);
     ax().setStale(true);
     ax().grant();
     rt().advance(seconds(1));
@@ -188,7 +188,7 @@ TEST_F(AccessibilityPermissionTest, ReleasedMonitorStopsObservingAndPolling) {
     const std::string name(AccessibilityPermission::axChangedNotification);
     ax().grant();  // delivered after the monitor is gone
     monitor.reset();
-    EXPECT_EQ(mac->notifications().observerCount(name), 0u);
+    EXPECT_EQ(mac->distributedNotifications().observerCount(name), 0u);
     int reads = ax().trustReads();
     rt().advance(seconds(30));
     EXPECT_EQ(ax().trustReads(), reads);

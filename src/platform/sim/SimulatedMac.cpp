@@ -12,8 +12,8 @@ namespace tavlo {
 SimulatedMac::SimulatedMac()
     : workspace_(std::make_shared<SimWorkspace>()),
       consent_(std::make_shared<SimAppleEventConsent>(workspace_)),
-      notifications_(std::make_shared<SimDistributedNotifications>()),
-      accessibility_(std::make_shared<SimAccessibility>(notifications_)),
+      distributedNotifications_(std::make_shared<SimDistributedNotifications>()),
+      accessibility_(std::make_shared<SimAccessibility>(distributedNotifications_)),
       keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
       scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)) {}
 
@@ -22,7 +22,7 @@ SimulatedMac::~SimulatedMac() = default;
 void SimulatedMac::installInto(Platform& platform) {
     platform.workspace = workspace_;
     platform.appleEventConsent = consent_;
-    platform.distributedNotifications = notifications_;
+    platform.distributedNotifications = distributedNotifications_;
     platform.accessibility = accessibility_;
     platform.keyEvents = keyEvents_;
     platform.scriptingBridge = scriptingBridge_;

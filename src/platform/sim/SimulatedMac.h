@@ -30,7 +30,7 @@ class SimulatedMac {
 
     SimWorkspace& workspace() { return *workspace_; }
     SimAppleEventConsent& consent() { return *consent_; }
-    SimDistributedNotifications& notifications() { return *notifications_; }
+    SimDistributedNotifications& distributedNotifications() { return *distributedNotifications_; }
     SimAccessibility& accessibility() { return *accessibility_; }
     SimKeyEventPoster& keyEvents() { return *keyEvents_; }
     SimScriptingBridge& scriptingBridge() { return *scriptingBridge_; }
@@ -38,7 +38,7 @@ class SimulatedMac {
   private:
     std::shared_ptr<SimWorkspace> workspace_;
     std::shared_ptr<SimAppleEventConsent> consent_;
-    std::shared_ptr<SimDistributedNotifications> notifications_;
+    std::shared_ptr<SimDistributedNotifications> distributedNotifications_;
     std::shared_ptr<SimAccessibility> accessibility_;
     std::shared_ptr<SimKeyEventPoster> keyEvents_;
     std::shared_ptr<SimScriptingBridge> scriptingBridge_;
