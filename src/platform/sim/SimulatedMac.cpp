@@ -3,6 +3,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimDistributedNotifications.h"
+#include "platform/sim/SimEventTapService.h"
 #include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWorkspace.h"
@@ -11,6 +12,7 @@ namespace tavlo {
 
 SimulatedMac::SimulatedMac()
     : workspace_(std::make_shared<SimWorkspace>()),
+      eventTaps_(std::make_shared<SimEventTapService>()),
       consent_(std::make_shared<SimAppleEventConsent>(workspace_)),
       distributedNotifications_(std::make_shared<SimDistributedNotifications>()),
       accessibility_(std::make_shared<SimAccessibility>(distributedNotifications_)),
@@ -26,6 +28,7 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.accessibility = accessibility_;
     platform.keyEvents = keyEvents_;
     platform.scriptingBridge = scriptingBridge_;
+    platform.eventTaps = eventTaps_;
 }
 
 }  // namespace tavlo

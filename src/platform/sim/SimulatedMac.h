@@ -6,6 +6,7 @@
 
 namespace tavlo {
 
+class SimEventTapService;
 class SimWorkspace;
 class SimAppleEventConsent;
 class SimAccessibility;
@@ -29,6 +30,7 @@ class SimulatedMac {
     void installInto(Platform& platform);
 
     SimWorkspace& workspace() { return *workspace_; }
+    SimEventTapService& eventTaps() { return *eventTaps_; }
     SimAppleEventConsent& consent() { return *consent_; }
     SimDistributedNotifications& distributedNotifications() { return *distributedNotifications_; }
     SimAccessibility& accessibility() { return *accessibility_; }
@@ -37,6 +39,7 @@ class SimulatedMac {
 
   private:
     std::shared_ptr<SimWorkspace> workspace_;
+    std::shared_ptr<SimEventTapService> eventTaps_;
     std::shared_ptr<SimAppleEventConsent> consent_;
     std::shared_ptr<SimDistributedNotifications> distributedNotifications_;
     std::shared_ptr<SimAccessibility> accessibility_;
