@@ -9,6 +9,8 @@ const StepRegistry& StepRegistry::builtin() {
         StepRegistry r;
         registerCoreWords(r);
         registerKeyWords(r);
+        registerPermissionWords(r);
+        registerPlayerWords(r);
         return r;
     }();
     return registry;

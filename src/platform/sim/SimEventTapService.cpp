@@ -4,20 +4,15 @@
 #include <utility>
 
 #include "base/Context.h"
-#include "base/Logger.h"
 #include "base/RunLoop.h"
 #include "base/Semaphore.h"
+#include "platform/sim/SimLog.h"
 
 namespace tavlo {
 
 namespace {
 
 namespace tap = EventTapConstants;
-
-const Logger& simLog() {
-    static const Logger log("sim");
-    return log;
-}
 
 std::string_view outcomeText(SimEventTapService::Outcome outcome) {
     return outcome == SimEventTapService::Outcome::swallowed ? "swallowed" : "passed";
