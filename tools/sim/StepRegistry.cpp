@@ -11,6 +11,7 @@ const StepRegistry& StepRegistry::builtin() {
         registerKeyWords(r);
         registerPermissionWords(r);
         registerPlayerWords(r);
+        registerAppWords(r);
         return r;
     }();
     return registry;

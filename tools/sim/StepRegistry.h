@@ -53,6 +53,7 @@ void registerCoreWords(StepRegistry& registry);
 void registerKeyWords(StepRegistry& registry);
 void registerPermissionWords(StepRegistry& registry);
 void registerPlayerWords(StepRegistry& registry);
+void registerAppWords(StepRegistry& registry);
 
 // Small validators shared by the word files.
 namespace check {

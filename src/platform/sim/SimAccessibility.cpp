@@ -36,6 +36,11 @@ void SimAccessibility::setStale(bool stale) {
     stale_ = stale;
 }
 
+bool SimAccessibility::readsTrusted() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return readsTrustedLocked();
+}
+
 bool SimAccessibility::isGranted() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return granted_;

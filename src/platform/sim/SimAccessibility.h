@@ -25,6 +25,8 @@ class SimAccessibility final : public AccessibilityService {
     void setTrusted(bool trusted);
     void setStale(bool stale);
     bool isGranted() const;
+    // What this process would read now, without counting it as a read.
+    bool readsTrusted() const;
     // How often this process asked with the prompt option set.
     int promptRequests() const;
     // How often this process read its trust.

@@ -23,9 +23,20 @@ SimulatedMac::SimulatedMac()
       distributedNotifications_(std::make_shared<SimDistributedNotifications>()),
       accessibility_(std::make_shared<SimAccessibility>(distributedNotifications_)),
       keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
-      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)) {}
+      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)) {
+    connectServices();
+}
 
 SimulatedMac::~SimulatedMac() = default;
+
+void SimulatedMac::connectServices() {
+    // The system creates an event tap only for a process it trusts.
+    std::weak_ptr<SimAccessibility> accessibility = accessibility_;
+    eventTaps_->setTrustGate([accessibility] {
+        auto trust = accessibility.lock();
+        return trust && trust->readsTrusted();
+    });
+}
 
 void SimulatedMac::installInto(Platform& platform) {
     platform.workspace = workspace_;

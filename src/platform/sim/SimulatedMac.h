@@ -44,6 +44,8 @@ class SimulatedMac {
     SimScriptingBridge& scriptingBridge() { return *scriptingBridge_; }
 
   private:
+    void connectServices();
+
     std::shared_ptr<SimWorkspace> workspace_;
     std::shared_ptr<SimEventTapService> eventTaps_;
     std::shared_ptr<SimProcessLauncher> processes_;
