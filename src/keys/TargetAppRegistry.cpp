@@ -1,5 +1,7 @@
 #include "keys/TargetAppRegistry.h"
 
+#include "web/WebPlayerRegistry.h"
+
 namespace tavlo {
 
 namespace {
@@ -52,9 +54,13 @@ std::vector<TargetApp> makeNativeCatalogue() {
     };
 }
 
+// A web player's record carries its id and name; it has no bundle identifier.
 std::vector<TargetApp> makeWebCatalogue() {
-    // Filled from the web player catalogue.
-    return {};
+    std::vector<TargetApp> apps;
+    for (const auto& target : WebPlayerRegistry::all()) {
+        apps.push_back(TargetApp{target.id, target.displayName, "", ControlMethod::web(target)});
+    }
+    return apps;
 }
 
 }  // namespace

@@ -2,26 +2,44 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keys/KeyStroke.h"
+#include "web/WebCommand.h"
 #include "web/WebTransportScript.h"
 
 namespace tavlo {
 
 // One web player: its hosts, its player pages, its transport snippets, the key
-// that toggles playback in a focused tab, and the page to open.
+// that toggles playback in a focused tab, and the page to open. Immutable
+// after construction; the operations are pure and safe from any thread.
+//
+// A URL is on a list of hosts when it parses as URL components, has a host,
+// and that host, lower-cased, equals an entry or ends with "." and the entry.
+// A text that does not parse, or has no host, is on no list.
 struct WebPlayerTarget {
     std::string id;
     std::string displayName;
     std::string iconAssetName;
-    std::vector<std::string> hosts;
+    std::vector<std::string> hosts;  // lower case
     std::vector<std::string> urlFilters;
     std::optional<std::string> launchURL;
     WebTransportScript script;
     KeyStroke fallbackKey;
+    // Path prefixes of player pages; empty means every page is a player page.
     std::vector<std::string> playerPathPrefixes;
+    // Hosts on which every page is a player page, whatever its path.
     std::vector<std::string> alwaysPlayerHosts;
+
+    // Whether the URL is on one of the player's hosts.
+    bool matches(std::string_view url) const;
+    // Whether the URL is a player page: on the player's hosts, and either on an
+    // always-player host or with a decoded path that begins with a prefix
+    // (case-sensitive). Query and fragment play no part.
+    bool isPlayerPage(std::string_view url) const;
+    // The snippet for the command.
+    const std::string& js(WebCommand command) const;
 
     bool operator==(const WebPlayerTarget&) const = default;
 };

@@ -1,0 +1,30 @@
+// The entry point's backend on Linux: the application runs on the system clock
+// against a simulated Mac whose Accessibility trust is granted, logging to
+// standard error.
+
+#include <memory>
+
+#include "base/Context.h"
+#include "base/LogRouter.h"
+#include "base/StderrLogSink.h"
+#include "platform/Platform.h"
+#include "platform/PlatformBootstrap.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimApplicationLoop.h"
+#include "platform/sim/SimulatedMac.h"
+
+namespace tavlo {
+
+std::shared_ptr<ApplicationLoop> bootstrapPlatform() {
+    auto context = std::make_shared<Context>(Runtime::Mode::real);
+    Context::install(context);
+    context->log().add(std::make_shared<StderrLogSink>());
+    context->log().setMinimumLevel(LogLevel::info);
+    auto mac = std::make_shared<SimulatedMac>();
+    mac->installInto(platform());
+    mac->accessibility().setTrusted(true);
+    context->set(mac);
+    return std::make_shared<SimApplicationLoop>();
+}
+
+}  // namespace tavlo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace tavlo {
+
+// One browser tab that holds a player page of a web player, as the tab scanner
+// found it. Maps of matches are keyed by `targetID`.
+struct WebTabMatch {
+    std::string targetID;  // the web player's id
+    std::string browserBundleID;
+    std::string browserName;  // at scan time
+    std::string url;          // trimmed of spaces and tabs
+    std::string title;        // trimmed; empty when the browser gave none
+
+    // Whether an application with `browserBundleID` runs now; asks the
+    // workspace afresh on every call.
+    bool isBrowserRunning() const;
+
+    bool operator==(const WebTabMatch&) const = default;
+};
+
+}  // namespace tavlo
