@@ -1,14 +1,18 @@
 #include "app/AppCoordinator.h"
 
 #include "app/Preferences.h"
+#include "base/Context.h"
 #include "base/Identity.h"
 #include "control/ControllerFactory.h"
 #include "control/MusicAppController.h"
 #include "keys/MediaKeyTap.h"
 #include "keys/TargetAppRegistry.h"
+#include "nowplaying/AdapterNowPlaying.h"
 #include "permissions/AccessibilityPermission.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "routing/RoutingResolver.h"
+#include "web/WebTabDetection.h"
 
 namespace tavlo {
 
@@ -21,6 +25,34 @@ constexpr const char* kRoutingTo = "Routing media keys to %{public}s";
 constexpr const char* kNoTarget = "No target selected; media keys pass through";
 constexpr const char* kKeyDown = "media key: %{public}s down";
 constexpr const char* kLaunching = "Launching %{public}s";
+constexpr const char* kAutoRoutingTo = "auto: routing to %{public}s (owner=%{public}s)";
+constexpr const char* kAutoNothingResolved = "auto: nothing resolved";
+constexpr const char* kAutoLaunching = "auto: nothing playing, launching %{public}s";
+constexpr const char* kNoOwner = "none";
+
+// A decision is reused this long, so a burst of presses costs one resolution.
+constexpr Duration kReuseWindow = std::chrono::seconds(2);
+// A recorded session owner this recent is trusted without running the adapter.
+constexpr Duration kRecentOwnerAge = std::chrono::seconds(15);
+
+// Who owns the playing session: the parent application when the source
+// names one (a helper process plays for it), else the playing process.
+struct SessionFacts {
+    std::optional<std::string> owner;
+    std::optional<std::string> title;
+    bool isPlaying = false;
+};
+
+SessionFacts sessionFacts() {
+    if (auto recent = AdapterNowPlaying::recentOwner(kRecentOwnerAge)) {
+        return {recent->parentBundleID.value_or(recent->bundleID), recent->title, true};
+    }
+    if (auto snapshot = AdapterNowPlaying::getSync()) {
+        return {snapshot->parentBundleID.value_or(snapshot->bundleID), snapshot->title,
+                snapshot->isPlaying};
+    }
+    return {};
+}
 }  // namespace
 
 std::shared_ptr<AppCoordinator> AppCoordinator::make() {
@@ -191,15 +223,55 @@ std::shared_ptr<MusicAppController> AppCoordinator::controllerFor(const TargetAp
         return it->second;
     }
     auto controller = ControllerFactory::controller(target);
-    autoControllers_.emplace(target.id, controller);
+    if (controller) {
+        autoControllers_.emplace(target.id, controller);
+    }
     return controller;
 }
 
 std::shared_ptr<MusicAppController> AppCoordinator::autoController() {
-    // Following what is playing plugs in here.
-    return nullptr;
+    // A decision taken "later" than now (a negative age) is within the window.
+    if (lastAutoResolution_ && now() - lastAutoResolution_->at <= kReuseWindow) {
+        if (auto target = TargetAppRegistry::app(lastAutoResolution_->id)) {
+            return controllerFor(*target);
+        }
+    }
+
+    SessionFacts session = sessionFacts();
+    RoutingResolver::WebTabs tabs = WebTabDetection::cachedMatches();
+    if (RoutingResolver::needsTabRefresh(session.owner, tabs)) {
+        tabs = WebTabDetection::refreshMatches();
+    }
+    auto id = RoutingResolver::resolve(session.owner, session.title, session.isPlaying, tabs,
+                                       Preferences::lastResolvedTargetID(),
+                                       TargetAppRegistry::defaultInstalledID(),
+                                       &RoutingResolver::isAvailable);
+    auto target = id ? TargetAppRegistry::app(*id) : std::nullopt;
+    if (!target) {
+        log_.info(kAutoNothingResolved);
+        return nullptr;
+    }
+    lastAutoResolution_ = Resolution{target->id, now()};
+    Preferences::setLastResolvedTargetID(target->id);
+    log_.info(kAutoRoutingTo, target->displayName, session.owner.value_or(kNoOwner));
+    return controllerFor(*target);
 }
 
-void AppCoordinator::launchDefaultPlayer() {}
+void AppCoordinator::launchDefaultPlayer() {
+    auto id = TargetAppRegistry::defaultInstalledID();
+    if (!id) {
+        return;
+    }
+    auto target = TargetAppRegistry::app(*id);
+    if (!target) {
+        return;
+    }
+    auto url = target->applicationURL();
+    if (!url) {
+        return;
+    }
+    log_.info(kAutoLaunching, target->displayName);
+    openApplication(*url);
+}
 
 }  // namespace tavlo

@@ -71,12 +71,24 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     explicit AppCoordinator(Key);
 
   private:
+    // Benchmarks time autoController() through it, off the command queue
+    // while no key is pending.
+    friend class AutoRoutingProbe;
+
     void commandJob(bool automatic, const std::shared_ptr<MusicAppController>& controller,
                     MediaKey key);
     void dispatch(MediaKey key, MusicAppController& controller);
     // Automatic routing, on commandQueue only.
+    // The controller of the target the keys follow now: the last decision
+    // when it is at most 2 s old, else a fresh resolution from the session
+    // owner (recorded within 15 s, else one adapter reading of up to 1.5 s),
+    // the cached player tabs (rescanned when a browser plays without a known
+    // tab), the last resolved target and the first installed player. None
+    // when nothing resolves.
     std::shared_ptr<MusicAppController> autoController();
+    // The one controller kept for a target for the rest of the run.
     std::shared_ptr<MusicAppController> controllerFor(const TargetApp& target);
+    // Opens the first installed catalogue player, if any.
     void launchDefaultPlayer();
     void openApplication(const std::string& url);
 

@@ -1,0 +1,93 @@
+#include "routing/RoutingResolver.h"
+
+#include <vector>
+
+#include "keys/TargetAppRegistry.h"
+#include "web/WebSessionOwnership.h"
+#include "web/WebTabDetection.h"
+
+namespace tavlo {
+
+bool RoutingResolver::covers(std::string_view bundleID, std::string_view owner) {
+    if (owner == bundleID) {
+        return true;
+    }
+    return owner.size() > bundleID.size() && owner.starts_with(bundleID) &&
+           owner[bundleID.size()] == '.';
+}
+
+std::optional<std::string> RoutingResolver::targetID(const std::string& owner,
+                                                     const std::optional<std::string>& title,
+                                                     const WebTabs& webTabs) {
+    std::vector<WebTabMatch> candidates;
+    for (const auto& [id, match] : webTabs) {
+        if (covers(match.browserBundleID, owner)) {
+            candidates.push_back(match);
+        }
+    }
+    if (!candidates.empty()) {
+        // The browser owns the session: its tabs decide, native players never do.
+        for (const WebTabMatch& candidate : candidates) {
+            std::vector<WebTabMatch> siblings;
+            for (const WebTabMatch& other : candidates) {
+                if (other.url != candidate.url) {
+                    siblings.push_back(other);
+                }
+            }
+            if (WebSessionOwnership::judge(title, candidate, siblings) ==
+                WebSessionOwnership::mine) {
+                return candidate.targetID;
+            }
+        }
+        return std::nullopt;
+    }
+    for (const TargetApp& app : TargetAppRegistry::all()) {
+        if (!app.bundleID.empty() && covers(app.bundleID, owner)) {
+            return app.id;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RoutingResolver::followedFromSession(
+    const std::optional<std::string>& sessionOwner, const std::optional<std::string>& sessionTitle,
+    const WebTabs& webTabs) {
+    if (!sessionOwner) {
+        return std::nullopt;
+    }
+    return targetID(*sessionOwner, sessionTitle, webTabs);
+}
+
+std::optional<std::string> RoutingResolver::resolve(
+    const std::optional<std::string>& sessionOwner, const std::optional<std::string>& sessionTitle,
+    bool /*sessionIsPlaying*/, const WebTabs& webTabs,
+    const std::optional<std::string>& lastResolvedID, const std::optional<std::string>& defaultID,
+    const Availability& isAvailable) {
+    if (auto followed = followedFromSession(sessionOwner, sessionTitle, webTabs)) {
+        return followed;
+    }
+    if (lastResolvedID && isAvailable && isAvailable(*lastResolvedID)) {
+        return lastResolvedID;
+    }
+    return defaultID;
+}
+
+bool RoutingResolver::needsTabRefresh(const std::optional<std::string>& sessionOwner,
+                                      const WebTabs& webTabs) {
+    if (!sessionOwner || !WebTabDetection::isSupported(*sessionOwner)) {
+        return false;
+    }
+    for (const auto& [id, match] : webTabs) {
+        if (covers(match.browserBundleID, *sessionOwner)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RoutingResolver::isAvailable(const std::string& id) {
+    auto target = TargetAppRegistry::app(id);
+    return target && target->runningApplication().has_value();
+}
+
+}  // namespace tavlo
