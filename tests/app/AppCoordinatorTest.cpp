@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,7 @@ struct PinnedKey {
     std::uint16_t keyCode;  // TIDAL's stroke for the operation
     std::uint64_t flags;
     const char* selector;  // Spotify's selector for it
+    friend void PrintTo(const PinnedKey& c, std::ostream* os) { *os << c.name; }
 };
 
 class PinnedRunningPlayer : public AppCoordinatorTest,
@@ -332,6 +334,7 @@ TEST_F(AppCoordinatorTest, StartReportsTheTapThenTheRoutingModeWithItsLogLines) 
 struct AutomaticSelection {
     const char* name;
     std::optional<std::string> stored;
+    friend void PrintTo(const AutomaticSelection& c, std::ostream* os) { *os << c.name; }
 };
 
 class AutomaticRouting : public AppCoordinatorTest,

@@ -16,6 +16,9 @@
 namespace tavlo {
 
 std::shared_ptr<ApplicationLoop> bootstrapPlatform() {
+    // First, while this is the only thread: the runtime's threads inherit the
+    // loop's signal mask.
+    auto loop = std::make_shared<SimApplicationLoop>();
     auto context = std::make_shared<Context>(Runtime::Mode::real);
     Context::install(context);
     context->log().add(std::make_shared<StderrLogSink>());
@@ -24,7 +27,7 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform() {
     mac->installInto(platform());
     mac->accessibility().setTrusted(true);
     context->set(mac);
-    return std::make_shared<SimApplicationLoop>();
+    return loop;
 }
 
 }  // namespace tavlo
