@@ -46,9 +46,10 @@ struct LaunchRequest {
 // A launched child. Safe to use from any thread.
 //
 // Handlers run one at a time for one child. A handler may replace or remove
-// any handler of its own child; it must not wait for a thread that may be
-// replacing handlers of that child. The termination handler is not ordered
-// with the output: output may still arrive after it has run.
+// any handler of its own child and may terminate it; it must not wait for its
+// child (readToEnd, waitUntilExit) nor for a thread that may be replacing
+// handlers of that child. The termination handler is not ordered with the
+// output: output may still arrive after it has run.
 class ChildProcess {
   public:
     virtual ~ChildProcess() = default;

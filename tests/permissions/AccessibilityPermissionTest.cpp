@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Preferences.h"
 #include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimApplicationShell.h"
 #include "platform/sim/SimDistributedNotifications.h"
+#include "platform/sim/SimProcess.h"
+#include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
@@ -165,7 +169,8 @@ TEST_F(AccessibilityPermissionTest, StaleTrustIsSignalledOncePerUntrustedPeriod)
 TEST_F(AccessibilityPermissionTest, NotificationWhileTrustedOnlyChecks) {
     ax().setTrusted(true);
     auto monitor = startMonitor();
-    mac->distributedNotifications().post(std::string(AccessibilityPermission::axChangedNotification));
+    mac->distributedNotifications().post(
+        std::string(AccessibilityPermission::axChangedNotification));
     rt().advance(seconds(1));
     EXPECT_TRUE(changes.empty());
     EXPECT_TRUE(staleSignals.empty());
@@ -201,6 +206,89 @@ TEST_F(AccessibilityPermissionTest, OpenSystemSettingsOpensTheAccessibilityPage)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].target,
               "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+}
+
+struct RelaunchCase {
+    const char* name;
+    bool installed;  // whether the workspace can start a new instance
+    int instancesAfter;
+};
+
+class Relaunch : public AccessibilityPermissionTest,
+                 public ::testing::WithParamInterface<RelaunchCase> {};
+
+TEST_P(Relaunch, OpensANewInstanceAndQuitsOnTheMainQueueEitherWay) {
+    const std::string bundle = SimApplicationShell::kBundlePath;
+    if (GetParam().installed) {
+        mac->workspace().install("app.tavlo.Tavlo", "Tavlo", bundle);
+    }
+    mac->workspace().launch("app.tavlo.Tavlo", "Tavlo");
+
+    AccessibilityPermission::relaunch();
+    auto opened = mac->workspace().opened();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].target, bundle);
+    EXPECT_TRUE(opened[0].isApplication);
+    EXPECT_TRUE(opened[0].newInstance);
+    EXPECT_EQ(mac->shell().terminationCount(), 0) << "termination waits for the main queue";
+
+    rt().runUntilIdle();
+    EXPECT_EQ(mac->shell().terminationCount(), 1);
+    EXPECT_EQ(static_cast<int>(mac->workspace().runningApplications("app.tavlo.Tavlo").size()),
+              GetParam().instancesAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, Relaunch,
+                         ::testing::Values(RelaunchCase{"NewInstanceStarts", true, 2},
+                                           RelaunchCase{"NewInstanceFails", false, 1}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+class ResetAndReopen : public AccessibilityPermissionTest {
+  protected:
+    // tccutil takes a second and succeeds.
+    void installTccutil() {
+        mac->processes().registerProgram(kTccutil, [](const std::shared_ptr<SimProcess>& p) {
+            p->sleep(seconds(1));
+            p->exit(0);
+        });
+    }
+    std::size_t settingsOpened() {
+        auto opened = mac->workspace().opened();
+        return static_cast<std::size_t>(std::count_if(opened.begin(), opened.end(), [](auto& r) {
+            return r.target == AccessibilityPermission::settingsURLString;
+        }));
+    }
+    static constexpr const char* kTccutil = "/usr/bin/tccutil";
+};
+
+TEST_F(ResetAndReopen, ResetsThisApplicationsRecordThenOpensTheSettingsPage) {
+    installTccutil();
+    mac->shell().setBundleIdentifier("app.tavlo.Tavlo.beta");
+    AccessibilityPermission::resetAndReopenSettings();
+    rt().advance(seconds(0.5));
+    EXPECT_EQ(mac->processes().launches(kTccutil),
+              (std::vector<SimProcessLauncher::LaunchRecord>{
+                  {kTccutil, {"reset", "Accessibility", "app.tavlo.Tavlo.beta"}}}));
+    EXPECT_EQ(settingsOpened(), 0u) << "the page opens once tccutil has exited";
+    rt().advance(seconds(0.5));
+    EXPECT_EQ(settingsOpened(), 1u);
+}
+
+TEST_F(ResetAndReopen, BundleWithoutIdentifierResetsTheApplicationIdentifier) {
+    installTccutil();
+    mac->shell().setBundleIdentifier(std::nullopt);
+    AccessibilityPermission::resetAndReopenSettings();
+    rt().advance(seconds(1));
+    auto launches = mac->processes().launches(kTccutil);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].arguments.back(), "app.tavlo.Tavlo");
+}
+
+TEST_F(ResetAndReopen, ToolThatCannotStartStillOpensTheSettingsPage) {
+    AccessibilityPermission::resetAndReopenSettings();
+    rt().advance(seconds(1));
+    EXPECT_TRUE(mac->processes().launches(kTccutil).empty());
+    EXPECT_EQ(settingsOpened(), 1u);
 }
 
 }  // namespace

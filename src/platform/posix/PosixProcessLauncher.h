@@ -24,6 +24,8 @@ class PosixChildProcess;
 // that drains both pipes as data arrives, so a child that writes far more than
 // a pipe holds never blocks, whether or not anybody reads its output. These
 // threads are the launcher's; it joins them as they finish and when destroyed.
+// They are not the runtime's, so use this launcher on a real-time runtime: on
+// virtual time nothing would hold the clock while a real child runs.
 class PosixProcessLauncher final : public ProcessLauncher {
   public:
     PosixProcessLauncher();

@@ -1,7 +1,7 @@
 #include "platform/sim/SimApplicationShell.h"
 
 #include "base/Identity.h"
-#include "base/Logger.h"
+#include "platform/sim/SimLog.h"
 
 namespace tavlo {
 
@@ -12,11 +12,6 @@ constexpr const char* kFrameworksFolder = "/Contents/Frameworks";
 constexpr const char* kIdentifierKey = "CFBundleIdentifier";
 constexpr const char* kActivatedText = "Tavlo activated";
 constexpr const char* kTerminateText = "Tavlo asked to terminate";
-
-const Logger& simLog() {
-    static const Logger log("sim");
-    return log;
-}
 
 }  // namespace
 

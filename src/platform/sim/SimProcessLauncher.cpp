@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "base/ConcurrentQueue.h"
-#include "base/Logger.h"
+#include "platform/sim/SimLog.h"
 #include "platform/sim/SimProcess.h"
 
 namespace tavlo {
@@ -14,11 +14,6 @@ namespace {
 
 constexpr const char* kRanFormat = "ran %{public}s";
 constexpr const char* kNoProgramFormat = "cannot run %{public}s: no such program";
-
-const Logger& simLog() {
-    static const Logger log("sim");
-    return log;
-}
 
 std::string commandLine(const LaunchRequest& request) {
     std::string line = request.executable;

@@ -22,7 +22,8 @@ class SimProcess;
 // Every launch is logged as "ran <executable> <arguments...>" (category "sim")
 // and recorded. Safe from any thread. Destroying the launcher kills the
 // processes still running (signal 9) without calling their handlers, then
-// waits for their programs to return.
+// waits for their programs to return: a program waits only through its
+// process (sleep, waitUntilEnded), or the launcher's end waits for it.
 class SimProcessLauncher final : public ProcessLauncher {
   public:
     using Program = std::function<void(const std::shared_ptr<SimProcess>& process)>;
