@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
+#include "support/TemporaryFolder.h"
 
 namespace tavlo {
 namespace {
@@ -70,13 +72,17 @@ TEST_F(AppDelegateTest, MakesTheCoordinatorAndStartsItWhenLaunchingHasFinished) 
 }
 
 // The program itself on Linux: its entry point runs the delegate in the
-// application loop against a simulated Mac with trust granted, and a stop
-// request ends the loop with status 0.
+// application loop against a simulated Mac with trust granted and the settings
+// in the user's configuration folder, and a stop request ends the loop with
+// status 0.
 TEST(Program, StartsTheCoordinatorInItsLoopAndEndsCleanlyOnSigterm) {
     ScopedContext context(Runtime::Mode::real);
+    TemporaryFolder config;
+    std::filesystem::create_directory(config.path("tavlo"));
+    TemporaryFolder::write(config.path("tavlo/defaults.json"),
+                           R"({"selectedTargetAppID": "tidal"})");
     constexpr std::string_view kTapRunning = "[coordinator] info: Event tap running\n";
-    constexpr std::string_view kRouting =
-        "[coordinator] info: Routing media keys automatically (follows what is playing)\n";
+    constexpr std::string_view kRouting = "[coordinator] info: Routing media keys to TIDAL\n";
     struct Output {
         std::mutex mutex;
         std::string text;
@@ -86,7 +92,9 @@ TEST(Program, StartsTheCoordinatorInItsLoopAndEndsCleanlyOnSigterm) {
     auto started = std::make_shared<Semaphore>(0);
 
     LaunchRequest request;
-    request.executable = TAVLO_APP_EXECUTABLE;
+    // The child inherits the environment: env points it at the folder above.
+    request.executable = "/usr/bin/env";
+    request.arguments = {"XDG_CONFIG_HOME=" + config.path(""), TAVLO_APP_EXECUTABLE};
     request.standardOutput = OutputMode::nullDevice;
     request.standardError = OutputMode::pipe;
     request.onErrorOutput = [output, started, kRouting](std::string_view chunk) {
