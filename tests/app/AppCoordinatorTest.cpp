@@ -47,10 +47,12 @@ std::string keyDownLine(MediaKey key) {
 class AppCoordinatorTest : public SimFixture {
   protected:
     AppCoordinatorTest() { mac->accessibility().setTrusted(true); }
+    // Stops the tap and lets its thread finish before the context goes.
     ~AppCoordinatorTest() override {
         if (coordinator) {
             coordinator->tap().stop();
         }
+        rt().runUntilIdle();
     }
 
     void install(const std::string& bundleID, const std::string& name) {

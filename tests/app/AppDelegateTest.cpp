@@ -41,7 +41,11 @@ class AppDelegateTest : public SimFixture {
         // Made once the world is set up: the coordinator reads the trust.
         delegate = std::make_shared<AppDelegate>();
     }
-    ~AppDelegateTest() override { delegate->coordinator()->tap().stop(); }
+    // Stops the tap and lets its thread finish before the context goes.
+    ~AppDelegateTest() override {
+        delegate->coordinator()->tap().stop();
+        rt().runUntilIdle();
+    }
 
     std::shared_ptr<AppDelegate> delegate;
 };
