@@ -99,6 +99,11 @@ class AppCoordinatorTest : public SimFixture {
     Outcome send(MediaKey key, KeyPhase phase, KeyRepeat repeat = KeyRepeat::no) {
         return mac->eventTaps().inject(SimEventTapService::mediaKeyEvent(key, phase, repeat));
     }
+    // A down, one auto-repeat and the up of `key`; what became of each.
+    std::vector<Outcome> everyPhase(MediaKey key) {
+        return {send(key, KeyPhase::down), send(key, KeyPhase::down, KeyRepeat::yes),
+                send(key, KeyPhase::up)};
+    }
     // Presses and releases `key` and lets its command run; what became of the
     // down and the up.
     std::vector<Outcome> press(MediaKey key) {
@@ -352,9 +357,7 @@ TEST_P(AutomaticRouting, SwallowsEveryPhaseAndReportsRoutingOn) {
     EXPECT_EQ(logs().count("Routing media keys automatically (follows what is playing)"), 1u);
 
     for (MediaKey key : kAllKeys) {
-        EXPECT_EQ(send(key, KeyPhase::down), Outcome::swallowed) << toString(key);
-        EXPECT_EQ(send(key, KeyPhase::down, KeyRepeat::yes), Outcome::swallowed) << toString(key);
-        EXPECT_EQ(send(key, KeyPhase::up), Outcome::swallowed) << toString(key);
+        EXPECT_EQ(everyPhase(key), std::vector<Outcome>(3, Outcome::swallowed)) << toString(key);
         rt().advance(seconds(3));
         EXPECT_EQ(logs().count(keyDownLine(key)), 1u) << toString(key);
     }
@@ -378,9 +381,7 @@ TEST_F(AppCoordinatorTest, UnknownSelectionTurnsRoutingOffAndEveryPhasePasses) {
     EXPECT_EQ(logs().count("No target selected; media keys pass through"), 1u);
 
     for (MediaKey key : kAllKeys) {
-        EXPECT_EQ(send(key, KeyPhase::down), Outcome::passed) << toString(key);
-        EXPECT_EQ(send(key, KeyPhase::down, KeyRepeat::yes), Outcome::passed) << toString(key);
-        EXPECT_EQ(send(key, KeyPhase::up), Outcome::passed) << toString(key);
+        EXPECT_EQ(everyPhase(key), std::vector<Outcome>(3, Outcome::passed)) << toString(key);
     }
     rt().advance(seconds(3));
     EXPECT_EQ(keyDownLines(), 0u);
