@@ -55,7 +55,7 @@ class Signal {
         std::weak_ptr<State> weak = state_;
         return Connection([weak, id] {
             if (auto state = weak.lock()) {
-                std::lock_guard<std::mutex> guard(state->mutex);
+                std::lock_guard<std::mutex> stateGuard(state->mutex);
                 std::erase_if(state->listeners, [id](const auto& l) { return l.first == id; });
             }
         });

@@ -10,6 +10,7 @@ class ApplicationShell;
 class DefaultsStore;
 class DistributedNotifications;
 class EventTapService;
+class ImageDecoder;
 class KeyEventPoster;
 class ProcessLauncher;
 class ScriptingBridge;
@@ -29,6 +30,7 @@ struct Platform {
     std::shared_ptr<ApplicationShell> shell;
     std::shared_ptr<DefaultsStore> defaults;
     std::shared_ptr<ProcessLauncher> processes;
+    std::shared_ptr<ImageDecoder> imageDecoder;
 };
 
 // The installed context's platform services.
