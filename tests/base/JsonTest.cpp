@@ -8,6 +8,38 @@
 namespace tavlo {
 namespace {
 
+TEST(ParseJson, ReadsAnyJsonValue) {
+    auto object = parseJson(R"({"results": [{"trackName": "One", "n": 5}], "ok": true})");
+    ASSERT_TRUE(object);
+    EXPECT_EQ((*object)["results"][0]["trackName"], "One");
+    EXPECT_EQ((*object)["results"][0]["n"], 5);
+    EXPECT_EQ((*object)["ok"], true);
+
+    EXPECT_EQ(parseJson("[1, 2]"), Json::array({1, 2}));
+    EXPECT_EQ(parseJson(" 42 "), Json(42));
+    EXPECT_EQ(parseJson("null"), Json(nullptr));
+}
+
+TEST(ParseJson, BadInputGivesNothingAndNeverThrows) {
+    for (std::string text :
+         {"", "   ", "{", "{\"a\": }", "{} trailing", "{'a': 1}", "nul", "\"\xFF\xFE\"", "[1,]"}) {
+        EXPECT_EQ(parseJson(text), std::nullopt) << text;
+        EXPECT_EQ(parseJsonObject(text), std::nullopt) << text;
+    }
+}
+
+TEST(ParseJsonObject, AcceptsOnlyAnObject) {
+    auto object = parseJsonObject(R"({"title": "T", "nested": {"a": [1]}})");
+    ASSERT_TRUE(object);
+    EXPECT_EQ((*object)["nested"]["a"][0], 1);
+    EXPECT_TRUE(parseJsonObject("{}"));
+
+    for (std::string text : {"[{\"a\": 1}]", "\"text\"", "1", "true", "null"}) {
+        EXPECT_TRUE(parseJson(text)) << text;
+        EXPECT_EQ(parseJsonObject(text), std::nullopt) << text;
+    }
+}
+
 // What the library makes of the text by itself; none when it rejects it.
 std::optional<Json> reference(const std::string& text) {
     Json value = Json::parse(text, nullptr, false);
@@ -19,7 +51,7 @@ std::optional<Json> reference(const std::string& text) {
 
 // Long strings are lifted out before parsing; the result must be the one the
 // library gives for the whole text, valid or not.
-TEST(Json, LongStringsParseAsTheLibraryParsesThem) {
+TEST(ParseJson, LongStringsParseAsTheLibraryParsesThem) {
     const std::string a(5000, 'A');
     const std::string b(8192, 'b');
     const std::string base64 = std::string(6000, 'Q') + "+/9=";
@@ -55,14 +87,6 @@ TEST(Json, LongStringsParseAsTheLibraryParsesThem) {
             EXPECT_EQ(*parsed, *expected) << text.substr(0, 60);
         }
     }
-}
-
-TEST(Json, ParseJsonObjectTakesObjectsOnly) {
-    EXPECT_TRUE(parseJsonObject("{\"a\":1}"));
-    EXPECT_FALSE(parseJsonObject("[1]"));
-    EXPECT_FALSE(parseJsonObject("\"" + std::string(5000, 'x') + "\""));
-    EXPECT_FALSE(parseJsonObject("not json"));
-    EXPECT_FALSE(parseJsonObject(""));
 }
 
 }  // namespace
