@@ -16,10 +16,9 @@ namespace {
 
 constexpr std::size_t kArtworkTextBytes = 256 * 1024;
 
-// PNG signature and header chunk of a 600 x 600 picture, padded so that its
-// Base64 text is exactly kArtworkTextBytes long.
+// A 600 x 600 picture whose Base64 text is exactly kArtworkTextBytes long.
 std::string artworkBytes() {
-    std::string png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x02\x58\0\0\x02\x58", 24);
+    std::string png = SimImageDecoder::pngBytes(600, 600);
     png.resize(kArtworkTextBytes / 4 * 3, '\x5A');
     return png;
 }

@@ -29,10 +29,6 @@ constexpr const char* kGetTimedOut = "adapter get timed out";
 constexpr const char* kSyncRunFailed = "adapter sync run failed: %{public}s";
 constexpr const char* kSyncRunTimedOut = "adapter sync run timed out";
 
-constexpr const char* kScriptName = "mediaremote-adapter";
-constexpr const char* kScriptExtension = "pl";
-constexpr const char* kFrameworkName = "/MediaRemoteAdapter.framework";
-
 constexpr const char* kStreamCommand = "stream";
 constexpr const char* kGetCommand = "get";
 constexpr const char* kNoArtworkOption = "--no-artwork";
@@ -195,7 +191,7 @@ std::optional<std::string> AdapterNowPlaying::frameworkURL() {
     if (!frameworks) {
         return std::nullopt;
     }
-    return *frameworks + kFrameworkName;
+    return *frameworks + "/" + kFrameworkName;
 }
 
 void AdapterNowPlaying::setLocations(Locations locations) {
@@ -248,19 +244,23 @@ void AdapterNowPlaying::start() {
     std::weak_ptr<AdapterNowPlaying> weak = weak_from_this();
     std::shared_ptr<SerialQueue> queue = queue_;
 
-    // The termination callback removes the pipes' callbacks of its own child.
-    struct ChildSlot {
-        std::mutex mutex;
-        std::weak_ptr<ChildProcess> child;
-    };
-    auto slot = std::make_shared<ChildSlot>();
-
     request->standardOutput = OutputMode::pipe;
     request->standardError = OutputMode::pipe;
     // The platform threads only hand work to the queue; they never hold the
-    // object, so it is never destroyed from inside a process callback.
+    // object, so it is never destroyed from inside a process callback. The
+    // state is emptied after the last line of the stream rather than when the
+    // process ends: output can still arrive after its end is reported, and
+    // the lines printed just before exiting count.
     request->onOutput = [weak, queue, generation](std::string_view chunk) {
-        if (chunk.empty() || weak.expired()) {
+        if (weak.expired()) {
+            return;
+        }
+        if (chunk.empty()) {
+            queue->async([weak] {
+                if (auto self = weak.lock()) {
+                    self->parser_.reset();
+                }
+            });
             return;
         }
         queue->async([weak, generation, bytes = std::string(chunk)] {
@@ -270,29 +270,12 @@ void AdapterNowPlaying::start() {
         });
     };
     request->onErrorOutput = [](std::string_view) {};
-    request->onTermination = [weak, queue, slot, log = log_](const ProcessExit& exit) {
-        if (weak.expired()) {
-            return;
-        }
-        std::shared_ptr<ChildProcess> child;
-        {
-            std::lock_guard<std::mutex> guard(slot->mutex);
-            child = slot->child.lock();
-        }
-        if (child) {
-            child->setOutputHandler(StandardStream::output, nullptr);
-            child->setOutputHandler(StandardStream::error, nullptr);
-        }
+    request->onTermination = [weak, log = log_](const ProcessExit& exit) {
         bool terminated =
             exit.reason == TerminationReason::uncaughtSignal && exit.status == kTerminateSignal;
-        if (!terminated) {
+        if (!weak.expired() && !terminated) {
             log.info(kStreamEnded, exit.status);
         }
-        queue->async([weak] {
-            if (auto self = weak.lock()) {
-                self->parser_.reset();
-            }
-        });
     };
 
     std::string error;
@@ -301,10 +284,6 @@ void AdapterNowPlaying::start() {
         log_.info(kStreamFailed, error);
         publish(std::nullopt, std::nullopt);
         return;
-    }
-    {
-        std::lock_guard<std::mutex> guard(slot->mutex);
-        slot->child = child;
     }
     process_ = std::move(child);
     log_.info(kStreamStarted);

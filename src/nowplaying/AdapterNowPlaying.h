@@ -45,11 +45,16 @@ class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying>
         bool operator==(const SessionOwner&) const = default;
     };
 
-    // Where the helper runs from. Unset locations come from the application
-    // shell: the resource "mediaremote-adapter.pl" and
-    // "MediaRemoteAdapter.framework" in the bundle's private frameworks.
+    // The helper as the bundle ships it: the resource kScriptName.kScriptExtension
+    // and kFrameworkName in the private frameworks, run by kPerlPath.
+    static constexpr const char* kPerlPath = "/usr/bin/perl";
+    static constexpr const char* kScriptName = "mediaremote-adapter";
+    static constexpr const char* kScriptExtension = "pl";
+    static constexpr const char* kFrameworkName = "MediaRemoteAdapter.framework";
+
+    // Where the helper runs from; unset locations come from the application shell.
     struct Locations {
-        std::string executable = "/usr/bin/perl";
+        std::string executable = kPerlPath;
         std::optional<std::string> script;
         std::optional<std::string> framework;
     };

@@ -102,12 +102,12 @@ TEST(AdapterNowPlayingSnapshot, EqualityComparesWhetherThereIsArtworkNotThePictu
 class DefaultArtworkDecoder : public SimFixture {};
 
 TEST_F(DefaultArtworkDecoder, DecodesStrictBase64Images) {
-    auto image = AdapterNowPlaying::decodeArtwork(encodeBase64(pngBytes(8, 4)));
+    auto image = AdapterNowPlaying::decodeArtwork(encodeBase64(SimImageDecoder::pngBytes(8, 4)));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 8);
     EXPECT_FALSE(AdapterNowPlaying::decodeArtwork(std::nullopt));
     EXPECT_FALSE(AdapterNowPlaying::decodeArtwork(encodeBase64("plain text")));
-    std::string spaced = encodeBase64(pngBytes(8, 4));
+    std::string spaced = encodeBase64(SimImageDecoder::pngBytes(8, 4));
     spaced.insert(8, "\n");
     EXPECT_FALSE(AdapterNowPlaying::decodeArtwork(spaced));
 }

@@ -39,7 +39,7 @@ class AdapterStreamParserTest : public SimFixture {
 
     std::shared_ptr<CountingImageDecoder> decoder = std::make_shared<CountingImageDecoder>();
     AdapterStreamParser parser;
-    const std::string artwork = encodeBase64(pngBytes(300, 300, 64));
+    const std::string artwork = encodeBase64(SimImageDecoder::pngBytes(300, 300, 64));
 };
 
 TEST_F(AdapterStreamParserTest, LineSplitAcrossReadsIsHandledOnceWhenItsNewlineArrives) {
@@ -148,7 +148,7 @@ TEST_F(AdapterStreamParserTest, TheSameArtworkTextIsDecodedOnce) {
     EXPECT_EQ(a[0]->artwork, c[0]->artwork);
 
     // Other artwork is decoded; a failed decoding leaves the cache as it was.
-    std::string other = encodeBase64(pngBytes(64, 64));
+    std::string other = encodeBase64(SimImageDecoder::pngBytes(64, 64));
     feed(line(message(Json{{"artworkData", other}}, true)));
     EXPECT_EQ(decoder->calls, 2);
     auto bad = feed(line(message(Json{{"artworkData", encodeBase64("not an image")}}, true)));

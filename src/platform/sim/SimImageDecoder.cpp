@@ -96,4 +96,23 @@ std::shared_ptr<const Image> SimImageDecoder::image(std::string_view data) {
     return std::make_shared<const Image>(Image{size->width, size->height, std::string(data)});
 }
 
+std::string SimImageDecoder::pngBytes(std::uint32_t width, std::uint32_t height,
+                                      std::size_t padding) {
+    constexpr std::uint32_t kHeaderLength = 13;
+    std::string png(kPngSignature);
+    auto put32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<char>(v >> shift & 0xFF));
+        }
+    };
+    put32(kHeaderLength);
+    png.append(kPngHeaderChunk);
+    put32(width);
+    put32(height);
+    png.append("\x08\x06\x00\x00\x00", 5);  // depth, colour type, methods
+    put32(0);                               // checksum, not checked
+    png.append(padding, '\x5A');
+    return png;
+}
+
 }  // namespace tavlo

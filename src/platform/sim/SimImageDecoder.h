@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "platform/ImageDecoder.h"
 
 namespace tavlo {
@@ -11,6 +15,10 @@ namespace tavlo {
 class SimImageDecoder final : public ImageDecoder {
   public:
     std::shared_ptr<const Image> image(std::string_view data) override;
+
+    // Bytes this decoder reads as a `width` x `height` PNG: the signature and
+    // header chunk, then `padding` filler bytes (for pictures of some size).
+    static std::string pngBytes(std::uint32_t width, std::uint32_t height, std::size_t padding = 0);
 };
 
 }  // namespace tavlo

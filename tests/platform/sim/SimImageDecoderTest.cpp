@@ -9,7 +9,7 @@ namespace {
 
 TEST(SimImageDecoder, ReadsThePngHeaderSize) {
     SimImageDecoder decoder;
-    std::string png = pngBytes(640, 480, 100);
+    std::string png = SimImageDecoder::pngBytes(640, 480, 100);
     auto image = decoder.image(png);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 640);
@@ -34,10 +34,10 @@ TEST(SimImageDecoder, ReadsJpegFrameAndGifScreenSizes) {
 
 TEST(SimImageDecoder, AnythingElseIsNoImage) {
     SimImageDecoder decoder;
-    std::string png = pngBytes(10, 10);
+    std::string png = SimImageDecoder::pngBytes(10, 10);
     for (std::string bytes :
          {std::string(), std::string("hello"), std::string("GIF89a"), png.substr(0, 20),
-          pngBytes(0, 10), std::string("\x89PNG\r\n\x1A\nxxxxXXXX\0\0\0\1\0\0\0\1", 24)}) {
+          SimImageDecoder::pngBytes(0, 10), std::string("\x89PNG\r\n\x1A\nxxxxXXXX\0\0\0\1\0\0\0\1", 24)}) {
         EXPECT_FALSE(decoder.image(bytes)) << bytes.size();
     }
 }
