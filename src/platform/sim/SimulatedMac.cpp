@@ -8,6 +8,7 @@
 #include "platform/sim/SimEventTapService.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWorkspace.h"
@@ -25,7 +26,8 @@ SimulatedMac::SimulatedMac()
       accessibility_(std::make_shared<SimAccessibility>(distributedNotifications_)),
       keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
       scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
-      imageDecoder_(std::make_shared<SimImageDecoder>()) {
+      imageDecoder_(std::make_shared<SimImageDecoder>()),
+      nowPlaying_(std::make_shared<SimNowPlaying>()) {
     connectServices();
 }
 
@@ -38,6 +40,7 @@ void SimulatedMac::connectServices() {
         auto trust = accessibility.lock();
         return trust && trust->readsTrusted();
     });
+    nowPlaying_->installInto(*processes_, *shell_);
 }
 
 void SimulatedMac::installInto(Platform& platform) {

@@ -12,6 +12,7 @@ class SimDefaultsStore;
 class SimProcessLauncher;
 class SimWorkspace;
 class SimImageDecoder;
+class SimNowPlaying;
 class SimAppleEventConsent;
 class SimAccessibility;
 class SimDistributedNotifications;
@@ -44,6 +45,8 @@ class SimulatedMac {
     SimKeyEventPoster& keyEvents() { return *keyEvents_; }
     SimScriptingBridge& scriptingBridge() { return *scriptingBridge_; }
     SimImageDecoder& imageDecoder() { return *imageDecoder_; }
+    // The now-playing session, and the bundled helper that reports it.
+    SimNowPlaying& nowPlaying() { return *nowPlaying_; }
 
   private:
     void connectServices();
@@ -59,6 +62,7 @@ class SimulatedMac {
     std::shared_ptr<SimKeyEventPoster> keyEvents_;
     std::shared_ptr<SimScriptingBridge> scriptingBridge_;
     std::shared_ptr<SimImageDecoder> imageDecoder_;
+    std::shared_ptr<SimNowPlaying> nowPlaying_;
 };
 
 }  // namespace tavlo
