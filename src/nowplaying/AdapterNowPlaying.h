@@ -12,11 +12,11 @@
 #include "base/Logger.h"
 #include "base/Observable.h"
 #include "nowplaying/AdapterNowPlayingSnapshot.h"
-#include "nowplaying/AdapterStreamParser.h"
 #include "platform/Image.h"
 
 namespace tavlo {
 
+class AdapterStreamParser;
 class ChildProcess;
 class SerialQueue;
 
@@ -131,18 +131,18 @@ class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying>
   private:
     AdapterNowPlaying();
 
-    // Queue: feeds stream bytes to the parser.
-    void handleBytes(std::string_view bytes, std::uint64_t generation);
-    // Records the owner and hands the snapshot to the main thread. A reading
-    // of a stream carries its generation and is dropped when that stream is
-    // no longer the current one.
-    void publish(std::optional<AdapterNowPlayingSnapshot> reading,
-                 std::optional<std::uint64_t> generation);
+    // Records the owner and hands the snapshot to the main thread (any
+    // thread). A reading of a stream carries its generation and is dropped
+    // when that stream is no longer the current one.
+    static void publish(const std::weak_ptr<AdapterNowPlaying>& weak,
+                        std::optional<AdapterNowPlayingSnapshot> reading,
+                        std::optional<std::uint64_t> generation);
     void detachProcess();
 
     const Logger log_{"adapter"};
     std::shared_ptr<SerialQueue> queue_;
-    AdapterStreamParser parser_;  // on queue_
+    // Used on queue_ only; shared with the queue's jobs.
+    std::shared_ptr<AdapterStreamParser> parser_;
     Observable<std::optional<AdapterNowPlayingSnapshot>> snapshot_;
     std::shared_ptr<ChildProcess> process_;  // main thread
     std::uint64_t generation_ = 0;           // main thread
