@@ -55,6 +55,13 @@ class AdapterNowPlayingTest : public SimFixture {
         };
         return adapter;
     }
+    // An adapter whose stream has started and delivered what it had.
+    std::shared_ptr<AdapterNowPlaying> streaming() {
+        auto adapter = makeAdapter();
+        adapter->start();
+        rt().runUntilIdle();
+        return adapter;
+    }
     const std::optional<AdapterNowPlayingSnapshot>& current(AdapterNowPlaying& adapter) {
         return adapter.snapshot().get();
     }
@@ -87,9 +94,7 @@ class AdapterNowPlayingTest : public SimFixture {
 
 TEST_F(AdapterNowPlayingTest, StreamFollowsTheSessionThroughDiffs) {
     session().setSession(chromeSession());
-    auto adapter = makeAdapter();
-    adapter->start();
-    rt().runUntilIdle();
+    auto adapter = streaming();
 
     EXPECT_TRUE(logs().contains("adapter stream started"));
     auto launches = mac->processes().launches("/usr/bin/perl");
@@ -131,9 +136,7 @@ TEST_F(AdapterNowPlayingTest, StreamFollowsTheSessionThroughDiffs) {
 TEST_F(AdapterNowPlayingTest, WholeMessagesReplaceTheState) {
     session().setMessageStyle(SimNowPlaying::MessageStyle::wholeMessages);
     session().setSession(chromeSession());
-    auto adapter = makeAdapter();
-    adapter->start();
-    rt().runUntilIdle();
+    auto adapter = streaming();
     session().changeSession([](auto& s) {
         s.album.reset();
         s.artwork.reset();
@@ -148,9 +151,7 @@ TEST_F(AdapterNowPlayingTest, WholeMessagesReplaceTheState) {
 
 TEST_F(AdapterNowPlayingTest, NewArtworkOfAnEqualSnapshotIsStored) {
     session().setSession(chromeSession());
-    auto adapter = makeAdapter();
-    adapter->start();
-    rt().runUntilIdle();
+    auto adapter = streaming();
     session().changeSession([](auto& s) { s.artwork = SimImageDecoder::pngBytes(64, 64); });
     rt().runUntilIdle();
     ASSERT_TRUE(current(*adapter) && current(*adapter)->artwork);
@@ -162,9 +163,7 @@ TEST_F(AdapterNowPlayingTest, NewArtworkOfAnEqualSnapshotIsStored) {
 
 TEST_F(AdapterNowPlayingTest, StopClearsTheSnapshotAndEndsTheProcessQuietly) {
     session().setSession(chromeSession());
-    auto adapter = makeAdapter();
-    adapter->start();
-    rt().runUntilIdle();
+    auto adapter = streaming();
     ASSERT_EQ(session().runningStreams(), 1u);
     adapter->stop();
     rt().runUntilIdle();
@@ -235,9 +234,7 @@ TEST_F(AdapterNowPlayingTest, AStreamThatExitsKeepsItsSnapshotAndRestartsOnStart
             "\n");
         process->exit(3);
     });
-    auto adapter = makeAdapter();
-    adapter->start();
-    rt().runUntilIdle();
+    auto adapter = streaming();
     EXPECT_TRUE(logs().contains("adapter stream ended (status 3)"));
     ASSERT_TRUE(current(*adapter));
     EXPECT_EQ(current(*adapter)->title, "Heroes");
@@ -251,9 +248,7 @@ TEST_F(AdapterNowPlayingTest, AStreamThatExitsKeepsItsSnapshotAndRestartsOnStart
 
 TEST_F(AdapterNowPlayingTest, AStreamEndedBySignal15FromOutsideLogsNothing) {
     session().setSession(chromeSession());
-    auto adapter = makeAdapter();
-    adapter->start();
-    rt().runUntilIdle();
+    auto adapter = streaming();
     auto running = mac->processes().runningProcesses();
     ASSERT_EQ(running.size(), 1u);
     running[0]->terminate();
@@ -266,9 +261,7 @@ TEST_F(AdapterNowPlayingTest, AStreamEndedBySignal15FromOutsideLogsNothing) {
 
 TEST_F(AdapterNowPlayingTest, DestroyingTheAdapterEndsItsStream) {
     session().setSession(chromeSession());
-    auto adapter = makeAdapter();
-    adapter->start();
-    rt().runUntilIdle();
+    auto adapter = streaming();
     adapter.reset();
     rt().runUntilIdle();
     EXPECT_EQ(session().runningStreams(), 0u);
@@ -295,9 +288,7 @@ TEST_F(AdapterNowPlayingTest, LaunchFailuresAreLoggedAndGiveNothing) {
     AdapterNowPlaying::Locations locations;
     locations.executable = "/nonexistent/perl";
     AdapterNowPlaying::setLocations(locations);
-    auto adapter = makeAdapter();
-    adapter->start();
-    rt().runUntilIdle();
+    auto adapter = streaming();
     EXPECT_FALSE(current(*adapter));
     EXPECT_EQ(updates, 1);  // the absent snapshot is published
     std::optional<AdapterNowPlayingSnapshot> sync;
@@ -481,9 +472,7 @@ TEST_F(AdapterNowPlayingTest, RecentOwnerHoldsForExactlyMaxAge) {
 
 TEST_F(AdapterNowPlayingTest, StreamReadingsRecordTheOwnerToo) {
     session().setSession(chromeSession());
-    auto adapter = makeAdapter();
-    adapter->start();
-    rt().runUntilIdle();
+    auto adapter = streaming();
     rt().advance(seconds(20));
     EXPECT_FALSE(AdapterNowPlaying::recentOwner(seconds(15)));
     session().changeSession([](auto& s) { s.playing = false; });

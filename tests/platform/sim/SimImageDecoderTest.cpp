@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestImages.h"
-
 namespace tavlo {
 namespace {
 
