@@ -64,7 +64,10 @@ class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying>
         std::function<std::shared_ptr<const Image>(std::optional<std::string_view> base64)>;
     using Completion = std::function<void(std::optional<AdapterNowPlayingSnapshot>)>;
 
+    // The time limit of getSync() and send() unless given.
     static constexpr Duration kDefaultTimeout = std::chrono::milliseconds(1500);
+    // How long get() waits for the helper before it gives up on it.
+    static constexpr Duration kGetTimeLimit = std::chrono::seconds(10);
 
     static std::shared_ptr<AdapterNowPlaying> create();
     // Ends a running stream process.
@@ -111,8 +114,6 @@ class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying>
     // The owner of the last successful reading if it was seen at most
     // `maxAge` ago (the boundary included); none otherwise.
     static std::optional<SessionOwner> recentOwner(Duration maxAge);
-
-    static constexpr Duration kGetTimeLimit = std::chrono::seconds(10);
 
     // ---- The pure rules -----------------------------------------------------
 
