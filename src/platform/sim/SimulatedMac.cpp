@@ -6,7 +6,9 @@
 #include "platform/sim/SimDefaultsStore.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWorkspace.h"
@@ -23,7 +25,9 @@ SimulatedMac::SimulatedMac()
       distributedNotifications_(std::make_shared<SimDistributedNotifications>()),
       accessibility_(std::make_shared<SimAccessibility>(distributedNotifications_)),
       keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
-      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)) {
+      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
+      imageDecoder_(std::make_shared<SimImageDecoder>()),
+      nowPlaying_(std::make_shared<SimNowPlaying>()) {
     connectServices();
 }
 
@@ -36,6 +40,7 @@ void SimulatedMac::connectServices() {
         auto trust = accessibility.lock();
         return trust && trust->readsTrusted();
     });
+    nowPlaying_->installInto(*processes_, *shell_);
 }
 
 void SimulatedMac::installInto(Platform& platform) {
@@ -49,6 +54,7 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.processes = processes_;
     platform.defaults = defaults_;
     platform.shell = shell_;
+    platform.imageDecoder = imageDecoder_;
 }
 
 }  // namespace tavlo

@@ -11,6 +11,8 @@ class SimApplicationShell;
 class SimDefaultsStore;
 class SimProcessLauncher;
 class SimWorkspace;
+class SimImageDecoder;
+class SimNowPlaying;
 class SimAppleEventConsent;
 class SimAccessibility;
 class SimDistributedNotifications;
@@ -42,6 +44,9 @@ class SimulatedMac {
     SimAccessibility& accessibility() { return *accessibility_; }
     SimKeyEventPoster& keyEvents() { return *keyEvents_; }
     SimScriptingBridge& scriptingBridge() { return *scriptingBridge_; }
+    SimImageDecoder& imageDecoder() { return *imageDecoder_; }
+    // The now-playing session, and the bundled helper that reports it.
+    SimNowPlaying& nowPlaying() { return *nowPlaying_; }
 
   private:
     void connectServices();
@@ -56,6 +61,8 @@ class SimulatedMac {
     std::shared_ptr<SimAccessibility> accessibility_;
     std::shared_ptr<SimKeyEventPoster> keyEvents_;
     std::shared_ptr<SimScriptingBridge> scriptingBridge_;
+    std::shared_ptr<SimImageDecoder> imageDecoder_;
+    std::shared_ptr<SimNowPlaying> nowPlaying_;
 };
 
 }  // namespace tavlo
