@@ -148,13 +148,14 @@ class AutoRoutingTest : public SimFixture {
         }
         return selectors;
     }
-    // The web players that received a command, by target id.
-    std::vector<std::string> webPlayersReceiving() const {
-        std::vector<std::string> ids;
-        for (const auto& command : mac->browsers().received()) {
-            ids.push_back(command.targetID);
+    // Commands the web player controllers carried out for `targetID`, by any
+    // route (the session's own command, JavaScript in the tab, a key).
+    std::size_t webCommandsFor(const std::string& targetID) {
+        std::size_t n = 0;
+        for (const auto& message : logs().messages("web-tab")) {
+            n += message.starts_with("route=") && message.ends_with(" target=" + targetID) ? 1 : 0;
         }
-        return ids;
+        return n;
     }
 
     std::shared_ptr<AppCoordinator> coordinator;
@@ -222,7 +223,7 @@ TEST_F(AutoRoutingTest, BrowserWithOnePlayerTabGetsTheKeys) {
 
     press(MediaKey::playPause);
     EXPECT_EQ(logs().count(routedTo("YouTube", kChrome)), 1u);
-    EXPECT_EQ(webPlayersReceiving(), (std::vector<std::string>{"youtube-web"}));
+    EXPECT_EQ(webCommandsFor("youtube-web"), 1u);
     EXPECT_TRUE(mac->scriptingBridge().received().empty());
     EXPECT_EQ(Preferences::lastResolvedTargetID(), "youtube-web");
 }
@@ -271,7 +272,8 @@ TEST_F(AutoRoutingTest, TwoTabsMatchingTitleSendsToThatTab) {
     startAutomatic();
 
     press(MediaKey::playPause);
-    EXPECT_EQ(webPlayersReceiving(), (std::vector<std::string>{"soundcloud-web"}));
+    EXPECT_EQ(webCommandsFor("soundcloud-web"), 1u);
+    EXPECT_EQ(webCommandsFor("youtube-web"), 0u);
 }
 
 // ---- Nothing playing ----------------------------------------------------------
@@ -374,9 +376,24 @@ INSTANTIATE_TEST_SUITE_P(AutoRouting, AutoRoutingReuse,
                                            GapCase{"TwoAndAHalfSeconds", 2.5, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AutoRoutingTest, BurstOfPressesCostsOneReadingAndOneScan) {
+TEST_F(AutoRoutingTest, BurstOfPressesCostsOneAdapterReading) {
+    launch(kSpotify, "Spotify");
+    playing(session(kSpotify, "Song 2"));
+    startAutomatic();
+
+    for (int i = 0; i < 5; ++i) {
+        press(MediaKey::next);
+        rt().advance(seconds(0.4));
+    }
+    EXPECT_EQ(resolutions(), 1u);
+    EXPECT_EQ(adapterReadings(), 1u);
+    EXPECT_EQ(selectorsReceivedBy(kSpotify).size(), 5u);
+}
+
+TEST_F(AutoRoutingTest, BurstOfPressesCostsOneScan) {
     // The browser plays, but no scan has seen its tab yet: the first press
-    // rescans; the others reuse the decision.
+    // rescans; the others reuse the decision. (The web controller runs the
+    // helper itself, so only scans are counted here.)
     browser(kChrome, "Google Chrome", {kBlueMonday});
     playing(session(kChrome, "Blue Monday"));
     startAutomatic();
@@ -386,9 +403,8 @@ TEST_F(AutoRoutingTest, BurstOfPressesCostsOneReadingAndOneScan) {
         rt().advance(seconds(0.4));
     }
     EXPECT_EQ(resolutions(), 1u);
-    EXPECT_EQ(adapterReadings(), 1u);
     EXPECT_EQ(tabListScripts(), 1u);
-    EXPECT_EQ(webPlayersReceiving().size(), 5u);
+    EXPECT_EQ(webCommandsFor("youtube-web"), 5u);
 }
 
 TEST_F(AutoRoutingTest, RecordedOwnerSparesTheHelperForFifteenSeconds) {
