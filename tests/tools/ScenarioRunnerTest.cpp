@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+
+#include "BuiltinTour.h"
+#include "ScenarioRunner.h"
+
+namespace tavlo::sim {
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+RunResult runText(const std::string& text) {
+    std::ostringstream out;
+    std::ostringstream err;
+    int status = runScenarioText(text, out, err);
+    return RunResult{status, out.str(), err.str()};
+}
+
+struct Unreadable {
+    const char* what;
+    const char* text;
+    const char* mentions;  // the error must name the problem
+};
+
+class UnreadableScenario : public ::testing::TestWithParam<Unreadable> {};
+
+TEST_P(UnreadableScenario, IsRejectedWithStatusTwoAndOneClearLine) {
+    RunResult run = runText(GetParam().text);
+    EXPECT_EQ(run.status, kScenarioUnreadable);
+    EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "nothing runs before the whole file is checked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableScenario,
+    ::testing::Values(
+        Unreadable{"not JSON", "{\"steps\": [", "not valid JSON"},
+        Unreadable{"not an object", "[1, 2]", "JSON object"},
+        Unreadable{"no steps", "{\"world\": {}}", "\"steps\" must be a list"},
+        Unreadable{"unknown top-level key", "{\"steps\": [], \"stpes\": []}", "stpes"},
+        Unreadable{"unknown world key", "{\"world\": {\"planets\": 3}, \"steps\": []}", "planets"},
+        Unreadable{"bad world value", "{\"world\": {\"installed\": \"tidal\"}, \"steps\": []}",
+                   "world.installed"},
+        Unreadable{"unknown step", "{\"steps\": [{\"advance\": 1}, {\"jump\": 3}]}",
+                   "step 2: unknown step \"jump\""},
+        Unreadable{"step is not an object", "{\"steps\": [3]}", "step 1"},
+        Unreadable{"two actions", "{\"steps\": [{\"advance\": 1, \"note\": \"x\"}]}",
+                   "one action per step"},
+        Unreadable{"negative time", "{\"steps\": [{\"advance\": -1}]}", "at least 0"},
+        Unreadable{"unknown expectation", "{\"steps\": [{\"expect\": {\"weather\": 1}}]}",
+                   "unknown expectation \"weather\""},
+        Unreadable{"bad expectation option",
+                   "{\"steps\": [{\"expect\": {\"log\": \"x\", \"count\": \"two\"}}]}", "count"}),
+    [](const auto& param) {
+        std::string name = param.param.what;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
+
+TEST(ScenarioRunner, MissingFileIsUnreadable) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runScenarioFile("/nonexistent/scenario.json", out, err), kScenarioUnreadable);
+    EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+}
+
+TEST(ScenarioRunner, FailedExpectationNamesTheStepAndWhatWasSeen) {
+    RunResult run = runText(R"json({"name": "t", "world": {"running": ["tidal"]}, "steps": [
+        {"advance": 1},
+        {"quit": "tidal"},
+        {"expect": {"log": "TIDAL quit (pid 501)"}},
+        {"expect": {"log": "Spotify launched (pid 501)"}}
+    ]})json");
+    EXPECT_EQ(run.status, kExpectationFailed);
+    EXPECT_NE(run.err.find("step 4"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("TIDAL quit (pid 501)"), std::string::npos)
+        << "the message shows what was logged instead: " << run.err;
+}
+
+TEST(ScenarioRunner, LogExpectationsLookAtTheLastStepUnlessAskedForTheWholeRun) {
+    RunResult run = runText(R"json({"steps": [
+        {"launch": "tidal"},
+        {"advance": 1},
+        {"expect": {"log": "TIDAL launched (pid 501)", "absent": true}},
+        {"expect": {"log": "TIDAL launched (pid 501)", "anywhere": true, "count": 1}}
+    ]})json");
+    EXPECT_EQ(run.status, kScenarioHeld) << run.err;
+}
+
+TEST(ScenarioRunner, TimeIsVirtualAndShownInTheTranscript) {
+    RunResult run = runText(R"json({"steps": [{"advance": 3600}, {"note": "an hour later"}]})json");
+    EXPECT_EQ(run.status, kScenarioHeld) << run.err;
+    EXPECT_NE(run.out.find("3600.000  # an hour later"), std::string::npos) << run.out;
+}
+
+TEST(ScenarioRunner, BuiltinTourHolds) {
+    RunResult run = runText(std::string(builtinTour()));
+    EXPECT_EQ(run.status, kScenarioHeld) << run.err << run.out;
+}
+
+TEST(ScenarioRunner, EveryExampleHolds) {
+    std::size_t ran = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TAVLO_EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(runScenarioFile(entry.path().string(), out, err), kScenarioHeld)
+            << entry.path() << "\n"
+            << err.str() << out.str();
+        ++ran;
+    }
+    EXPECT_GT(ran, 0u);
+}
+
+}  // namespace
+}  // namespace tavlo::sim

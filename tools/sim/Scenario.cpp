@@ -1,0 +1,132 @@
+#include "Scenario.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "ScenarioError.h"
+
+namespace tavlo::sim {
+
+namespace {
+
+std::string describeStep(std::size_t number) {
+    return "step " + std::to_string(number);
+}
+
+void checkExpect(const Json& expect, std::size_t number, const StepRegistry& words) {
+    std::string where = describeStep(number) + " (expect)";
+    if (!expect.is_object() || expect.empty()) {
+        throw ScenarioError(where + ": expect takes an object such as {\"log\": \"...\"}");
+    }
+    const StepRegistry::Word* kind = nullptr;
+    for (const auto& [key, value] : expect.items()) {
+        if (const auto* word = words.expectation(key)) {
+            if (kind != nullptr) {
+                throw ScenarioError(where + ": one expectation per step, found \"" + kind->name +
+                                    "\" and \"" + key + "\"");
+            }
+            kind = word;
+        }
+    }
+    if (kind == nullptr) {
+        throw ScenarioError(where + ": unknown expectation \"" + expect.begin().key() + "\"");
+    }
+    if (auto error = kind->validate(expect)) {
+        throw ScenarioError(where + ": " + *error);
+    }
+}
+
+}  // namespace
+
+Scenario Scenario::parse(std::string_view text, const StepRegistry& words) {
+    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) {
+        // Re-parse with exceptions on for the parser's own position message.
+        try {
+            Json ignored = Json::parse(text.begin(), text.end());
+            (void)ignored;
+        } catch (const Json::parse_error& e) {
+            throw ScenarioError(std::string("not valid JSON: ") + e.what());
+        }
+        throw ScenarioError("not valid JSON");
+    }
+    if (!root.is_object()) {
+        throw ScenarioError("a scenario is a JSON object with \"world\" and \"steps\"");
+    }
+    if (auto error = check::onlyKeys(root, {"name", "description", "world", "steps"})) {
+        throw ScenarioError("scenario: " + *error);
+    }
+    Scenario scenario;
+    if (root.contains("name")) {
+        if (!root["name"].is_string()) {
+            throw ScenarioError("\"name\" must be a text");
+        }
+        scenario.name = root["name"].get<std::string>();
+    }
+    if (root.contains("world")) {
+        const Json& world = root["world"];
+        if (!world.is_object()) {
+            throw ScenarioError("\"world\" must be an object");
+        }
+        for (const auto& [key, value] : world.items()) {
+            const auto* word = words.worldKey(key);
+            if (word == nullptr) {
+                throw ScenarioError("world: unknown key \"" + key + "\"");
+            }
+            if (auto error = word->validate(value)) {
+                throw ScenarioError("world." + key + ": " + *error);
+            }
+        }
+        scenario.world = world;
+    }
+    if (!root.contains("steps") || !root["steps"].is_array()) {
+        throw ScenarioError("\"steps\" must be a list");
+    }
+    std::size_t number = 0;
+    for (const Json& step : root["steps"]) {
+        ++number;
+        if (!step.is_object() || step.empty()) {
+            throw ScenarioError(describeStep(number) +
+                                ": a step is an object such as "
+                                "{\"press\": \"playPause\"}");
+        }
+        const StepRegistry::Word* action = nullptr;
+        for (const auto& [key, value] : step.items()) {
+            if (const auto* word = words.step(key)) {
+                if (action != nullptr) {
+                    throw ScenarioError(describeStep(number) + ": one action per step, found \"" +
+                                        action->name + "\" and \"" + key + "\"");
+                }
+                action = word;
+            }
+        }
+        if (action == nullptr) {
+            throw ScenarioError(describeStep(number) + ": unknown step \"" + step.begin().key() +
+                                "\"");
+        }
+        if (action->name == "expect") {
+            checkExpect(step["expect"], number, words);
+        }
+        if (auto error = action->validate(step)) {
+            throw ScenarioError(describeStep(number) + " (" + action->name + "): " + *error);
+        }
+        scenario.steps.push_back(Step{number, action->name, step});
+    }
+    return scenario;
+}
+
+Scenario Scenario::load(const std::string& path, const StepRegistry& words) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ScenarioError("cannot read " + path);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return parse(text.str(), words);
+    } catch (const ScenarioError& e) {
+        throw ScenarioError(path + ": " + e.what());
+    }
+}
+
+}  // namespace tavlo::sim

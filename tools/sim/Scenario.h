@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "StepRegistry.h"
+#include "base/Json.h"
+
+namespace tavlo::sim {
+
+// A scenario file, read and checked whole before anything runs:
+//   {"name": "...", "world": {key: value, ...}, "steps": [{action: value, options...}, ...]}
+// Every world key, step and expectation must be a known word with arguments of
+// the right kind; otherwise parse() throws a ScenarioError naming the problem.
+struct Scenario {
+    struct Step {
+        std::size_t number = 0;  // 1-based, as messages name it
+        std::string action;
+        Json json;  // the whole step object
+    };
+
+    std::string name;
+    Json world = Json::object();
+    std::vector<Step> steps;
+
+    static Scenario parse(std::string_view text, const StepRegistry& words);
+    static Scenario load(const std::string& path, const StepRegistry& words);
+};
+
+}  // namespace tavlo::sim

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "Scenario.h"
+
+namespace tavlo::sim {
+
+// Exit statuses of tavlo-sim.
+enum ScenarioStatus : int { kScenarioHeld = 0, kExpectationFailed = 1, kScenarioUnreadable = 2 };
+
+// Runs a checked scenario on a fresh simulated Mac, printing the transcript to
+// `out` and a failed expectation (naming its step and what was seen) to `err`.
+int runScenario(const Scenario& scenario, std::ostream& out, std::ostream& err);
+// Reads, checks and runs a scenario file; an unreadable one is reported to
+// `err` with status 2.
+int runScenarioFile(const std::string& path, std::ostream& out, std::ostream& err);
+// The same for scenario text.
+int runScenarioText(const std::string& text, std::ostream& out, std::ostream& err);
+
+}  // namespace tavlo::sim

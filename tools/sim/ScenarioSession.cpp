@@ -1,0 +1,70 @@
+#include "ScenarioSession.h"
+
+#include "TranscriptSink.h"
+#include "base/LogRouter.h"
+#include "base/MemoryLogSink.h"
+#include "platform/Platform.h"
+#include "platform/sim/SimulatedMac.h"
+
+namespace tavlo::sim {
+
+ScenarioSession::ScenarioSession(std::ostream& out)
+    : out_(out), context_(std::make_unique<ScopedContext>(Runtime::Mode::virtualTime)) {
+    mac_ = std::make_shared<SimulatedMac>();
+    mac_->installInto(platform());
+    start_ = runtime().now();
+    sink_ = std::make_shared<TranscriptSink>(out_, runtime().clock().wallNow());
+    context().log().add(sink_);
+    context().log().setMinimumLevel(LogLevel::info);
+}
+
+ScenarioSession::~ScenarioSession() {
+    stopApplication();
+    context().log().removeAll();
+    mac_.reset();
+    context_.reset();
+}
+
+MemoryLogSink& ScenarioSession::logs() {
+    return context().log().memory();
+}
+
+void ScenarioSession::startApplication() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    launchApplication(*this);
+    settle();
+}
+
+void ScenarioSession::onStop(std::function<void()> stop) {
+    stops_.push_back(std::move(stop));
+}
+
+void ScenarioSession::stopApplication() {
+    while (!stops_.empty()) {
+        auto stop = std::move(stops_.back());
+        stops_.pop_back();
+        stop();
+    }
+    settle();
+}
+
+void ScenarioSession::settle() {
+    runtime().runUntilIdle();
+}
+
+void ScenarioSession::advance(double seconds) {
+    runtime().advance(tavlo::seconds(seconds));
+}
+
+double ScenarioSession::elapsed() const {
+    return toSeconds((**context_).runtime().now() - start_);
+}
+
+void ScenarioSession::print(const std::string& line) {
+    sink_->print(elapsed(), line);
+}
+
+}  // namespace tavlo::sim

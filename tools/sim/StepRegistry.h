@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+
+namespace tavlo::sim {
+
+class ScenarioSession;
+
+// The vocabulary of scenario files: world keys (set up before the application
+// starts), steps (run in order) and expectations (the keys of an expect step).
+// Each area of the product registers its own words; a word is registered once.
+class StepRegistry {
+  public:
+    // Checks a step's or key's JSON before anything runs; returns an error text.
+    using Validate = std::function<std::optional<std::string>(const Json& value)>;
+    using Apply = std::function<void(ScenarioSession& session, const Json& value)>;
+    struct Word {
+        std::string name;
+        std::string summary;  // one line for --help and the documentation
+        Validate validate;
+        Apply apply;
+    };
+
+    // The registry with every word of the product.
+    static const StepRegistry& builtin();
+
+    void addWorldKey(Word word);
+    void addStep(Word word);
+    void addExpectation(Word word);
+
+    const Word* worldKey(const std::string& name) const;
+    const Word* step(const std::string& name) const;
+    const Word* expectation(const std::string& name) const;
+    std::vector<const Word*> worldKeys() const;
+    std::vector<const Word*> steps() const;
+    std::vector<const Word*> expectations() const;
+
+  private:
+    static void add(std::map<std::string, Word>& words, Word word);
+    std::map<std::string, Word> world_;
+    std::map<std::string, Word> steps_;
+    std::map<std::string, Word> expectations_;
+};
+
+// Each file of words adds itself here (called once, by builtin()).
+void registerCoreWords(StepRegistry& registry);
+void registerKeyWords(StepRegistry& registry);
+
+// Small validators shared by the word files.
+namespace check {
+std::optional<std::string> isString(const Json& value, const char* what);
+std::optional<std::string> isNumber(const Json& value, const char* what);
+std::optional<std::string> isBool(const Json& value, const char* what);
+std::optional<std::string> isStringList(const Json& value, const char* what);
+std::optional<std::string> isObject(const Json& value, const char* what);
+// Rejects keys of `object` outside `allowed`.
+std::optional<std::string> onlyKeys(const Json& object, const std::vector<std::string>& allowed);
+}  // namespace check
+
+}  // namespace tavlo::sim
