@@ -25,7 +25,7 @@ Context::~Context() {
     }
     shutdownHooks_.clear();
     {
-        std::unordered_map<std::type_index, std::shared_ptr<void>> slots;
+        std::unordered_map<std::type_index, std::shared_ptr<Slot>> slots;
         std::vector<std::shared_ptr<void>> order;
         {
             std::lock_guard<std::mutex> guard(slotsMutex_);

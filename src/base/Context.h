@@ -44,35 +44,55 @@ class Context {
     ConcurrentQueue& globalQueue(QualityOfService qos);
 
     // The slot of type T: made with `T()` on first use unless set() put one.
+    // Made once, also when several threads ask first at the same time: the
+    // others wait for it. A slot's constructor may use other slots, but must
+    // not wait for work that needs this slot, nor on the runtime's clock.
     template <class T>
     T& get() {
+        std::shared_ptr<Slot> slot;
         {
             std::lock_guard<std::mutex> guard(slotsMutex_);
-            auto it = slots_.find(typeid(T));
-            if (it != slots_.end()) {
-                return *static_cast<T*>(it->second.get());
+            auto& entry = slots_[typeid(T)];
+            if (!entry) {
+                entry = std::make_shared<Slot>();
+            }
+            if (entry->value) {
+                return *static_cast<T*>(entry->value.get());
+            }
+            slot = entry;
+        }
+        // Made outside the slots' lock, so the constructor can reach other slots.
+        std::lock_guard<std::mutex> making(slot->making);
+        {
+            std::lock_guard<std::mutex> guard(slotsMutex_);
+            if (slot->value) {
+                return *static_cast<T*>(slot->value.get());
             }
         }
-        // Made outside the lock: a slot's constructor may use other slots.
         auto made = std::make_shared<T>();
         std::lock_guard<std::mutex> guard(slotsMutex_);
-        auto [it, inserted] = slots_.emplace(typeid(T), made);
-        if (inserted) {
-            order_.push_back(made);
-        }
-        return *static_cast<T*>(it->second.get());
+        slot->value = made;
+        order_.push_back(std::move(made));
+        return *static_cast<T*>(slot->value.get());
     }
     template <class T>
     void set(std::shared_ptr<T> value) {
         std::lock_guard<std::mutex> guard(slotsMutex_);
-        slots_[typeid(T)] = value;
+        auto& entry = slots_[typeid(T)];
+        if (!entry) {
+            entry = std::make_shared<Slot>();
+        }
+        entry->value = value;
         order_.push_back(std::move(value));
     }
     template <class T>
     std::shared_ptr<T> find() {
         std::lock_guard<std::mutex> guard(slotsMutex_);
         auto it = slots_.find(typeid(T));
-        return it == slots_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+        if (it == slots_.end() || !it->second->value) {
+            return nullptr;
+        }
+        return std::static_pointer_cast<T>(it->second->value);
     }
 
     // Called at teardown, newest first, before the slots are released: services
@@ -82,8 +102,12 @@ class Context {
   private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<LogRouter> log_;
+    struct Slot {
+        std::mutex making;  // held while the value is made
+        std::shared_ptr<void> value;
+    };
     std::mutex slotsMutex_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
+    std::unordered_map<std::type_index, std::shared_ptr<Slot>> slots_;
     std::vector<std::shared_ptr<void>> order_;
     std::vector<std::function<void()>> shutdownHooks_;
     std::mutex queuesMutex_;

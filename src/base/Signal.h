@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,9 +55,21 @@ class Signal {
         state_->listeners.emplace_back(id, std::make_shared<Listener>(std::move(listener)));
         std::weak_ptr<State> weak = state_;
         return Connection([weak, id] {
-            if (auto state = weak.lock()) {
-                std::lock_guard<std::mutex> guard(state->mutex);
-                std::erase_if(state->listeners, [id](const auto& l) { return l.first == id; });
+            auto state = weak.lock();
+            if (!state) {
+                return;
+            }
+            // Released after the lock: what the listener holds may end other
+            // connections of this signal as it goes.
+            std::shared_ptr<Listener> removed;
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                auto it = std::find_if(state->listeners.begin(), state->listeners.end(),
+                                       [id](const auto& l) { return l.first == id; });
+                if (it != state->listeners.end()) {
+                    removed = std::move(it->second);
+                    state->listeners.erase(it);
+                }
             }
         });
     }

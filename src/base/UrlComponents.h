@@ -9,8 +9,8 @@
 namespace tavlo {
 
 // The parts of a URL as RFC 3986 parses it, with percent-encoding removed from
-// the host and path. Parsing follows the standard strictly: a text that is not
-// a URI reference yields none.
+// the host, path and fragment. Parsing follows the standard strictly: a text
+// that is not a URI reference yields none.
 struct UrlComponents {
     std::optional<std::string> scheme;
     std::optional<std::string> host;  // none when the reference has no authority

@@ -15,6 +15,11 @@ inline constexpr std::uint32_t kTapDisabledByUserInput = 0xFFFFFFFF;
 inline constexpr std::uint32_t kSessionEventTap = 1;
 inline constexpr std::uint32_t kHeadInsertEventTap = 0;
 inline constexpr std::uint32_t kTapOptionDefault = 0;
+// The subtype of system-defined events that carry the special keys (media,
+// volume, brightness), and the key states in bits 8 to 15 of their data word.
+inline constexpr std::int16_t kAuxControlButtonsSubtype = 8;
+inline constexpr std::uint32_t kSpecialKeyDownState = 0x0A;
+inline constexpr std::uint32_t kSpecialKeyUpState = 0x0B;
 }  // namespace EventTapConstants
 
 // What a tap callback sees of one event.

@@ -4,15 +4,30 @@
 
 namespace tavlo {
 
+class AboutPanel;
 class AccessibilityService;
 class AppleEventConsent;
 class ApplicationShell;
+class AudioProcessList;
 class DefaultsStore;
 class DistributedNotifications;
+class EventMonitors;
 class EventTapService;
+class Haptics;
+class HttpClient;
 class KeyEventPoster;
+class LoginItems;
+class MediaRemoteBridge;
+class MetadataIndex;
+class NotificationCenter;
+class OperatingSystem;
 class ProcessLauncher;
+class ReduceMotionSetting;
+class ScreenGeometry;
 class ScriptingBridge;
+class SoftwareUpdater;
+class StatusBar;
+class WindowFactory;
 class Workspace;
 
 // The platform services the core reaches the system through. A backend fills
@@ -29,6 +44,24 @@ struct Platform {
     std::shared_ptr<ApplicationShell> shell;
     std::shared_ptr<DefaultsStore> defaults;
     std::shared_ptr<ProcessLauncher> processes;
+
+    std::shared_ptr<OperatingSystem> operatingSystem;
+    // The process's default notification centre, and the workspace's.
+    std::shared_ptr<NotificationCenter> notifications;
+    std::shared_ptr<NotificationCenter> workspaceNotifications;
+    std::shared_ptr<MediaRemoteBridge> mediaRemote;
+    std::shared_ptr<AudioProcessList> audioProcesses;
+    std::shared_ptr<MetadataIndex> metadata;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<LoginItems> loginItems;
+    std::shared_ptr<SoftwareUpdater> softwareUpdater;
+    std::shared_ptr<Haptics> haptics;
+    std::shared_ptr<AboutPanel> aboutPanel;
+    std::shared_ptr<ReduceMotionSetting> reduceMotion;
+    std::shared_ptr<StatusBar> statusBar;
+    std::shared_ptr<WindowFactory> windows;
+    std::shared_ptr<EventMonitors> eventMonitors;
+    std::shared_ptr<ScreenGeometry> screens;
 };
 
 // The installed context's platform services.

@@ -6,6 +6,7 @@
 
 namespace tavlo {
 
+class SimEventTapService;
 class SimWorkspace;
 
 // The simulated Mac: one object per context holding every simulated service
@@ -24,9 +25,11 @@ class SimulatedMac {
     void installInto(Platform& platform);
 
     SimWorkspace& workspace() { return *workspace_; }
+    SimEventTapService& eventTaps() { return *eventTaps_; }
 
   private:
     std::shared_ptr<SimWorkspace> workspace_;
+    std::shared_ptr<SimEventTapService> eventTaps_;
 };
 
 }  // namespace tavlo
