@@ -1,5 +1,6 @@
 #include "base/ConcurrentQueue.h"
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -41,8 +42,15 @@ struct ConcurrentQueue::State {
                 return;
             }
             idle.push_back(&me);
+            // async() takes a worker off the idle list when it wakes it. Another
+            // worker may take the task first; this one must then come back
+            // here and list itself again, or it would sleep unlisted and never
+            // be woken, not even to stop.
+            auto listed = [this, &me] {
+                return std::find(idle.begin(), idle.end(), &me) != idle.end();
+            };
             rt.wait(
-                lk, me, [this] { return !tasks.empty() || stopping; }, std::nullopt);
+                lk, me, [&] { return !tasks.empty() || stopping || !listed(); }, std::nullopt);
             std::erase(idle, &me);
         }
     }

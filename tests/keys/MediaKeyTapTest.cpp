@@ -12,6 +12,7 @@
 
 #include "base/Semaphore.h"
 #include "base/SerialQueue.h"
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimEventTapService.h"
 #include "support/SimFixture.h"
 
@@ -71,6 +72,7 @@ class RecordingDelegate final : public MediaKeyTapDelegate {
 class MediaKeyTapTest : public SimFixture {
   protected:
     MediaKeyTapTest() {
+        mac->accessibility().setTrusted(true);
         taps().setTapsAllowed(true);
         tap->setDelegate(delegate);
     }

@@ -20,7 +20,7 @@ class SimFixture : public ::testing::Test {
 
     Runtime& rt() { return context->runtime(); }
     MemoryLogSink& logs() { return context->log().memory(); }
-    double elapsed() { return toSeconds(context->runtime().now() - start); }
+    double elapsed() const { return toSeconds(now() - start); }
 
     ScopedContext context{Runtime::Mode::virtualTime};
     std::shared_ptr<SimulatedMac> mac = std::make_shared<SimulatedMac>();

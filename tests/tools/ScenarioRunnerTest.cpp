@@ -7,22 +7,10 @@
 
 #include "BuiltinTour.h"
 #include "ScenarioRunner.h"
+#include "support/ScenarioText.h"
 
 namespace tavlo::sim {
 namespace {
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-RunResult runText(const std::string& text) {
-    std::ostringstream out;
-    std::ostringstream err;
-    int status = runScenarioText(text, out, err);
-    return RunResult{status, out.str(), err.str()};
-}
 
 struct Unreadable {
     const char* what;

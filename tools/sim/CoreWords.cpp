@@ -206,8 +206,7 @@ void registerCoreWords(StepRegistry& r) {
          [](ScenarioSession& session, const Json& e) {
              std::string text = e["log"].get<std::string>();
              std::string category = e.value("category", std::string());
-             std::size_t from =
-                 e.value("anywhere", false) ? 0 : session.state<ExpectWindow>().firstRecord;
+             std::size_t from = e.value("anywhere", false) ? 0 : session.expectWindow().firstRecord;
              auto records = session.logs().records();
              std::size_t seen = 0;
              std::vector<std::string> window;

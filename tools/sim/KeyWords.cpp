@@ -1,12 +1,185 @@
-// Scenario words for the media keys: pressing and holding keys, disabling the
-// tap, and expectations about what happened to each key event.
+// Scenario words for the media keys: pressing and holding keys, other special
+// keys, the system disabling the tap, and what became of each key event.
 
+#include <map>
+
+#include "ScenarioError.h"
+#include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "base/MemoryLogSink.h"
+#include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimulatedMac.h"
 
 namespace tavlo::sim {
 
-void registerKeyWords(StepRegistry& registry) {
-    (void)registry;
+namespace {
+
+using Phase = SimEventTapService::KeyPhase;
+using Repeat = SimEventTapService::KeyRepeat;
+
+const std::map<std::string, MediaKey>& mediaKeys() {
+    static const std::map<std::string, MediaKey> keys = {
+        {"playPause", MediaKey::playPause}, {"next", MediaKey::next},
+        {"previous", MediaKey::previous},   {"fast", MediaKey::fast},
+        {"rewind", MediaKey::rewind},
+    };
+    return keys;
+}
+
+const std::map<std::string, std::int32_t>& otherKeys() {
+    static const std::map<std::string, std::int32_t> keys = {
+        {"volumeUp", SimEventTapService::kVolumeUpKey},
+        {"volumeDown", SimEventTapService::kVolumeDownKey},
+        {"brightnessUp", SimEventTapService::kBrightnessUpKey},
+        {"brightnessDown", SimEventTapService::kBrightnessDownKey},
+        {"mute", SimEventTapService::kMuteKey},
+    };
+    return keys;
+}
+
+std::optional<std::string> validateKey(const Json& value) {
+    if (value.is_string() && mediaKeys().count(value.get<std::string>()) > 0) {
+        return std::nullopt;
+    }
+    return "a media key is one of playPause, next, previous, fast, rewind";
+}
+
+MediaKey keyOf(const Json& value) {
+    return mediaKeys().at(value.get<std::string>());
+}
+
+void inject(ScenarioSession& session, const TapEvent& event) {
+    session.mac().eventTaps().inject(event);
+    session.settle();
+}
+
+}  // namespace
+
+void registerKeyWords(StepRegistry& r) {
+    r.addStep({"press", "presses and releases a media key: playPause, next, previous, fast, rewind",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = validateKey(s["press"])) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"press"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   MediaKey key = keyOf(s["press"]);
+                   inject(session, SimEventTapService::mediaKeyEvent(key, Phase::down));
+                   inject(session, SimEventTapService::mediaKeyEvent(key, Phase::up));
+               }});
+    r.addStep({"hold",
+               "holds a media key: down, \"repeats\" auto-repeats (default 3) every \"interval\" "
+               "seconds (default 0.1), then up",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = validateKey(s["hold"])) {
+                       return error;
+                   }
+                   if (s.contains("repeats") &&
+                       (!s["repeats"].is_number_integer() || s["repeats"].get<int>() < 0)) {
+                       return "\"repeats\" must be a whole number, at least 0";
+                   }
+                   if (s.contains("interval") &&
+                       (!s["interval"].is_number() || s["interval"].get<double>() < 0)) {
+                       return "\"interval\" must be a number of seconds, at least 0";
+                   }
+                   return check::onlyKeys(s, {"hold", "repeats", "interval"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   MediaKey key = keyOf(s["hold"]);
+                   int repeats = s.value("repeats", 3);
+                   double interval = s.value("interval", 0.1);
+                   inject(session, SimEventTapService::mediaKeyEvent(key, Phase::down));
+                   for (int i = 0; i < repeats; ++i) {
+                       session.advance(interval);
+                       inject(session,
+                              SimEventTapService::mediaKeyEvent(key, Phase::down, Repeat::yes));
+                   }
+                   session.advance(interval);
+                   inject(session, SimEventTapService::mediaKeyEvent(key, Phase::up));
+               }});
+    r.addStep({"pressOther",
+               "presses and releases a special key that is not a media key: volumeUp, "
+               "volumeDown, mute, brightnessUp, brightnessDown",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (!s["pressOther"].is_string() ||
+                       otherKeys().count(s["pressOther"].get<std::string>()) == 0) {
+                       return "one of volumeUp, volumeDown, mute, brightnessUp, brightnessDown";
+                   }
+                   return check::onlyKeys(s, {"pressOther"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   std::int32_t code = otherKeys().at(s["pressOther"].get<std::string>());
+                   inject(session, SimEventTapService::specialKeyEvent(code, Phase::down));
+                   inject(session, SimEventTapService::specialKeyEvent(code, Phase::up));
+               }});
+    r.addStep({"disableTap", "the system disables the event tap: \"timeout\" or \"userInput\"",
+               [](const Json& s) -> std::optional<std::string> {
+                   const Json& v = s["disableTap"];
+                   if (!v.is_string() || (v != "timeout" && v != "userInput")) {
+                       return "disableTap takes \"timeout\" or \"userInput\"";
+                   }
+                   return check::onlyKeys(s, {"disableTap"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   session.mac().eventTaps().disableTap(
+                       s["disableTap"] == "timeout"
+                           ? SimEventTapService::DisableReason::byTimeout
+                           : SimEventTapService::DisableReason::byUserInput);
+               }});
+
+    r.addExpectation(
+        {"event",
+         "what became of the key events of the last step, such as {\"event\": \"playPause "
+         "down\", \"outcome\": \"swallowed\"} (or \"passed\"); every matching event must have "
+         "that outcome; option \"count\" (exact number of matching events)",
+         [](const Json& e) -> std::optional<std::string> {
+             if (auto error = check::isString(e["event"], "event")) {
+                 return error;
+             }
+             if (!e.contains("outcome") || !e["outcome"].is_string() ||
+                 (e["outcome"] != "swallowed" && e["outcome"] != "passed")) {
+                 return "\"outcome\" must be \"swallowed\" or \"passed\"";
+             }
+             if (e.contains("count") &&
+                 (!e["count"].is_number_integer() || e["count"].get<int>() < 0)) {
+                 return "\"count\" must be a whole number, at least 0";
+             }
+             return check::onlyKeys(e, {"event", "outcome", "count"});
+         },
+         [](ScenarioSession& session, const Json& e) {
+             std::string event = e["event"].get<std::string>();
+             std::string wanted = e["outcome"].get<std::string>();
+             std::size_t matching = 0;
+             std::vector<std::string> other;
+             auto records = session.logs().records();
+             for (std::size_t i = session.expectWindow().firstRecord; i < records.size(); ++i) {
+                 const auto& record = records[i];
+                 if (record.category != "sim") {
+                     continue;
+                 }
+                 for (const char* outcome : {"swallowed", "passed"}) {
+                     if (record.message == event + " " + outcome) {
+                         if (wanted == outcome) {
+                             ++matching;
+                         } else {
+                             other.push_back(record.message);
+                         }
+                     }
+                 }
+             }
+             if (!other.empty()) {
+                 throw ExpectationFailure("expected every \"" + event + "\" " + wanted +
+                                          ", but saw \"" + other.front() + "\"");
+             }
+             if (e.contains("count") ? matching != e["count"].get<std::size_t>() : matching == 0) {
+                 throw ExpectationFailure(
+                     "expected " +
+                     (e.contains("count") ? std::to_string(e["count"].get<int>())
+                                          : std::string("a")) +
+                     " \"" + event + "\" " + wanted + ", saw " + std::to_string(matching));
+             }
+         }});
 }
 
 }  // namespace tavlo::sim

@@ -32,7 +32,7 @@ int runScenario(const Scenario& scenario, std::ostream& out, std::ostream& err) 
             current = &step;
             session.print(headline(step));
             if (step.action != "expect") {
-                session.state<ExpectWindow>().firstRecord = session.logs().records().size();
+                session.expectWindow().firstRecord = session.logs().records().size();
             }
             words.step(step.action)->apply(session, step.json);
             session.settle();
@@ -46,6 +46,7 @@ int runScenario(const Scenario& scenario, std::ostream& out, std::ostream& err) 
         err << "tavlo-sim: " << where << " did not hold: " << failure.what() << '\n';
         return kExpectationFailed;
     }
+    session.stopApplication();
     out << "Scenario \"" << scenario.name << "\": every step held (" << scenario.steps.size()
         << " steps, " << session.elapsed() << " s of simulated time)\n";
     return kScenarioHeld;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ExpectWindow.h"
 #include "base/Context.h"
 #include "base/Json.h"
 
@@ -50,6 +51,9 @@ class ScenarioSession {
     double elapsed() const;
     // A line of the transcript that is not a log line (step headings, notes).
     void print(const std::string& line);
+
+    // Where expectations look by default: what the last non-expect step logged.
+    ExpectWindow& expectWindow() { return state<ExpectWindow>(); }
 
     // Per-area state of the scenario words, made on first use (see Context::get).
     template <class T>

@@ -9,6 +9,9 @@ const StepRegistry& StepRegistry::builtin() {
         StepRegistry r;
         registerCoreWords(r);
         registerKeyWords(r);
+        registerPermissionWords(r);
+        registerPlayerWords(r);
+        registerAppWords(r);
         return r;
     }();
     return registry;

@@ -51,6 +51,9 @@ class StepRegistry {
 // Each file of words adds itself here (called once, by builtin()).
 void registerCoreWords(StepRegistry& registry);
 void registerKeyWords(StepRegistry& registry);
+void registerPermissionWords(StepRegistry& registry);
+void registerPlayerWords(StepRegistry& registry);
+void registerAppWords(StepRegistry& registry);
 
 // Small validators shared by the word files.
 namespace check {

@@ -4,20 +4,15 @@
 #include <utility>
 
 #include "base/Context.h"
-#include "base/Logger.h"
 #include "base/RunLoop.h"
 #include "base/Semaphore.h"
+#include "platform/sim/SimLog.h"
 
 namespace tavlo {
 
 namespace {
 
 namespace tap = EventTapConstants;
-
-const Logger& simLog() {
-    static const Logger log("sim");
-    return log;
-}
 
 std::string_view outcomeText(SimEventTapService::Outcome outcome) {
     return outcome == SimEventTapService::Outcome::swallowed ? "swallowed" : "passed";
@@ -151,14 +146,26 @@ bool SimEventTapService::tapsAllowed() const {
     return tapsAllowed_;
 }
 
+void SimEventTapService::setTrustGate(std::function<bool()> gate) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    trustGate_ = std::move(gate);
+}
+
 std::shared_ptr<EventTapPort> SimEventTapService::createTap(const EventTapParameters& parameters,
                                                             Callback callback) {
     std::shared_ptr<Port> port;
     bool registerTeardown = false;
+    std::function<bool()> gate;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        gate = trustGate_;
+    }
+    // Asked outside the lock: the gate belongs to another simulated service.
+    const bool trusted = !gate || gate();
     {
         std::lock_guard<std::mutex> guard(mutex_);
         requests_.push_back(parameters);
-        if (tapsAllowed_) {
+        if (tapsAllowed_ && trusted) {
             port = std::make_shared<Port>(parameters, std::move(callback));
             ports_.push_back(port);
             if (parameters.placement == tap::kHeadInsertEventTap) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -63,6 +64,9 @@ class SimEventTapService final : public EventTapService,
     // The world.
     void setTapsAllowed(bool allowed);
     bool tapsAllowed() const;
+    // The system's own condition for a tap, such as Accessibility trust; taps
+    // are created only while it holds (and taps are allowed).
+    void setTrustGate(std::function<bool()> gate);
     Outcome inject(const TapEvent& event);
     void disableTap(DisableReason reason);
     // Removes every tap and stops the run loops they were attached to.
@@ -103,6 +107,7 @@ class SimEventTapService final : public EventTapService,
 
     mutable std::mutex mutex_;
     bool tapsAllowed_ = true;
+    std::function<bool()> trustGate_;
     bool endsWithContext_ = false;
     std::deque<std::shared_ptr<Port>> chain_;   // delivery order
     std::vector<std::shared_ptr<Port>> ports_;  // creation order

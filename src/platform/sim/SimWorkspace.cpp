@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
-#include "base/Logger.h"
+#include "platform/sim/SimLog.h"
 
 namespace tavlo {
-
-namespace {
-const Logger& simLog() {
-    static const Logger log("sim");
-    return log;
-}
-}  // namespace
 
 void SimWorkspace::install(const std::string& bundleID, const std::string& name,
                            const std::string& path) {

@@ -1,19 +1,54 @@
 #include "platform/sim/SimulatedMac.h"
 
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAppleEventConsent.h"
+#include "platform/sim/SimApplicationShell.h"
+#include "platform/sim/SimDefaultsStore.h"
+#include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimProcessLauncher.h"
+#include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
 
 SimulatedMac::SimulatedMac()
     : workspace_(std::make_shared<SimWorkspace>()),
-      eventTaps_(std::make_shared<SimEventTapService>()) {}
+      eventTaps_(std::make_shared<SimEventTapService>()),
+      processes_(std::make_shared<SimProcessLauncher>()),
+      defaults_(std::make_shared<SimDefaultsStore>()),
+      shell_(std::make_shared<SimApplicationShell>()),
+      consent_(std::make_shared<SimAppleEventConsent>(workspace_)),
+      distributedNotifications_(std::make_shared<SimDistributedNotifications>()),
+      accessibility_(std::make_shared<SimAccessibility>(distributedNotifications_)),
+      keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
+      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)) {
+    connectServices();
+}
 
 SimulatedMac::~SimulatedMac() = default;
 
+void SimulatedMac::connectServices() {
+    // The system creates an event tap only for a process it trusts.
+    std::weak_ptr<SimAccessibility> accessibility = accessibility_;
+    eventTaps_->setTrustGate([accessibility] {
+        auto trust = accessibility.lock();
+        return trust && trust->readsTrusted();
+    });
+}
+
 void SimulatedMac::installInto(Platform& platform) {
     platform.workspace = workspace_;
+    platform.appleEventConsent = consent_;
+    platform.distributedNotifications = distributedNotifications_;
+    platform.accessibility = accessibility_;
+    platform.keyEvents = keyEvents_;
+    platform.scriptingBridge = scriptingBridge_;
     platform.eventTaps = eventTaps_;
+    platform.processes = processes_;
+    platform.defaults = defaults_;
+    platform.shell = shell_;
 }
 
 }  // namespace tavlo

@@ -7,7 +7,15 @@
 namespace tavlo {
 
 class SimEventTapService;
+class SimApplicationShell;
+class SimDefaultsStore;
+class SimProcessLauncher;
 class SimWorkspace;
+class SimAppleEventConsent;
+class SimAccessibility;
+class SimDistributedNotifications;
+class SimKeyEventPoster;
+class SimScriptingBridge;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -26,10 +34,28 @@ class SimulatedMac {
 
     SimWorkspace& workspace() { return *workspace_; }
     SimEventTapService& eventTaps() { return *eventTaps_; }
+    SimProcessLauncher& processes() { return *processes_; }
+    SimDefaultsStore& defaults() { return *defaults_; }
+    SimApplicationShell& shell() { return *shell_; }
+    SimAppleEventConsent& consent() { return *consent_; }
+    SimDistributedNotifications& distributedNotifications() { return *distributedNotifications_; }
+    SimAccessibility& accessibility() { return *accessibility_; }
+    SimKeyEventPoster& keyEvents() { return *keyEvents_; }
+    SimScriptingBridge& scriptingBridge() { return *scriptingBridge_; }
 
   private:
+    void connectServices();
+
     std::shared_ptr<SimWorkspace> workspace_;
     std::shared_ptr<SimEventTapService> eventTaps_;
+    std::shared_ptr<SimProcessLauncher> processes_;
+    std::shared_ptr<SimDefaultsStore> defaults_;
+    std::shared_ptr<SimApplicationShell> shell_;
+    std::shared_ptr<SimAppleEventConsent> consent_;
+    std::shared_ptr<SimDistributedNotifications> distributedNotifications_;
+    std::shared_ptr<SimAccessibility> accessibility_;
+    std::shared_ptr<SimKeyEventPoster> keyEvents_;
+    std::shared_ptr<SimScriptingBridge> scriptingBridge_;
 };
 
 }  // namespace tavlo

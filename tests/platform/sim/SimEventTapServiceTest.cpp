@@ -1,3 +1,4 @@
+#include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimEventTapService.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,7 @@ class ClientTap {
 
 class SimEventTapServiceTest : public SimFixture {
   protected:
+    SimEventTapServiceTest() { mac->accessibility().setTrusted(true); }
     ~SimEventTapServiceTest() override {
         taps().removeAllTaps();
         rt().runUntilIdle();
@@ -308,6 +310,7 @@ TEST(SimEventTapServiceTeardown, ContextTeardownEndsTapThreadsNobodyStopped) {
         ScopedContext context(Runtime::Mode::virtualTime);
         auto mac = std::make_shared<SimulatedMac>();
         mac->installInto(platform());
+        mac->accessibility().setTrusted(true);
         ASSERT_TRUE(forgotten.start(mac->eventTaps()));
     }
     // The runtime joined the tap thread, so its loop returned.

@@ -1,0 +1,205 @@
+#include "app/AppCoordinator.h"
+
+#include "app/Preferences.h"
+#include "base/Identity.h"
+#include "control/ControllerFactory.h"
+#include "control/MusicAppController.h"
+#include "keys/MediaKeyTap.h"
+#include "keys/TargetAppRegistry.h"
+#include "permissions/AccessibilityPermission.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
+namespace tavlo {
+
+namespace {
+constexpr const char* kTapRunning = "Event tap running";
+constexpr const char* kTapFailed = "Event tap creation failed; treating as missing permission";
+constexpr const char* kRoutingAutomatically =
+    "Routing media keys automatically (follows what is playing)";
+constexpr const char* kRoutingTo = "Routing media keys to %{public}s";
+constexpr const char* kNoTarget = "No target selected; media keys pass through";
+constexpr const char* kKeyDown = "media key: %{public}s down";
+constexpr const char* kLaunching = "Launching %{public}s";
+}  // namespace
+
+std::shared_ptr<AppCoordinator> AppCoordinator::make() {
+    return std::make_shared<AppCoordinator>(Key{});
+}
+
+AppCoordinator::AppCoordinator(Key)
+    : tap_(std::make_shared<MediaKeyTap>()),
+      permission_(std::make_shared<AccessibilityPermission>()),
+      commandQueue_(queueLabel(".commands")) {}
+
+AppCoordinator::~AppCoordinator() = default;
+
+void AppCoordinator::start() {
+    tap_->setDelegate(weak_from_this());
+    if (permission_->isTrusted()) {
+        startTap();
+    }
+    updateActiveController();
+}
+
+void AppCoordinator::startTap() {
+    bool ok = tap_->start();
+    if (ok) {
+        log_.info(kTapRunning);
+    } else {
+        log_.error(kTapFailed);
+        if (reportPermissionWarning) {
+            reportPermissionWarning();
+        }
+    }
+    if (reportState) {
+        reportState();
+    }
+}
+
+std::optional<std::string> AppCoordinator::currentTargetID() const {
+    return currentTargetID_;
+}
+
+void AppCoordinator::updateActiveController() {
+    std::string id =
+        Preferences::selectedTargetAppID().value_or(std::string(Preferences::autoSentinel));
+    if (id == Preferences::routingOffSentinel) {
+        id = Preferences::autoSentinel;
+    }
+    if (id == Preferences::autoSentinel) {
+        currentTargetID_ = std::string(Preferences::autoSentinel);
+        {
+            std::lock_guard<std::mutex> guard(controllerLock_);
+            activeController_.reset();
+        }
+        {
+            std::lock_guard<std::mutex> guard(controllerLock_);
+            isAutoRouting_ = true;
+        }
+        log_.info(kRoutingAutomatically);
+        if (reportRoutingOff) {
+            reportRoutingOff(false);
+        }
+    } else {
+        {
+            std::lock_guard<std::mutex> guard(controllerLock_);
+            isAutoRouting_ = false;
+        }
+        if (auto target = TargetAppRegistry::app(id)) {
+            currentTargetID_ = target->id;
+            // A fresh controller on every change of selection.
+            std::shared_ptr<MusicAppController> controller = ControllerFactory::controller(*target);
+            {
+                std::lock_guard<std::mutex> guard(controllerLock_);
+                activeController_ = std::move(controller);
+            }
+            log_.info(kRoutingTo, target->displayName);
+        } else {
+            currentTargetID_.reset();
+            {
+                std::lock_guard<std::mutex> guard(controllerLock_);
+                activeController_.reset();
+            }
+            log_.info(kNoTarget);
+        }
+        if (reportRoutingOff) {
+            reportRoutingOff(!currentTargetID_.has_value());
+        }
+    }
+    if (reportState) {
+        reportState();
+    }
+}
+
+bool AppCoordinator::mediaKeyTap(MediaKeyTap& /*tap*/, MediaKey key, bool isKeyDown,
+                                 bool isRepeat) {
+    bool automatic = false;
+    {
+        std::lock_guard<std::mutex> guard(controllerLock_);
+        automatic = isAutoRouting_;
+    }
+    std::shared_ptr<MusicAppController> controller;
+    {
+        std::lock_guard<std::mutex> guard(controllerLock_);
+        controller = activeController_;
+    }
+    bool passes = !controller && !automatic;
+    if (!passes && isKeyDown && !isRepeat) {
+        log_.info(kKeyDown, toString(key));
+        commandQueue_.async([weak = weak_from_this(), automatic, controller, key] {
+            if (auto self = weak.lock()) {
+                self->commandJob(automatic, controller, key);
+            }
+        });
+        return true;
+    }
+    return !passes;
+}
+
+void AppCoordinator::commandJob(bool automatic, const std::shared_ptr<MusicAppController>& pinned,
+                                MediaKey key) {
+    std::shared_ptr<MusicAppController> controller = pinned;
+    if (automatic) {
+        controller = autoController();
+        if (!controller) {
+            if (key == MediaKey::playPause) {
+                launchDefaultPlayer();
+            }
+            return;
+        }
+    }
+    if (controller) {
+        dispatch(key, *controller);
+    }
+}
+
+void AppCoordinator::dispatch(MediaKey key, MusicAppController& controller) {
+    const TargetApp& target = controller.targetApp();
+    if (!target.isWeb() && !target.runningApplication()) {
+        if (key != MediaKey::playPause) {
+            return;
+        }
+        if (auto url = target.applicationURL()) {
+            log_.info(kLaunching, target.displayName);
+            openApplication(*url);
+        }
+        return;
+    }
+    switch (key) {
+        case MediaKey::playPause:
+            controller.playPause();
+            break;
+        case MediaKey::next:
+        case MediaKey::fast:
+            controller.nextTrack();
+            break;
+        case MediaKey::previous:
+        case MediaKey::rewind:
+            controller.previousTrack();
+            break;
+    }
+}
+
+void AppCoordinator::openApplication(const std::string& url) {
+    platform().workspace->openApplication(url, OpenConfiguration{}, nullptr);
+}
+
+std::shared_ptr<MusicAppController> AppCoordinator::controllerFor(const TargetApp& target) {
+    auto it = autoControllers_.find(target.id);
+    if (it != autoControllers_.end()) {
+        return it->second;
+    }
+    auto controller = ControllerFactory::controller(target);
+    autoControllers_.emplace(target.id, controller);
+    return controller;
+}
+
+std::shared_ptr<MusicAppController> AppCoordinator::autoController() {
+    // Following what is playing plugs in here.
+    return nullptr;
+}
+
+void AppCoordinator::launchDefaultPlayer() {}
+
+}  // namespace tavlo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "control/MusicAppController.h"
+#include "keys/TargetApp.h"
+
+namespace tavlo {
+
+// Picks the controller for a target by its control method. Every call makes a
+// new controller; controllers hold no connection, so that is cheap.
+class ControllerFactory {
+  public:
+    ControllerFactory() = delete;
+    // Key strokes give a KeystrokeController, the scripting bridge a
+    // ScriptingBridgeController. A web player gets none while there is no
+    // web player controller.
+    static std::shared_ptr<MusicAppController> controller(const TargetApp& target);
+};
+
+}  // namespace tavlo

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/Logger.h"
+#include "control/MusicAppController.h"
+#include "keys/KeyMap.h"
+
+namespace tavlo {
+
+// Drives a player by posting its shortcuts to its process: a key down, then a
+// key up, each carrying exactly the stroke's flags (0 clears whatever the
+// event source would add). The events go to that one process, so the player
+// need not be in front. A player that does not run gets nothing and one info
+// line (category "keystrokes").
+class KeystrokeController final : public MusicAppController {
+  public:
+    KeystrokeController(TargetApp targetApp, KeyMap keyMap);
+
+    const TargetApp& targetApp() const override { return targetApp_; }
+    const KeyMap& keyMap() const { return keyMap_; }
+    void playPause() override;
+    void nextTrack() override;
+    void previousTrack() override;
+
+    // Posts one key press to process `pid`, without lookup or logging. An
+    // event the system cannot create is skipped silently. Any thread.
+    static void postKeyStroke(const KeyStroke& stroke, std::int32_t pid);
+
+  private:
+    void post(const KeyStroke& stroke);
+
+    TargetApp targetApp_;
+    KeyMap keyMap_;
+    Logger log_{"keystrokes"};
+};
+
+}  // namespace tavlo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+#include "base/Logger.h"
+#include "keys/TargetApp.h"
+#include "platform/RunningApplication.h"
+
+namespace tavlo {
+
+// The running instance of a native player that a command is about to go to.
+// When it does not run, logs "<name> not running; ignoring key" (info) to
+// `log` and returns none.
+std::optional<RunningApplication> runningPlayerForCommand(const TargetApp& target,
+                                                          const Logger& log);
+
+}  // namespace tavlo

@@ -1,0 +1,161 @@
+#include "permissions/AccessibilityPermission.h"
+
+#include <string>
+#include <vector>
+
+#include "app/Preferences.h"
+#include "base/ConcurrentQueue.h"
+#include "base/Identity.h"
+#include "base/MainQueue.h"
+#include "base/Weak.h"
+#include "platform/AccessibilityService.h"
+#include "platform/ApplicationShell.h"
+#include "platform/Platform.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/Workspace.h"
+
+namespace tavlo {
+
+namespace {
+
+constexpr std::string_view kSkippingPrompt =
+    "untrusted at launch, but this Mac has granted before; skipping the system prompt (stale "
+    "cache or a differently-signed copy) and leaving it to the panel";
+constexpr std::string_view kStaleTrust =
+    "accessibility changed system-wide but we still read untrusted; offering relaunch (stale "
+    "trust cache)";
+constexpr std::string_view kNoBundleLocation =
+    "relaunch: the application's location is unknown; quitting without a new instance";
+
+constexpr const char* kTccutil = "/usr/bin/tccutil";
+constexpr const char* kTccutilReset = "reset";
+constexpr const char* kTccutilService = "Accessibility";
+
+}  // namespace
+
+AccessibilityPermission::AccessibilityPermission()
+    : isTrusted_(platform().accessibility->isProcessTrusted()) {
+    if (isTrusted_) {
+        Preferences::setHasBeenAccessibilityTrusted(true);
+    }
+}
+
+AccessibilityPermission::~AccessibilityPermission() {
+    if (observer_) {
+        notifications_->removeObserver(*observer_);
+    }
+}
+
+void AccessibilityPermission::noteTrusted() {
+    Preferences::setHasBeenAccessibilityTrusted(true);
+}
+
+void AccessibilityPermission::promptIfNeeded() {
+    AccessibilityService& service = *platform().accessibility;
+    isTrusted_ = service.isProcessTrusted();
+    if (isTrusted_) {
+        noteTrusted();
+        return;
+    }
+    if (Preferences::hasBeenAccessibilityTrusted()) {
+        log_.info(kSkippingPrompt);
+        return;
+    }
+    isTrusted_ = service.isProcessTrustedWithOptions(true);
+    if (isTrusted_) {
+        noteTrusted();
+    }
+}
+
+void AccessibilityPermission::startMonitoring() {
+    if (isTrusted_) {
+        noteTrusted();
+    }
+    scheduleTimer();
+    if (!observer_) {
+        notifications_ = platform().distributedNotifications;
+        observer_ = notifications_->addObserver(
+            std::string(axChangedNotification),
+            weakly(shared_from_this(),
+                   [](AccessibilityPermission& self) { self.axPermissionsMayHaveChanged(); }));
+    }
+}
+
+void AccessibilityPermission::scheduleTimer() {
+    if (timer_) {
+        timer_->invalidate();
+    }
+    Duration interval = isTrusted_ ? kTrustedCheckInterval : kUntrustedCheckInterval;
+    timer_ = Timer::scheduled(
+        interval, interval / 2, Repeats::repeating,
+        weakly(shared_from_this(), [](AccessibilityPermission& self) { self.check(); }));
+}
+
+void AccessibilityPermission::check() {
+    bool trusted = platform().accessibility->isProcessTrusted();
+    if (trusted == isTrusted_) {
+        return;
+    }
+    isTrusted_ = trusted;
+    if (trusted) {
+        noteTrusted();
+        sawChangeWhileUntrusted_ = false;
+    }
+    scheduleTimer();
+    if (onChange) {
+        onChange(trusted);
+    }
+}
+
+void AccessibilityPermission::axPermissionsMayHaveChanged() {
+    MainQueue::shared().asyncAfter(kChangeSettleDelay,
+                                   weakly(shared_from_this(), [](AccessibilityPermission& self) {
+                                       self.check();
+                                       if (self.isTrusted_ || self.sawChangeWhileUntrusted_) {
+                                           return;
+                                       }
+                                       self.sawChangeWhileUntrusted_ = true;
+                                       self.log_.info(kStaleTrust);
+                                       if (self.onStaleTrustSuspected) {
+                                           self.onStaleTrustSuspected();
+                                       }
+                                   }));
+}
+
+void AccessibilityPermission::openSystemSettings() {
+    platform().workspace->openURL(std::string(settingsURLString));
+}
+
+void AccessibilityPermission::relaunch() {
+    auto quit = [shell = platform().shell](bool /*launched*/) {
+        MainQueue::shared().async([shell] { shell->terminate(); });
+    };
+    std::optional<std::string> location = platform().shell->bundleURL();
+    if (!location) {
+        Logger("coordinator").error(kNoBundleLocation);
+        quit(false);
+        return;
+    }
+    OpenConfiguration configuration;
+    configuration.createsNewApplicationInstance = true;
+    platform().workspace->openApplication(*location, configuration, quit);
+}
+
+void AccessibilityPermission::resetAndReopenSettings() {
+    std::string bundleID =
+        platform().shell->bundleIdentifier().value_or(std::string(kAppIdentifier));
+    globalQueue(QualityOfService::userInitiated).async([launcher = platform().processes, bundleID] {
+        LaunchRequest request;
+        request.executable = kTccutil;
+        request.arguments = {kTccutilReset, kTccutilService, bundleID};
+        request.standardOutput = OutputMode::nullDevice;
+        request.standardError = OutputMode::nullDevice;
+        std::string error;
+        if (auto child = launcher->launch(request, error)) {
+            child->waitUntilExit();
+        }
+        MainQueue::shared().async([] { openSystemSettings(); });
+    });
+}
+
+}  // namespace tavlo

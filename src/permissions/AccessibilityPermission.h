@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "base/Clock.h"
+#include "base/Logger.h"
+#include "base/Timer.h"
+#include "platform/DistributedNotifications.h"
+
+namespace tavlo {
+
+// Watches this application's Accessibility trust (the media key tap needs it)
+// and carries the recovery actions the interface offers. Lives on the main
+// thread: create it there with std::make_shared, and use it there.
+//
+// - Monitoring polls the trust every 3 s while untrusted and every 10 s while
+//   trusted (tolerance half the period), and re-checks 0.25 s after the
+//   system announces a change of any application's grant.
+// - onChange runs with the new trust whenever it changes.
+// - The platform can keep reading untrusted after a grant. A system-wide
+//   change seen while this process still reads untrusted raises
+//   onStaleTrustSuspected, at most once per untrusted period.
+// - Whenever trust is observed, the preferences remember that this Mac has
+//   granted it before, which later suppresses the launch-time system prompt.
+class AccessibilityPermission : public std::enable_shared_from_this<AccessibilityPermission> {
+  public:
+    // Posted by the system when any application's Accessibility grant changes.
+    static constexpr std::string_view axChangedNotification = "com.apple.accessibility.api";
+    static constexpr std::string_view settingsURLString =
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+    static constexpr Duration kUntrustedCheckInterval = seconds(3.0);
+    static constexpr Duration kTrustedCheckInterval = seconds(10.0);
+    static constexpr Duration kChangeSettleDelay = seconds(0.25);
+
+    // Reads the trust from the platform.
+    AccessibilityPermission();
+    // Removes the notification observer if one was registered.
+    ~AccessibilityPermission();
+    AccessibilityPermission(const AccessibilityPermission&) = delete;
+    AccessibilityPermission& operator=(const AccessibilityPermission&) = delete;
+
+    // The launch-time check: shows the system's permission prompt when
+    // untrusted, unless this Mac has granted the permission before.
+    void promptIfNeeded();
+    // Starts the periodic check and listens for system-wide changes. Once
+    // started, monitoring runs for the life of the object.
+    void startMonitoring();
+
+    bool isTrusted() const { return isTrusted_; }
+    bool sawChangeWhileUntrusted() const { return sawChangeWhileUntrusted_; }
+    bool isObservingAXChanges() const { return observer_.has_value(); }
+    // The trust-check timer while monitoring.
+    std::shared_ptr<const Timer> timer() const { return timer_; }
+
+    // Settable; called on the main thread.
+    std::function<void(bool trusted)> onChange;
+    std::function<void()> onStaleTrustSuspected;
+
+    // Opens the Accessibility page of the system settings.
+    static void openSystemSettings();
+    // Starts a new instance of this application, then quits this one, also
+    // when the new instance could not be started.
+    static void relaunch();
+    // Clears this application's Accessibility record with tccutil (off the
+    // main thread, failures ignored), then reopens the settings page.
+    static void resetAndReopenSettings();
+
+  private:
+    void noteTrusted();
+    void scheduleTimer();
+    void check();
+    void axPermissionsMayHaveChanged();
+
+    Logger log_{"coordinator"};
+    bool isTrusted_ = false;
+    bool sawChangeWhileUntrusted_ = false;
+    std::shared_ptr<Timer> timer_;
+    // The centre the observer was registered with, so it is removed there.
+    std::shared_ptr<DistributedNotifications> notifications_;
+    std::optional<DistributedNotifications::Token> observer_;
+};
+
+}  // namespace tavlo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+namespace tavlo {
+
+class ApplicationLoop;
+
+// What the program's entry point needs of the backend it was built with:
+// installs a context on the system clock with every platform service filled in,
+// and returns the application loop to run. Main thread, once.
+std::shared_ptr<ApplicationLoop> bootstrapPlatform();
+
+}  // namespace tavlo

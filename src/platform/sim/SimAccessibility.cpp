@@ -1,0 +1,85 @@
+#include "platform/sim/SimAccessibility.h"
+
+#include "permissions/AccessibilityPermission.h"
+#include "platform/sim/SimDistributedNotifications.h"
+#include "platform/sim/SimLog.h"
+
+namespace tavlo {
+
+SimAccessibility::SimAccessibility(std::shared_ptr<SimDistributedNotifications> notifications)
+    : notifications_(std::move(notifications)) {}
+
+void SimAccessibility::grant() {
+    change(true);
+}
+
+void SimAccessibility::revoke() {
+    change(false);
+}
+
+void SimAccessibility::change(bool granted) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        granted_ = granted;
+    }
+    simLog().info(granted ? "Accessibility granted" : "Accessibility revoked");
+    notifications_->post(std::string(AccessibilityPermission::axChangedNotification));
+}
+
+void SimAccessibility::setTrusted(bool trusted) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    granted_ = trusted;
+}
+
+void SimAccessibility::setStale(bool stale) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    stale_ = stale;
+}
+
+bool SimAccessibility::readsTrusted() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return readsTrustedLocked();
+}
+
+bool SimAccessibility::isGranted() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return granted_;
+}
+
+int SimAccessibility::promptRequests() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return promptRequests_;
+}
+
+int SimAccessibility::trustReads() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return trustReads_;
+}
+
+bool SimAccessibility::isProcessTrusted() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    ++trustReads_;
+    return readsTrustedLocked();
+}
+
+bool SimAccessibility::isProcessTrustedWithOptions(bool prompt) {
+    bool trusted = false;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        ++trustReads_;
+        trusted = readsTrustedLocked();
+        if (prompt) {
+            ++promptRequests_;
+        }
+    }
+    if (prompt && !trusted) {
+        simLog().info("Accessibility prompt shown");
+    }
+    return trusted;
+}
+
+std::optional<std::vector<std::string>> SimAccessibility::windowTitles(std::int32_t /*pid*/) {
+    return std::nullopt;
+}
+
+}  // namespace tavlo

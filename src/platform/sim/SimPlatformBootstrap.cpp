@@ -1,0 +1,48 @@
+// The entry point's backend on Linux: the application runs on the system clock
+// against a simulated Mac whose Accessibility trust is granted, logging to
+// standard error. The settings are real: a file in the user's configuration
+// folder, so a choice survives a restart.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/Context.h"
+#include "base/LogRouter.h"
+#include "base/StderrLogSink.h"
+#include "platform/Platform.h"
+#include "platform/PlatformBootstrap.h"
+#include "platform/posix/FileDefaultsStore.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimApplicationLoop.h"
+#include "platform/sim/SimulatedMac.h"
+
+namespace tavlo {
+
+namespace {
+
+// $XDG_CONFIG_HOME/tavlo/defaults.json, or ~/.config/tavlo/defaults.json.
+std::string defaultsPath() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != 0) {
+        return std::string(config) + "/tavlo/defaults.json";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && *home != 0 ? home : ".") + "/.config/tavlo/defaults.json";
+}
+
+}  // namespace
+
+std::shared_ptr<ApplicationLoop> bootstrapPlatform() {
+    auto context = std::make_shared<Context>(Runtime::Mode::real);
+    Context::install(context);
+    context->log().add(std::make_shared<StderrLogSink>());
+    context->log().setMinimumLevel(LogLevel::info);
+    auto mac = std::make_shared<SimulatedMac>();
+    mac->installInto(platform());
+    mac->accessibility().setTrusted(true);
+    platform().defaults = std::make_shared<FileDefaultsStore>(defaultsPath());
+    context->set(mac);
+    return std::make_shared<SimApplicationLoop>();
+}
+
+}  // namespace tavlo

@@ -1,0 +1,83 @@
+// Scenario words for the application's own state: choosing a player as the
+// panel would, and what the routing and the key tap are.
+
+#include "ApplicationUnderTest.h"
+#include "ScenarioError.h"
+#include "ScenarioSession.h"
+#include "StepRegistry.h"
+#include "app/AppCoordinator.h"
+#include "app/Preferences.h"
+#include "keys/MediaKeyTap.h"
+
+namespace tavlo::sim {
+
+namespace {
+
+AppCoordinator& coordinatorOf(ScenarioSession& session) {
+    AppCoordinator* coordinator = session.state<ApplicationUnderTest>().coordinator();
+    if (coordinator == nullptr) {
+        throw ExpectationFailure("the application is not running");
+    }
+    return *coordinator;
+}
+
+std::optional<std::string> textOrNull(const Json& value, const char* what) {
+    if (value.is_string() || value.is_null()) {
+        return std::nullopt;
+    }
+    return std::string(what) + " takes a text or null";
+}
+
+}  // namespace
+
+void registerAppWords(StepRegistry& r) {
+    r.addStep({"select",
+               "stores a selection as a choice in the panel does and re-reads the routing "
+               "mode: a player id, \"auto\", \"none\", any other text (routing off), or null "
+               "(stored as \"auto\")",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = textOrNull(s["select"], "select")) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"select"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   AppCoordinator& coordinator = coordinatorOf(session);
+                   Preferences::setSelectedTargetAppID(s["select"].is_null()
+                                                           ? std::string(Preferences::autoSentinel)
+                                                           : s["select"].get<std::string>());
+                   coordinator.updateActiveController();
+               }});
+    r.addExpectation({"routing",
+                      "the routing target: a player id, \"auto\", or null for routing off",
+                      [](const Json& e) -> std::optional<std::string> {
+                          if (auto error = textOrNull(e["routing"], "routing")) {
+                              return error;
+                          }
+                          return check::onlyKeys(e, {"routing"});
+                      },
+                      [](ScenarioSession& session, const Json& e) {
+                          auto current = coordinatorOf(session).currentTargetID();
+                          Json actual = current ? Json(*current) : Json(nullptr);
+                          if (actual != e["routing"]) {
+                              throw ExpectationFailure("routing is " + actual.dump() + ", not " +
+                                                       e["routing"].dump());
+                          }
+                      }});
+    r.addExpectation({"tapRunning", "whether the media key tap runs (true or false)",
+                      [](const Json& e) -> std::optional<std::string> {
+                          if (auto error = check::isBool(e["tapRunning"], "tapRunning")) {
+                              return error;
+                          }
+                          return check::onlyKeys(e, {"tapRunning"});
+                      },
+                      [](ScenarioSession& session, const Json& e) {
+                          bool running = coordinatorOf(session).tap().isRunning();
+                          if (running != e["tapRunning"].get<bool>()) {
+                              throw ExpectationFailure(running ? "the tap runs"
+                                                               : "the tap does not run");
+                          }
+                      }});
+}
+
+}  // namespace tavlo::sim

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+namespace tavlo {
+class AppDelegate;
+class AppCoordinator;
+}  // namespace tavlo
+
+namespace tavlo::sim {
+
+// The application a scenario runs: the delegate the entry point would make,
+// started once the world is set up.
+struct ApplicationUnderTest {
+    std::shared_ptr<AppDelegate> delegate;
+    AppCoordinator* coordinator() const;
+};
+
+}  // namespace tavlo::sim

@@ -1,0 +1,203 @@
+// Scenario words for the permissions: this application's Accessibility trust
+// and the Automation consent the system gives for each target application.
+
+#include <map>
+#include <string>
+
+#include "AppReference.h"
+#include "PerApplicationSetting.h"
+#include "ScenarioError.h"
+#include "ScenarioSession.h"
+#include "StepRegistry.h"
+#include "permissions/AutomationPermission.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAppleEventConsent.h"
+#include "platform/sim/SimulatedMac.h"
+
+namespace tavlo::sim {
+
+namespace {
+
+using Consent = SimAppleEventConsent;
+
+const std::map<std::string, std::int32_t>& consentCodes() {
+    static const std::map<std::string, std::int32_t> codes = {
+        {"granted", Consent::kGranted},
+        {"denied", Consent::kDenied},
+        {"notDetermined", Consent::kUndecided},
+        {"notRunning", Consent::kNotRunning},
+    };
+    return codes;
+}
+
+constexpr const char* kAnswerHelp =
+    "an answer is \"granted\", \"denied\", \"notDetermined\", \"notRunning\" or a status code";
+
+std::optional<std::string> validateAnswer(const Json& value) {
+    if (value.is_number_integer()) {
+        return std::nullopt;
+    }
+    if (value.is_string() && consentCodes().count(value.get<std::string>()) > 0) {
+        return std::nullopt;
+    }
+    return std::string(kAnswerHelp);
+}
+
+std::int32_t answerCode(const Json& value) {
+    if (value.is_number_integer()) {
+        return value.get<std::int32_t>();
+    }
+    return consentCodes().at(value.get<std::string>());
+}
+
+// The options of one application's consent, in the world map and the step.
+std::optional<std::string> validateConsentOptions(const Json& options) {
+    if (options.contains("answer")) {
+        if (auto error = validateAnswer(options["answer"])) {
+            return "answer: " + *error;
+        }
+    }
+    if (options.contains("delay") &&
+        (!options["delay"].is_number() || options["delay"].get<double>() < 0)) {
+        return "\"delay\" takes a number of seconds, at least 0";
+    }
+    if (options.contains("prompt")) {
+        if (auto error = validateAnswer(options["prompt"])) {
+            return "prompt: " + *error;
+        }
+    }
+    if (options.contains("evenWhenNotRunning")) {
+        if (auto error = check::isBool(options["evenWhenNotRunning"], "evenWhenNotRunning")) {
+            return error;
+        }
+    }
+    return std::nullopt;
+}
+
+void applyConsent(ScenarioSession& session, const std::string& bundleID, const Json& options) {
+    Consent& consent = session.mac().consent();
+    if (options.contains("answer")) {
+        consent.setAnswer(bundleID, answerCode(options["answer"]),
+                          options.value("evenWhenNotRunning", false)
+                              ? Consent::WhenNotRunning::sameAnswer
+                              : Consent::WhenNotRunning::answerNotRunning);
+    }
+    if (options.contains("delay")) {
+        consent.setDelay(bundleID, seconds(options["delay"].get<double>()));
+    }
+    if (options.contains("prompt")) {
+        consent.setPromptDecision(bundleID, answerCode(options["prompt"]));
+    }
+}
+
+std::optional<std::string> validateStatusName(const Json& value) {
+    if (value.is_null() || (value.is_string() && consentCodes().count(value.get<std::string>()))) {
+        return std::nullopt;
+    }
+    return "a cached answer is \"granted\", \"denied\", \"notDetermined\", \"notRunning\" or "
+           "null (none)";
+}
+
+const std::vector<std::string> kConsentOptions = {"answer", "delay", "prompt",
+                                                  "evenWhenNotRunning"};
+
+}  // namespace
+
+void registerPermissionWords(StepRegistry& r) {
+    r.addWorldKey(
+        {"accessibility",
+         "this application's trust: \"trusted\", \"untrusted\" or \"stale\" (granted, but this "
+         "process keeps reading untrusted)",
+         [](const Json& v) -> std::optional<std::string> {
+             if (v != "trusted" && v != "untrusted" && v != "stale") {
+                 return "accessibility is \"trusted\", \"untrusted\" or \"stale\"";
+             }
+             return std::nullopt;
+         },
+         [](ScenarioSession& s, const Json& v) {
+             s.mac().accessibility().setTrusted(v != "untrusted");
+             s.mac().accessibility().setStale(v == "stale");
+         }});
+    r.addStep({"accessibility",
+               "grants or revokes this application's trust: {\"accessibility\": \"grant\"} or "
+               "\"revoke\"; option \"stale\": true keeps this process reading untrusted",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (s["accessibility"] != "grant" && s["accessibility"] != "revoke") {
+                       return "accessibility is \"grant\" or \"revoke\"";
+                   }
+                   if (s.contains("stale")) {
+                       if (auto error = check::isBool(s["stale"], "stale")) {
+                           return error;
+                       }
+                   }
+                   return check::onlyKeys(s, {"accessibility", "stale"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   SimAccessibility& ax = session.mac().accessibility();
+                   if (s.contains("stale")) {
+                       ax.setStale(s["stale"].get<bool>());
+                   }
+                   if (s["accessibility"] == "grant") {
+                       ax.grant();
+                   } else {
+                       ax.revoke();
+                   }
+               }});
+    addPerApplicationSetting(
+        r, {"consent",
+            "Automation consent per application: {app: answer} or {app: {\"answer\", \"delay\" "
+            "(seconds a question takes), \"prompt\" (what a prompt decides), "
+            "\"evenWhenNotRunning\"}}",
+            "consent",
+            "sets an application's Automation consent: {\"consent\": app, \"answer\": "
+            "\"granted\"}; options \"delay\", \"prompt\", \"evenWhenNotRunning\"",
+            kConsentOptions, validateConsentOptions, applyConsent, "answer"});
+    r.addStep({"askConsent",
+               "forgets the cached Automation answer for an application and asks the system "
+               "afresh, as the panel does when it opens; the answer is printed when it arrives",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = AppReference::validate(s["askConsent"])) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"askConsent"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   AppReference ref = AppReference::from(s["askConsent"]);
+                   std::string name = ref.name.empty() ? ref.bundleID : ref.name;
+                   AutomationPermission::invalidate(ref.bundleID);
+                   AutomationPermission::refreshStatus(
+                       ref.bundleID, [&session, name](AutomationStatus status) {
+                           session.print("# Automation consent for " + name + ": " +
+                                         std::string(toString(status)));
+                       });
+               }});
+
+    r.addExpectation(
+        {"cachedConsent",
+         "the cached Automation answer for an application: {\"cachedConsent\": app, \"is\": "
+         "\"granted\"}; null means none is cached",
+         [](const Json& e) -> std::optional<std::string> {
+             if (auto error = AppReference::validate(e["cachedConsent"])) {
+                 return error;
+             }
+             if (!e.contains("is")) {
+                 return "cachedConsent needs \"is\"";
+             }
+             if (auto error = validateStatusName(e["is"])) {
+                 return error;
+             }
+             return check::onlyKeys(e, {"cachedConsent", "is"});
+         },
+         [](ScenarioSession&, const Json& e) {
+             AppReference ref = AppReference::from(e["cachedConsent"]);
+             auto cached = AutomationPermission::cachedStatus(ref.bundleID);
+             Json actual = cached ? Json(std::string(toString(*cached))) : Json();
+             if (actual != e["is"]) {
+                 throw ExpectationFailure("the cached Automation answer for " +
+                                          (ref.name.empty() ? ref.bundleID : ref.name) + " is " +
+                                          actual.dump() + ", not " + e["is"].dump());
+             }
+         }});
+}
+
+}  // namespace tavlo::sim

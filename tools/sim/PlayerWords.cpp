@@ -1,0 +1,255 @@
+// Scenario words for the native players: how a scriptable player behaves, a
+// command sent straight to a player's controller, and expectations about the
+// Apple Events and key strokes the players received.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppReference.h"
+#include "PerApplicationSetting.h"
+#include "ScenarioError.h"
+#include "ScenarioSession.h"
+#include "StepRegistry.h"
+#include "base/Identity.h"
+#include "base/SerialQueue.h"
+#include "control/ControllerFactory.h"
+#include "keys/TargetAppRegistry.h"
+#include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimulatedMac.h"
+
+namespace tavlo::sim {
+
+namespace {
+
+// Commands from the scenario run here, one at a time, as the coordinator's do.
+struct ScenarioCommandQueue {
+    SerialQueue queue{queueLabel(".scenario-commands")};
+};
+
+const std::vector<std::string> kCommands = {"playPause", "nextTrack", "previousTrack"};
+const std::vector<std::string> kPlayerOptions = {"refuses", "fails", "unresponsive"};
+
+std::optional<std::string> validatePlayerOptions(const Json& options) {
+    if (options.contains("refuses")) {
+        if (auto error = check::isStringList(options["refuses"], "refuses")) {
+            return error;
+        }
+    }
+    if (options.contains("fails")) {
+        const Json& fails = options["fails"];
+        if (auto error = check::isObject(fails, "fails")) {
+            return error;
+        }
+        for (const auto& [selector, text] : fails.items()) {
+            if (!text.is_string()) {
+                return "fails maps a selector (\"\" for every event) to an error text";
+            }
+        }
+    }
+    if (options.contains("unresponsive")) {
+        if (auto error = check::isBool(options["unresponsive"], "unresponsive")) {
+            return error;
+        }
+    }
+    return std::nullopt;
+}
+
+void applyPlayer(ScenarioSession& session, const std::string& bundleID, const Json& options) {
+    SimScriptingBridge& bridge = session.mac().scriptingBridge();
+    const Json refuses = options.value("refuses", Json::array());
+    for (const auto& member : refuses) {
+        bridge.refuse(bundleID, member.get<std::string>());
+    }
+    const Json fails = options.value("fails", Json::object());
+    for (const auto& [selector, text] : fails.items()) {
+        bridge.failEvents(bundleID, selector, text.get<std::string>());
+    }
+    if (options.contains("unresponsive")) {
+        bridge.setUnresponsive(bundleID, options["unresponsive"].get<bool>());
+    }
+}
+
+std::optional<std::string> validateCount(const Json& e) {
+    if (e.contains("count") && (!e["count"].is_number_integer() || e["count"].get<int>() < 0)) {
+        return "\"count\" must be a whole number, at least 0";
+    }
+    return std::nullopt;
+}
+
+// "0x100000" or a number.
+std::optional<std::uint64_t> parseFlags(const Json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>();
+    }
+    if (value.is_number_integer() && value.get<long long>() >= 0) {
+        return static_cast<std::uint64_t>(value.get<long long>());
+    }
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if (text.size() > 2 && text.rfind("0x", 0) == 0 &&
+            text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos &&
+            text.size() <= 18) {
+            return std::stoull(text.substr(2), nullptr, 16);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string nameOf(const AppReference& ref) {
+    return ref.name.empty() ? ref.bundleID : ref.name;
+}
+
+void expectCount(std::size_t seen, const Json& e, const std::string& what,
+                 const std::vector<std::string>& received) {
+    bool holds = e.contains("count") ? seen == e["count"].get<std::size_t>() : seen > 0;
+    if (holds) {
+        return;
+    }
+    std::string message = e.contains("count") ? "expected " + std::to_string(e["count"].get<int>())
+                                              : std::string("expected at least one");
+    message += " " + what + ", saw " + std::to_string(seen) + "; received:";
+    if (received.empty()) {
+        message += " (nothing)";
+    }
+    for (const auto& line : received) {
+        message += "\n    " + line;
+    }
+    throw ExpectationFailure(message);
+}
+
+}  // namespace
+
+void registerPlayerWords(StepRegistry& r) {
+    addPerApplicationSetting(
+        r, {"players",
+            "how scriptable players behave: {app: {\"refuses\": [selectors], \"fails\": "
+            "{selector: error text}, \"unresponsive\": true}}",
+            "player",
+            "changes how a scriptable player behaves: {\"player\": app, \"refuses\": [...], "
+            "\"fails\": {selector: text}, \"unresponsive\": true}",
+            kPlayerOptions, validatePlayerOptions, applyPlayer, std::nullopt});
+    r.addStep(
+        {"command",
+         "sends one command straight to a player's controller, on a command queue: "
+         "{\"command\": \"nextTrack\", \"to\": \"tidal\"}; commands are playPause, nextTrack, "
+         "previousTrack; the step lasts as long as the command blocks",
+         [](const Json& s) -> std::optional<std::string> {
+             if (!s["command"].is_string() ||
+                 std::find(kCommands.begin(), kCommands.end(), s["command"].get<std::string>()) ==
+                     kCommands.end()) {
+                 return "command is \"playPause\", \"nextTrack\" or \"previousTrack\"";
+             }
+             if (!s.contains("to") || !s["to"].is_string() ||
+                 !TargetAppRegistry::app(s["to"].get<std::string>())) {
+                 return "command needs \"to\": a player's catalogue id";
+             }
+             return check::onlyKeys(s, {"command", "to"});
+         },
+         [](ScenarioSession& session, const Json& s) {
+             TargetApp target = *TargetAppRegistry::app(s["to"].get<std::string>());
+             auto controller = ControllerFactory::controller(target);
+             if (!controller) {
+                 session.print("# no controller for " + target.displayName);
+                 return;
+             }
+             std::string command = s["command"].get<std::string>();
+             session.state<ScenarioCommandQueue>().queue.sync([&] {
+                 if (command == "playPause") {
+                     controller->playPause();
+                 } else if (command == "nextTrack") {
+                     controller->nextTrack();
+                 } else {
+                     controller->previousTrack();
+                 }
+             });
+         }});
+
+    r.addExpectation(
+        {"appleEvent",
+         "an application received this Apple Event in the run: {\"appleEvent\": \"playpause\", "
+         "\"to\": app}; options \"count\" (exact number), \"failed\": true (only failed ones)",
+         [](const Json& e) -> std::optional<std::string> {
+             if (auto error = check::isString(e["appleEvent"], "appleEvent")) {
+                 return error;
+             }
+             if (auto error = AppReference::validate(e.value("to", Json()))) {
+                 return "\"to\": " + *error;
+             }
+             if (e.contains("failed")) {
+                 if (auto error = check::isBool(e["failed"], "failed")) {
+                     return error;
+                 }
+             }
+             if (auto error = validateCount(e)) {
+                 return error;
+             }
+             return check::onlyKeys(e, {"appleEvent", "to", "count", "failed"});
+         },
+         [](ScenarioSession& session, const Json& e) {
+             AppReference ref = AppReference::from(e["to"]);
+             std::string selector = e["appleEvent"].get<std::string>();
+             bool onlyFailed = e.value("failed", false);
+             std::size_t seen = 0;
+             std::vector<std::string> received;
+             for (const auto& event : session.mac().scriptingBridge().receivedBy(ref.bundleID)) {
+                 received.push_back(event.selector + (event.error ? " (failed)" : ""));
+                 seen += event.selector == selector && (!onlyFailed || event.error) ? 1 : 0;
+             }
+             expectCount(seen, e, "Apple Event " + selector + " to " + nameOf(ref), received);
+         }});
+    r.addExpectation(
+        {"keyStroke",
+         "an application received this key code in the run: {\"keyStroke\": 124, \"to\": app}; "
+         "options \"flags\" (a number or \"0x100000\"), \"phase\" (\"down\" or \"up\"), \"count\" "
+         "(exact number of matching events)",
+         [](const Json& e) -> std::optional<std::string> {
+             if (!e["keyStroke"].is_number_integer() || e["keyStroke"].get<int>() < 0 ||
+                 e["keyStroke"].get<int>() > 0xFFFF) {
+                 return "keyStroke is a key code, a whole number from 0";
+             }
+             if (auto error = AppReference::validate(e.value("to", Json()))) {
+                 return "\"to\": " + *error;
+             }
+             if (e.contains("flags") && !parseFlags(e["flags"])) {
+                 return "\"flags\" is a whole number or a text such as \"0x100000\"";
+             }
+             if (e.contains("phase") && e["phase"] != "down" && e["phase"] != "up") {
+                 return "\"phase\" is \"down\" or \"up\"";
+             }
+             if (auto error = validateCount(e)) {
+                 return error;
+             }
+             return check::onlyKeys(e, {"keyStroke", "to", "flags", "phase", "count"});
+         },
+         [](ScenarioSession& session, const Json& e) {
+             AppReference ref = AppReference::from(e["to"]);
+             auto keyCode = e["keyStroke"].get<std::uint16_t>();
+             std::optional<std::uint64_t> flags;
+             if (e.contains("flags")) {
+                 flags = parseFlags(e["flags"]);
+             }
+             std::optional<bool> keyDown;
+             if (e.contains("phase")) {
+                 keyDown = e["phase"] == "down";
+             }
+             std::size_t seen = 0;
+             std::vector<std::string> received;
+             for (const auto& event : session.mac().keyEvents().receivedBy(ref.bundleID)) {
+                 received.push_back("key " + std::to_string(event.keyCode) +
+                                    (event.keyDown ? " down" : " up") + " flags " +
+                                    SimKeyEventPoster::describeFlags(event.flags));
+                 bool matches = event.keyCode == keyCode && (!flags || event.flags == *flags) &&
+                                (!keyDown || event.keyDown == *keyDown);
+                 seen += matches ? 1 : 0;
+             }
+             std::string what =
+                 "key events " + std::to_string(keyCode) +
+                 (flags ? " flags " + SimKeyEventPoster::describeFlags(*flags) : "") + " to " +
+                 nameOf(ref);
+             expectCount(seen, e, what, received);
+         }});
+}
+
+}  // namespace tavlo::sim
