@@ -28,6 +28,18 @@ class Observable {
         return true;
     }
 
+    // Stores `value` even when it compares equal to the current one (for a
+    // type whose equality leaves out a part, such as a picture); notifies
+    // only when it differs. Returns whether it differed.
+    bool replace(T value) {
+        bool changed = !(value_ == value);
+        value_ = std::move(value);
+        if (changed) {
+            changed_.emit(value_);
+        }
+        return changed;
+    }
+
     [[nodiscard]] Connection observe(typename Signal<T>::Listener listener) {
         return changed_.connect(std::move(listener));
     }

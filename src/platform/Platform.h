@@ -15,6 +15,7 @@ class EventMonitors;
 class EventTapService;
 class Haptics;
 class HttpClient;
+class ImageDecoder;
 class KeyEventPoster;
 class LoginItems;
 class MediaRemoteBridge;
@@ -62,6 +63,7 @@ struct Platform {
     std::shared_ptr<WindowFactory> windows;
     std::shared_ptr<EventMonitors> eventMonitors;
     std::shared_ptr<ScreenGeometry> screens;
+    std::shared_ptr<ImageDecoder> imageDecoder;
 };
 
 // The installed context's platform services.

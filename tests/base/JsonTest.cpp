@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tavlo {
 namespace {
@@ -36,6 +37,55 @@ TEST(ParseJsonObject, AcceptsOnlyAnObject) {
     for (std::string text : {"[{\"a\": 1}]", "\"text\"", "1", "true", "null"}) {
         EXPECT_TRUE(parseJson(text)) << text;
         EXPECT_EQ(parseJsonObject(text), std::nullopt) << text;
+    }
+}
+
+// What the library makes of the text by itself; none when it rejects it.
+std::optional<Json> reference(const std::string& text) {
+    Json value = Json::parse(text, nullptr, false);
+    if (value.is_discarded()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Long strings are lifted out before parsing; the result must be the one the
+// library gives for the whole text, valid or not.
+TEST(ParseJson, LongStringsParseAsTheLibraryParsesThem) {
+    const std::string a(5000, 'A');
+    const std::string b(8192, 'b');
+    const std::string base64 = std::string(6000, 'Q') + "+/9=";
+    std::string accented;
+    for (int i = 0; i < 3000; ++i) {
+        accented += "\xC3\xA9";
+    }
+    const std::vector<std::string> texts = {
+        "{\"a\":\"" + a + "\"}",
+        "[\"" + a + "\",\"x\",\"" + b + "\"]",
+        "{\"" + a + "\":1,\"k\":\"" + b + "\"}",
+        "{\"payload\":{\"title\":\"t \\\"q\\\" \\u00e9\",\"artworkData\":\"" + base64 +
+            "\",\"n\":[1,2.5,-3,1e400,18446744073709551615,null,true,false,{},[]]},\"diff\":true}",
+        "\"" + a + "\"",
+        "  {\"a\" : \"" + a + "\" , \"b\":\"" + b + "\" }  ",
+        "{\"a\":\"" + a + "\",\"a\":\"" + b + "\"}",         // the last duplicate wins
+        "{\"a\":\"" + a.substr(0, 100) + "\\n" + a + "\"}",  // an escape: not lifted
+        "{\"a\":\"" + accented + "\"}",                      // not ASCII: not lifted
+        "{\"a\":\"" + a + "\",}",                            // trailing comma
+        "{\"a\":\"" + a + "\"} x",                           // trailing text
+        "{\"a\":\"" + a + "\"",                              // unclosed object
+        "{\"a\":\"" + a,                                     // unterminated string
+        "{\"a\":\"" + a + "\t\"}",                           // raw tab inside a string
+        "{\"a\":\"" + a + "\xFF\"}",                         // ill-formed UTF-8
+        "{\"" + a + "\"}",                                   // a key without a value
+        "[" + std::string(3000, '1') + "]",                  // long, but no long string
+    };
+    for (const auto& text : texts) {
+        auto expected = reference(text);
+        auto parsed = parseJson(text);
+        ASSERT_EQ(parsed.has_value(), expected.has_value()) << text.substr(0, 60);
+        if (expected) {
+            EXPECT_EQ(*parsed, *expected) << text.substr(0, 60);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
@@ -23,7 +24,8 @@ SimulatedMac::SimulatedMac()
       distributedNotifications_(std::make_shared<SimDistributedNotifications>()),
       accessibility_(std::make_shared<SimAccessibility>(distributedNotifications_)),
       keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
-      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)) {
+      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
+      imageDecoder_(std::make_shared<SimImageDecoder>()) {
     connectServices();
 }
 
@@ -49,6 +51,7 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.processes = processes_;
     platform.defaults = defaults_;
     platform.shell = shell_;
+    platform.imageDecoder = imageDecoder_;
 }
 
 }  // namespace tavlo

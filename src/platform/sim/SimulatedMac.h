@@ -10,6 +10,7 @@ class SimEventTapService;
 class SimApplicationShell;
 class SimDefaultsStore;
 class SimProcessLauncher;
+class SimImageDecoder;
 class SimWorkspace;
 class SimAppleEventConsent;
 class SimAccessibility;
@@ -42,6 +43,7 @@ class SimulatedMac {
     SimAccessibility& accessibility() { return *accessibility_; }
     SimKeyEventPoster& keyEvents() { return *keyEvents_; }
     SimScriptingBridge& scriptingBridge() { return *scriptingBridge_; }
+    SimImageDecoder& imageDecoder() { return *imageDecoder_; }
 
   private:
     void connectServices();
@@ -56,6 +58,7 @@ class SimulatedMac {
     std::shared_ptr<SimAccessibility> accessibility_;
     std::shared_ptr<SimKeyEventPoster> keyEvents_;
     std::shared_ptr<SimScriptingBridge> scriptingBridge_;
+    std::shared_ptr<SimImageDecoder> imageDecoder_;
 };
 
 }  // namespace tavlo

@@ -1,0 +1,103 @@
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "base/Base64.h"
+#include "base/Context.h"
+#include "base/Json.h"
+#include "nowplaying/AdapterStreamParser.h"
+#include "platform/Platform.h"
+#include "platform/sim/SimImageDecoder.h"
+
+namespace tavlo {
+namespace {
+
+constexpr std::size_t kArtworkTextBytes = 256 * 1024;
+
+// A 600 x 600 picture whose Base64 text is exactly kArtworkTextBytes long.
+std::string artworkBytes() {
+    std::string png = SimImageDecoder::pngBytes(600, 600);
+    png.resize(kArtworkTextBytes / 4 * 3, '\x5A');
+    return png;
+}
+
+std::string streamLine(const std::string& artworkText) {
+    Json payload{{"bundleIdentifier", "com.google.Chrome"},
+                 {"parentApplicationBundleIdentifier", "com.google.Chrome"},
+                 {"title", "Blue Monday"},
+                 {"artist", "New Order"},
+                 {"album", "Power, Corruption & Lies"},
+                 {"playing", true},
+                 {"elapsedTime", 12.5},
+                 {"duration", 448.0},
+                 {"artworkMimeType", "image/png"},
+                 {"artworkData", artworkText}};
+    return Json{{"payload", payload}, {"diff", false}}.dump() + "\n";
+}
+
+class CountingDecoder final : public ImageDecoder {
+  public:
+    std::shared_ptr<const Image> image(std::string_view data) override {
+        ++calls;
+        return decoder_.image(data);
+    }
+    std::atomic<long> calls{0};
+
+  private:
+    SimImageDecoder decoder_;
+};
+
+struct BenchWorld {
+    BenchWorld() { platform().imageDecoder = decoder; }
+    ScopedContext context{Runtime::Mode::real};
+    std::shared_ptr<CountingDecoder> decoder = std::make_shared<CountingDecoder>();
+    std::string line = streamLine(encodeBase64(artworkBytes()));
+};
+
+// One stream line carrying new 256 KiB artwork: parse, apply, decode, build.
+void BM_StreamLineWith256KiBNewArtwork(benchmark::State& state) {
+    BenchWorld world;
+    bool hasArtwork = false;
+    for (auto _ : state) {
+        AdapterStreamParser parser;
+        parser.consume(world.line, [&](std::optional<AdapterNowPlayingSnapshot> reading) {
+            hasArtwork = reading && reading->artwork;
+        });
+        benchmark::DoNotOptimize(hasArtwork);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.line.size()));
+    state.counters["decodesPerLine"] =
+        static_cast<double>(world.decoder->calls) / static_cast<double>(state.iterations());
+    if (!hasArtwork) {
+        state.SkipWithError("the line gave no artwork");
+    }
+}
+BENCHMARK(BM_StreamLineWith256KiBNewArtwork)->Unit(benchmark::kMillisecond);
+
+// The next message carries the same artwork text: it is taken from the cache,
+// so decodesPerLine stays at 0.
+void BM_StreamLineWith256KiBSameArtworkAgain(benchmark::State& state) {
+    BenchWorld world;
+    AdapterStreamParser parser;
+    parser.consume(world.line, [](auto) {});
+    long primed = world.decoder->calls;
+    bool hasArtwork = false;
+    for (auto _ : state) {
+        parser.consume(world.line, [&](std::optional<AdapterNowPlayingSnapshot> reading) {
+            hasArtwork = reading && reading->artwork;
+        });
+        benchmark::DoNotOptimize(hasArtwork);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.line.size()));
+    state.counters["decodesPerLine"] = static_cast<double>(world.decoder->calls - primed) /
+                                       static_cast<double>(state.iterations());
+    if (!hasArtwork) {
+        state.SkipWithError("the line gave no artwork");
+    }
+}
+BENCHMARK(BM_StreamLineWith256KiBSameArtworkAgain)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tavlo
