@@ -536,4 +536,19 @@ std::size_t graphemeCount(std::string_view text) {
     return count;
 }
 
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        Decoded decoded = decodeAt(text, i);
+        if (decoded.codePoint == kReplacement && decoded.length == 1) {
+            appendUtf8(out, kReplacement);
+        } else {
+            out.append(text.substr(i, decoded.length));
+        }
+        i += decoded.length;
+    }
+    return out;
+}
+
 }  // namespace tavlo

@@ -3,13 +3,14 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimApplicationShell.h"
+#include "platform/sim/SimBrowsers.h"
 #include "platform/sim/SimDefaultsStore.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
-#include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
@@ -25,7 +26,8 @@ SimulatedMac::SimulatedMac()
       accessibility_(std::make_shared<SimAccessibility>(distributedNotifications_)),
       keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
       scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
-      imageDecoder_(std::make_shared<SimImageDecoder>()) {
+      imageDecoder_(std::make_shared<SimImageDecoder>()),
+      browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)) {
     connectServices();
 }
 
@@ -37,6 +39,21 @@ void SimulatedMac::connectServices() {
     eventTaps_->setTrustGate([accessibility] {
         auto trust = accessibility.lock();
         return trust && trust->readsTrusted();
+    });
+
+    // Browsers answer the scripts osascript brings them, and take the keys
+    // posted to them to the tab in front.
+    std::weak_ptr<SimBrowsers> browsers = browsers_;
+    processes_->registerProgram(std::string(SimBrowsers::kOsascriptPath),
+                                [browsers](const std::shared_ptr<SimProcess>& process) {
+                                    if (auto b = browsers.lock()) {
+                                        b->runOsascript(process);
+                                    }
+                                });
+    keyEvents_->addListener([browsers](const SimKeyEventPoster::PostedKeyEvent& event) {
+        if (auto b = browsers.lock()) {
+            b->receiveKey(event.pid, event.keyCode, event.keyDown);
+        }
     });
 }
 

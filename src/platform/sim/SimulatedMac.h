@@ -17,6 +17,7 @@ class SimAccessibility;
 class SimDistributedNotifications;
 class SimKeyEventPoster;
 class SimScriptingBridge;
+class SimBrowsers;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -44,6 +45,7 @@ class SimulatedMac {
     SimKeyEventPoster& keyEvents() { return *keyEvents_; }
     SimScriptingBridge& scriptingBridge() { return *scriptingBridge_; }
     SimImageDecoder& imageDecoder() { return *imageDecoder_; }
+    SimBrowsers& browsers() { return *browsers_; }
 
   private:
     void connectServices();
@@ -59,6 +61,7 @@ class SimulatedMac {
     std::shared_ptr<SimKeyEventPoster> keyEvents_;
     std::shared_ptr<SimScriptingBridge> scriptingBridge_;
     std::shared_ptr<SimImageDecoder> imageDecoder_;
+    std::shared_ptr<SimBrowsers> browsers_;
 };
 
 }  // namespace tavlo
