@@ -1,5 +1,6 @@
 #include "web/WebTabScanner.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -176,6 +177,7 @@ std::vector<WebTabMatch> WebTabScanner::parse(std::string_view output,
                                               const std::string& browserBundleID,
                                               const std::string& browserName) {
     std::vector<WebTabMatch> matches;
+    matches.reserve(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < output.size()) {
         std::size_t end = output.find('\n', start);
@@ -189,8 +191,10 @@ std::vector<WebTabMatch> WebTabScanner::parse(std::string_view output,
         }
         std::size_t split = line.find('\t');
         std::string_view url = trimmed(line.substr(0, split));
-        auto target = WebPlayerRegistry::targetForURL(url);
-        if (!target || !target->isPlayerPage(url)) {
+        // Parsed once for the host and the player-page tests.
+        auto address = WebPlayerTarget::PageAddress::of(url);
+        const WebPlayerTarget* target = address ? WebPlayerRegistry::targetFor(*address) : nullptr;
+        if (target == nullptr || !target->isPlayerPage(*address)) {
             continue;
         }
         std::string_view title =
