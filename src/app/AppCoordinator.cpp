@@ -61,6 +61,11 @@ std::optional<std::string> AppCoordinator::currentTargetID() const {
     return currentTargetID_;
 }
 
+std::shared_ptr<MusicAppController> AppCoordinator::activeController() const {
+    std::lock_guard<std::mutex> guard(controllerLock_);
+    return activeController_;
+}
+
 void AppCoordinator::updateActiveController() {
     std::string id =
         Preferences::selectedTargetAppID().value_or(std::string(Preferences::autoSentinel));

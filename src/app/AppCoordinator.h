@@ -62,6 +62,10 @@ class AppCoordinator final : public MediaKeyTapDelegate,
 
     MediaKeyTap& tap() { return *tap_; }
     AccessibilityPermission& permission() { return *permission_; }
+    // The serial queue every command runs on, one at a time in key order.
+    SerialQueue& commandQueue() { return commandQueue_; }
+    // The pinned target's controller; none in the other modes. Any thread.
+    std::shared_ptr<MusicAppController> activeController() const;
 
     // The key decision, on the tap thread: two short locked reads and at most
     // one queued job. Returns whether the event is swallowed.

@@ -35,9 +35,11 @@ TEST(Observable, AnEqualValueNotifiesNobody) {
 TEST(Observable, ObserversRunInOrderUntilTheirConnectionEnds) {
     Observable<int> value;
     std::vector<std::string> calls;
-    Connection a = value.observe([&](const int& n) { calls.push_back("a" + std::to_string(n)); });
-    std::optional<Connection> b =
-        value.observe([&](const int& n) { calls.push_back("b" + std::to_string(n)); });
+    // Appended rather than "a" + text: GCC 12 at -O3 reports a false overlap there.
+    Connection a = value.observe(
+        [&](const int& n) { calls.push_back(std::string("a").append(std::to_string(n))); });
+    std::optional<Connection> b = value.observe(
+        [&](const int& n) { calls.push_back(std::string("b").append(std::to_string(n))); });
     value.set(1);
     b.reset();
     value.set(2);

@@ -1,7 +1,6 @@
 #include "platform/sim/SimApplicationLoop.h"
 
 #include <pthread.h>
-#include <signal.h>
 
 #include <thread>
 
@@ -11,16 +10,19 @@
 
 namespace tavlo {
 
+SimApplicationLoop::SimApplicationLoop() {
+    sigemptyset(&stopSignals_);
+    sigaddset(&stopSignals_, SIGINT);
+    sigaddset(&stopSignals_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals_, nullptr);
+}
+
 int SimApplicationLoop::run(std::shared_ptr<ApplicationDelegate> delegate, int argc, char** argv) {
     (void)argc;
     (void)argv;
     // SIGINT and SIGTERM end the loop from a thread of their own, so no signal
     // handler ever touches the runtime.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t stopSignals = stopSignals_;
     Runtime* rt = &runtime();
     std::thread([stopSignals, rt] {
         int received = 0;

@@ -33,6 +33,9 @@ std::string defaultsPath() {
 }  // namespace
 
 std::shared_ptr<ApplicationLoop> bootstrapPlatform() {
+    // First, while this is the only thread: the runtime's threads inherit the
+    // loop's signal mask.
+    auto loop = std::make_shared<SimApplicationLoop>();
     auto context = std::make_shared<Context>(Runtime::Mode::real);
     Context::install(context);
     context->log().add(std::make_shared<StderrLogSink>());
@@ -42,7 +45,7 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform() {
     mac->accessibility().setTrusted(true);
     platform().defaults = std::make_shared<FileDefaultsStore>(defaultsPath());
     context->set(mac);
-    return std::make_shared<SimApplicationLoop>();
+    return loop;
 }
 
 }  // namespace tavlo

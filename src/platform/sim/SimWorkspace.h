@@ -26,6 +26,7 @@ class SimWorkspace final : public Workspace {
         std::string target;  // an application path or a URL
         bool isApplication = false;
         bool newInstance = false;
+        bool operator==(const OpenRecord&) const = default;
     };
 
     // The world.
