@@ -243,14 +243,13 @@ std::shared_ptr<MusicAppController> AppCoordinator::autoController() {
     }
 
     SessionFacts session = sessionFacts();
-    RoutingResolver::WebTabs tabs = WebTabDetection::cachedMatches();
+    WebTabMatchMap tabs = WebTabDetection::cachedMatches();
     if (RoutingResolver::needsTabRefresh(session.owner, tabs)) {
         tabs = WebTabDetection::refreshMatches();
     }
-    auto id = RoutingResolver::resolve(session.owner, session.title, session.isPlaying, tabs,
-                                       Preferences::lastResolvedTargetID(),
-                                       TargetAppRegistry::defaultInstalledID(),
-                                       &RoutingResolver::isAvailable);
+    auto id = RoutingResolver::resolve(
+        session.owner, session.title, session.isPlaying, tabs, Preferences::lastResolvedTargetID(),
+        TargetAppRegistry::defaultInstalledID(), &RoutingResolver::isAvailable);
     auto target = id ? TargetAppRegistry::app(*id) : std::nullopt;
     if (!target) {
         log_.info(kAutoNothingResolved);

@@ -18,7 +18,7 @@ bool RoutingResolver::covers(std::string_view bundleID, std::string_view owner) 
 
 std::optional<std::string> RoutingResolver::targetID(const std::string& owner,
                                                      const std::optional<std::string>& title,
-                                                     const WebTabs& webTabs) {
+                                                     const WebTabMatchMap& webTabs) {
     std::vector<WebTabMatch> candidates;
     for (const auto& [id, match] : webTabs) {
         if (covers(match.browserBundleID, owner)) {
@@ -51,7 +51,7 @@ std::optional<std::string> RoutingResolver::targetID(const std::string& owner,
 
 std::optional<std::string> RoutingResolver::followedFromSession(
     const std::optional<std::string>& sessionOwner, const std::optional<std::string>& sessionTitle,
-    const WebTabs& webTabs) {
+    const WebTabMatchMap& webTabs) {
     if (!sessionOwner) {
         return std::nullopt;
     }
@@ -60,7 +60,7 @@ std::optional<std::string> RoutingResolver::followedFromSession(
 
 std::optional<std::string> RoutingResolver::resolve(
     const std::optional<std::string>& sessionOwner, const std::optional<std::string>& sessionTitle,
-    bool /*sessionIsPlaying*/, const WebTabs& webTabs,
+    bool /*sessionIsPlaying*/, const WebTabMatchMap& webTabs,
     const std::optional<std::string>& lastResolvedID, const std::optional<std::string>& defaultID,
     const Availability& isAvailable) {
     if (auto followed = followedFromSession(sessionOwner, sessionTitle, webTabs)) {
@@ -73,7 +73,7 @@ std::optional<std::string> RoutingResolver::resolve(
 }
 
 bool RoutingResolver::needsTabRefresh(const std::optional<std::string>& sessionOwner,
-                                      const WebTabs& webTabs) {
+                                      const WebTabMatchMap& webTabs) {
     if (!sessionOwner || !WebTabDetection::isSupported(*sessionOwner)) {
         return false;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +27,6 @@ namespace tavlo {
 // run: with the shipped players SoundCloud's tab is judged before YouTube's.
 class RoutingResolver {
   public:
-    // Tab matches keyed by web player id.
-    using WebTabs = std::map<std::string, WebTabMatch>;
     using Availability = std::function<bool(const std::string& id)>;
 
     RoutingResolver() = delete;
@@ -44,20 +41,20 @@ class RoutingResolver {
     // identifier covers the owner; none when no player does.
     static std::optional<std::string> targetID(const std::string& owner,
                                                const std::optional<std::string>& title,
-                                               const WebTabs& webTabs);
+                                               const WebTabMatchMap& webTabs);
 
     // The target automatic routing follows from the session alone; none
     // without an owner. What the panel shows as followed.
     static std::optional<std::string> followedFromSession(
         const std::optional<std::string>& sessionOwner,
-        const std::optional<std::string>& sessionTitle, const WebTabs& webTabs);
+        const std::optional<std::string>& sessionTitle, const WebTabMatchMap& webTabs);
 
     // The first of: the session owner's target; the last resolved id while
     // `isAvailable` says so; the default id (possibly none). Whether the
     // session plays does not matter: a paused owner is followed all the same.
     static std::optional<std::string> resolve(const std::optional<std::string>& sessionOwner,
                                               const std::optional<std::string>& sessionTitle,
-                                              bool sessionIsPlaying, const WebTabs& webTabs,
+                                              bool sessionIsPlaying, const WebTabMatchMap& webTabs,
                                               const std::optional<std::string>& lastResolvedID,
                                               const std::optional<std::string>& defaultID,
                                               const Availability& isAvailable);
@@ -65,7 +62,7 @@ class RoutingResolver {
     // True when a supported browser owns the session but no tab in `webTabs`
     // belongs to it: the caller should rescan before resolving.
     static bool needsTabRefresh(const std::optional<std::string>& sessionOwner,
-                                const WebTabs& webTabs);
+                                const WebTabMatchMap& webTabs);
 
     // Whether the catalogue knows `id` and its target runs now (a web player:
     // its browser runs, as the tab cache knows it). Asks afresh on every call.

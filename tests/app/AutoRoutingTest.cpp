@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimBrowsers.h"
 #include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
@@ -167,10 +169,10 @@ struct OwnerCase {
     const char* name;
     Session session;
     std::string expectedLine;
+    friend void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class AutoRoutingOwner : public AutoRoutingTest,
-                         public ::testing::WithParamInterface<OwnerCase> {};
+class AutoRoutingOwner : public AutoRoutingTest, public ::testing::WithParamInterface<OwnerCase> {};
 
 TEST_P(AutoRoutingOwner, NativeSessionOwnerGetsTheKeys) {
     // TIDAL is running and was chosen last time; Spotify is installed first.
@@ -180,9 +182,14 @@ TEST_P(AutoRoutingOwner, NativeSessionOwnerGetsTheKeys) {
     playing(GetParam().session);
     startAutomatic();
 
+    // The first press reads the session; the second, past the reuse window,
+    // takes the owner that reading recorded.
     press(MediaKey::playPause);
-    EXPECT_EQ(logs().count(GetParam().expectedLine), 1u);
-    EXPECT_EQ(resolutions(), 1u);
+    rt().advance(seconds(2.5));
+    press(MediaKey::playPause);
+    EXPECT_EQ(logs().count(GetParam().expectedLine), 2u);
+    EXPECT_EQ(resolutions(), 2u);
+    EXPECT_EQ(adapterReadings(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,14 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
         OwnerCase{"HelperProcess", session(kSpotify + ".helper", "Song 2"),
                   routedTo("Spotify", kSpotify + ".helper")},
         // The source names the parent: the parent is the owner.
-        OwnerCase{"ParentNamed", session(kSpotify + ".helper.Renderer", "Song 2", kSpotify),
+        OwnerCase{"ParentNamed", session("com.example.AudioService", "Song 2", kSpotify),
                   routedTo("Spotify", kSpotify)},
         // A near miss covers nobody: the last resolved target, still running.
         OwnerCase{"NearMissFallsBackToTheLastTarget", session("com.spotify.clientx", "Song 2"),
                   routedTo("TIDAL", "com.spotify.clientx")},
         OwnerCase{"UnknownOwnerFallsBackToTheLastTarget", session("com.example.Radio", "News"),
                   routedTo("TIDAL", "com.example.Radio")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AutoRoutingTest, NativeOwnerReceivesEveryKeyAsCommands) {
     launch(kSpotify, "Spotify");
@@ -216,14 +223,17 @@ TEST_F(AutoRoutingTest, NativeOwnerReceivesEveryKeyAsCommands) {
 
 TEST_F(AutoRoutingTest, BrowserWithOnePlayerTabGetsTheKeys) {
     launch(kSpotify, "Spotify");
-    // The tab's title has nothing to do with the session's: a lone tab owns it.
-    browser(kChrome, "Google Chrome", {kBlueMonday});
-    playing(session(kChrome + ".helper", "Something else", kChrome));
+    // The tab's title has nothing to do with the session's: a lone tab owns
+    // it. The browser's media process plays; the source names the browser.
+    browser(kSafari, "Safari", {kBlueMonday});
+    playing(session("com.apple.WebKit.GPU", "Something else", kSafari));
     startAutomatic();
 
     press(MediaKey::playPause);
-    EXPECT_EQ(logs().count(routedTo("YouTube", kChrome)), 1u);
-    EXPECT_EQ(webCommandsFor("youtube-web"), 1u);
+    rt().advance(seconds(2.5));
+    press(MediaKey::playPause);
+    EXPECT_EQ(logs().count(routedTo("YouTube", kSafari)), 2u);
+    EXPECT_EQ(webCommandsFor("youtube-web"), 2u);
     EXPECT_TRUE(mac->scriptingBridge().received().empty());
     EXPECT_EQ(Preferences::lastResolvedTargetID(), "youtube-web");
 }
@@ -233,6 +243,7 @@ struct TwoTabsCase {
     std::string sessionTitle;
     bool tidalRuns;
     std::string expectedLine;
+    friend void PrintTo(const TwoTabsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AutoRoutingTwoTabs : public AutoRoutingTest,
@@ -264,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                     routedTo("TIDAL", kChrome)},
         TwoTabsCase{"NoTitleMatchesLastNotRunning", "Bohemian Rhapsody", false,
                     routedTo("Spotify", kChrome)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AutoRoutingTest, TwoTabsMatchingTitleSendsToThatTab) {
     browser(kChrome, "Google Chrome", {kBlueMonday, kKarmaPolice});
@@ -346,6 +357,7 @@ struct GapCase {
     const char* name;
     double gap;
     std::size_t resolutions;
+    friend void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AutoRoutingReuse : public AutoRoutingTest, public ::testing::WithParamInterface<GapCase> {};
@@ -362,10 +374,8 @@ TEST_P(AutoRoutingReuse, DecisionHoldsForTwoSeconds) {
     press(MediaKey::next);
 
     EXPECT_EQ(resolutions(), GetParam().resolutions);
-    EXPECT_EQ(Preferences::lastResolvedTargetID(),
-              GetParam().resolutions == 1 ? "vlc" : "spotify");
-    EXPECT_EQ(selectorsReceivedBy(kSpotify),
-              (std::vector<std::string>{"nextTrack", "nextTrack"}));
+    EXPECT_EQ(Preferences::lastResolvedTargetID(), GetParam().resolutions == 1 ? "vlc" : "spotify");
+    EXPECT_EQ(selectorsReceivedBy(kSpotify), (std::vector<std::string>{"nextTrack", "nextTrack"}));
     // The owner recorded by the first reading answers the second resolution.
     EXPECT_EQ(adapterReadings(), 1u);
 }
@@ -374,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(AutoRouting, AutoRoutingReuse,
                          ::testing::Values(GapCase{"OneAndAHalfSeconds", 1.5, 1},
                                            GapCase{"ExactlyTwoSeconds", 2.0, 1},
                                            GapCase{"TwoAndAHalfSeconds", 2.5, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AutoRoutingTest, BurstOfPressesCostsOneAdapterReading) {
     launch(kSpotify, "Spotify");

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <ostream>
 #include <vector>
 
+#include "base/MainQueue.h"
+#include "base/SerialQueue.h"
+#include "platform/sim/SimAppleEventConsent.h"
+#include "platform/sim/SimBrowsers.h"
 #include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
+#include "web/WebTabDetection.h"
 
 namespace tavlo {
 namespace {
@@ -21,8 +29,8 @@ WebTabMatch soundCloudTab(std::string title, std::string browser = kChrome) {
     return WebTabMatch{"soundcloud-web", std::move(browser), "Browser",
                        "https://soundcloud.com/artist/track", std::move(title)};
 }
-RoutingResolver::WebTabs tabs(std::vector<WebTabMatch> matches) {
-    RoutingResolver::WebTabs map;
+WebTabMatchMap tabs(std::vector<WebTabMatch> matches) {
+    WebTabMatchMap map;
     for (auto& match : matches) {
         map.emplace(match.targetID, std::move(match));
     }
@@ -39,6 +47,7 @@ struct CoversCase {
     const char* bundleID;
     const char* owner;
     bool covered;
+    friend void PrintTo(const CoversCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Covers : public ::testing::TestWithParam<CoversCase> {};
@@ -57,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CoversCase{"OtherCase", kChrome, "com.google.chrome", false},
                       CoversCase{"ShorterOwner", kChrome, "com.google", false},
                       CoversCase{"Unrelated", kChrome, "com.spotify.client", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- targetID -----------------------------------------------------------------
 
@@ -67,6 +76,7 @@ struct TargetCase {
     std::optional<std::string> title;
     std::vector<WebTabMatch> tabs;
     std::optional<std::string> expected;
+    friend void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TargetForOwner : public ::testing::TestWithParam<TargetCase> {};
@@ -87,39 +97,67 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"UnknownOwner", "com.example.Player", "Song", {}, std::nullopt},
         TargetCase{"EmptyOwner", "", "Song", {}, std::nullopt},
         // Tabs of a browser that does not own the session are not candidates.
-        TargetCase{"TabsOfAnotherBrowser", kSafari, "Blue Monday", {kBlueMondayOnYouTube},
+        TargetCase{
+            "TabsOfAnotherBrowser", kSafari, "Blue Monday", {kBlueMondayOnYouTube}, std::nullopt},
+        TargetCase{"TabsOfANearMissBrowser",
+                   "com.google.Chromeium",
+                   "Blue Monday",
+                   {kBlueMondayOnYouTube},
                    std::nullopt},
-        TargetCase{"TabsOfANearMissBrowser", "com.google.Chromeium", "Blue Monday",
-                   {kBlueMondayOnYouTube}, std::nullopt},
         // A lone candidate has no siblings and owns the session whatever the titles.
-        TargetCase{"OneTabWhateverTheTitle", kChrome, "Something else entirely",
-                   {kBlueMondayOnYouTube}, "youtube-web"},
-        TargetCase{"OneTabWithoutTitle", kChrome, std::nullopt, {kBlueMondayOnYouTube},
+        TargetCase{"OneTabWhateverTheTitle",
+                   kChrome,
+                   "Something else entirely",
+                   {kBlueMondayOnYouTube},
                    "youtube-web"},
-        TargetCase{"OneTabOwnedByAHelper", "com.google.Chrome.helper", "x",
-                   {kBlueMondayOnYouTube}, "youtube-web"},
+        TargetCase{
+            "OneTabWithoutTitle", kChrome, std::nullopt, {kBlueMondayOnYouTube}, "youtube-web"},
+        TargetCase{"OneTabOwnedByAHelper",
+                   "com.google.Chrome.helper",
+                   "x",
+                   {kBlueMondayOnYouTube},
+                   "youtube-web"},
         // Two candidates: the titles decide.
-        TargetCase{"TwoTabsNeitherTitleMatches", kChrome, "Bohemian Rhapsody",
-                   {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud}, std::nullopt},
-        TargetCase{"TwoTabsSoundCloudTitleMatches", kChrome, "karma  police",
-                   {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud}, "soundcloud-web"},
-        TargetCase{"TwoTabsYouTubeTitleMatches", kChrome, "Blue Monday",
-                   {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud}, "youtube-web"},
-        TargetCase{"TwoTabsNoSessionTitle", kChrome, std::nullopt,
-                   {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud}, std::nullopt},
-        TargetCase{"TwoTabsShortSessionTitle", kChrome, "Blu",
-                   {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud}, std::nullopt},
+        TargetCase{"TwoTabsNeitherTitleMatches",
+                   kChrome,
+                   "Bohemian Rhapsody",
+                   {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud},
+                   std::nullopt},
+        TargetCase{"TwoTabsSoundCloudTitleMatches",
+                   kChrome,
+                   "karma  police",
+                   {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud},
+                   "soundcloud-web"},
+        TargetCase{"TwoTabsYouTubeTitleMatches",
+                   kChrome,
+                   "Blue Monday",
+                   {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud},
+                   "youtube-web"},
+        TargetCase{"TwoTabsNoSessionTitle",
+                   kChrome,
+                   std::nullopt,
+                   {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud},
+                   std::nullopt},
+        TargetCase{"TwoTabsShortSessionTitle",
+                   kChrome,
+                   "Blu",
+                   {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud},
+                   std::nullopt},
         // Only the owner's browser's tabs are siblings: a tab elsewhere does
         // not make the lone Chrome tab uncertain.
-        TargetCase{"SiblingsOnlyFromTheOwnersBrowser", kChrome, "Bohemian Rhapsody",
+        TargetCase{"SiblingsOnlyFromTheOwnersBrowser",
+                   kChrome,
+                   "Bohemian Rhapsody",
                    {kBlueMondayOnYouTube, soundCloudTab("Karma Police", kSafari)},
                    "youtube-web"},
         // Both titles contain the session's: the order of the keys decides,
         // SoundCloud's before YouTube's.
-        TargetCase{"BothTitlesMatchGivesTheFirstInKeyOrder", kChrome, "Radiohead",
+        TargetCase{"BothTitlesMatchGivesTheFirstInKeyOrder",
+                   kChrome,
+                   "Radiohead",
                    {youTubeTab("Radiohead live"), soundCloudTab("Radiohead - Creep")},
                    "soundcloud-web"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RoutingResolverTargetID, NativePlayersAreIgnoredWhileTheOwnersTabsAreUndecided) {
     // Tabs whose browser covers the owner exist but the titles decide nothing:
@@ -146,9 +184,9 @@ TEST(RoutingResolverFollowed, NeedsAnOwner) {
               std::nullopt);
     EXPECT_EQ(RoutingResolver::followedFromSession(std::string(kChrome), "Blue Monday", chrome),
               "youtube-web");
-    EXPECT_EQ(RoutingResolver::followedFromSession(std::string("org.videolan.vlc"), std::nullopt,
-                                                   chrome),
-              "vlc");
+    EXPECT_EQ(
+        RoutingResolver::followedFromSession(std::string("org.videolan.vlc"), std::nullopt, chrome),
+        "vlc");
 }
 
 // ---- resolve ------------------------------------------------------------------
@@ -163,6 +201,7 @@ struct ResolveCase {
     std::optional<std::string> defaultID;
     std::vector<std::string> running;  // ids isAvailable answers true for
     std::optional<std::string> expected;
+    friend void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Resolve : public ::testing::TestWithParam<ResolveCase> {};
@@ -174,8 +213,8 @@ TEST_P(Resolve, TakesTheFirstRuleThatYieldsAnId) {
         asked.push_back(id);
         return std::find(c.running.begin(), c.running.end(), id) != c.running.end();
     };
-    EXPECT_EQ(RoutingResolver::resolve(c.owner, c.title, c.isPlaying, tabs(c.tabs),
-                                       c.lastResolved, c.defaultID, isAvailable),
+    EXPECT_EQ(RoutingResolver::resolve(c.owner, c.title, c.isPlaying, tabs(c.tabs), c.lastResolved,
+                                       c.defaultID, isAvailable),
               c.expected);
     // Only the last resolved id is ever put to the availability test.
     for (const auto& id : asked) {
@@ -185,33 +224,106 @@ TEST_P(Resolve, TakesTheFirstRuleThatYieldsAnId) {
 
 INSTANTIATE_TEST_SUITE_P(
     RoutingResolver, Resolve,
-    ::testing::Values(
-        ResolveCase{"OwnerWins", "com.spotify.client", "Song", true, {}, "tidal", "music",
-                    {"tidal"}, "spotify"},
-        ResolveCase{"PausedOwnerIsFollowedToo", "com.spotify.client", "Song", false, {}, "tidal",
-                    "music", {"tidal"}, "spotify"},
-        ResolveCase{"NoOwnerLastRunning", std::nullopt, std::nullopt, false, {}, "tidal", "music",
-                    {"tidal"}, "tidal"},
-        ResolveCase{"NoOwnerLastNotRunning", std::nullopt, std::nullopt, false, {}, "tidal",
-                    "music", {}, "music"},
-        ResolveCase{"NoOwnerNoLast", std::nullopt, std::nullopt, false, {}, std::nullopt, "music",
-                    {"tidal"}, "music"},
-        ResolveCase{"UnknownOwnerFallsBack", "com.example.Player", "Song", true, {}, "tidal",
-                    "music", {"tidal"}, "tidal"},
-        ResolveCase{"UndecidedTabsFallBackToLast", kChrome, "Bohemian Rhapsody", true,
-                    {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud}, "tidal", "music", {"tidal"},
-                    "tidal"},
-        ResolveCase{"UndecidedTabsFallBackToDefault", kChrome, "Bohemian Rhapsody", true,
-                    {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud}, "tidal", "music", {},
-                    "music"},
-        ResolveCase{"DecidedTabWins", kChrome, "Karma Police", true,
-                    {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud}, "tidal", "music", {"tidal"},
-                    "soundcloud-web"},
-        ResolveCase{"EverythingAbsent", std::nullopt, std::nullopt, false, {}, std::nullopt,
-                    std::nullopt, {}, std::nullopt},
-        ResolveCase{"NothingButAStaleLast", std::nullopt, std::nullopt, false, {}, "tidal",
-                    std::nullopt, {}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ResolveCase{"OwnerWins",
+                                  "com.spotify.client",
+                                  "Song",
+                                  true,
+                                  {},
+                                  "tidal",
+                                  "music",
+                                  {"tidal"},
+                                  "spotify"},
+                      ResolveCase{"PausedOwnerIsFollowedToo",
+                                  "com.spotify.client",
+                                  "Song",
+                                  false,
+                                  {},
+                                  "tidal",
+                                  "music",
+                                  {"tidal"},
+                                  "spotify"},
+                      ResolveCase{"NoOwnerLastRunning",
+                                  std::nullopt,
+                                  std::nullopt,
+                                  false,
+                                  {},
+                                  "tidal",
+                                  "music",
+                                  {"tidal"},
+                                  "tidal"},
+                      ResolveCase{"NoOwnerLastNotRunning",
+                                  std::nullopt,
+                                  std::nullopt,
+                                  false,
+                                  {},
+                                  "tidal",
+                                  "music",
+                                  {},
+                                  "music"},
+                      ResolveCase{"NoOwnerNoLast",
+                                  std::nullopt,
+                                  std::nullopt,
+                                  false,
+                                  {},
+                                  std::nullopt,
+                                  "music",
+                                  {"tidal"},
+                                  "music"},
+                      ResolveCase{"UnknownOwnerFallsBack",
+                                  "com.example.Player",
+                                  "Song",
+                                  true,
+                                  {},
+                                  "tidal",
+                                  "music",
+                                  {"tidal"},
+                                  "tidal"},
+                      ResolveCase{"UndecidedTabsFallBackToLast",
+                                  kChrome,
+                                  "Bohemian Rhapsody",
+                                  true,
+                                  {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud},
+                                  "tidal",
+                                  "music",
+                                  {"tidal"},
+                                  "tidal"},
+                      ResolveCase{"UndecidedTabsFallBackToDefault",
+                                  kChrome,
+                                  "Bohemian Rhapsody",
+                                  true,
+                                  {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud},
+                                  "tidal",
+                                  "music",
+                                  {},
+                                  "music"},
+                      ResolveCase{"DecidedTabWins",
+                                  kChrome,
+                                  "Karma Police",
+                                  true,
+                                  {kBlueMondayOnYouTube, kKarmaPoliceOnSoundCloud},
+                                  "tidal",
+                                  "music",
+                                  {"tidal"},
+                                  "soundcloud-web"},
+                      ResolveCase{"EverythingAbsent",
+                                  std::nullopt,
+                                  std::nullopt,
+                                  false,
+                                  {},
+                                  std::nullopt,
+                                  std::nullopt,
+                                  {},
+                                  std::nullopt},
+                      ResolveCase{"NothingButAStaleLast",
+                                  std::nullopt,
+                                  std::nullopt,
+                                  false,
+                                  {},
+                                  "tidal",
+                                  std::nullopt,
+                                  {},
+                                  std::nullopt}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- needsTabRefresh -----------------------------------------------------------
 
@@ -220,6 +332,7 @@ struct RefreshCase {
     std::optional<std::string> owner;
     std::vector<WebTabMatch> tabs;
     bool expected;
+    friend void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NeedsTabRefresh : public ::testing::TestWithParam<RefreshCase> {};
@@ -242,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefreshCase{"HelperOfABrowser", "com.google.Chrome.helper", {kBlueMondayOnYouTube}, false},
         RefreshCase{"HelperOfABrowserNoTabs", "com.google.Chrome.helper", {}, false},
         RefreshCase{"OtherCaseIsNoBrowser", "com.google.chrome", {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- isAvailable --------------------------------------------------------------
 
@@ -264,8 +377,26 @@ TEST_F(RoutingResolverAvailability, UnknownIdsAndSentinelsAreNeverAvailable) {
     }
 }
 
-TEST_F(RoutingResolverAvailability, WebPlayerWithoutACachedTabIsNotAvailable) {
+TEST_F(RoutingResolverAvailability, WebPlayerIsAvailableWhileTheBrowserOfItsCachedTabRuns) {
+    mac->browsers().addBrowser(kChrome, "Google Chrome");
     mac->workspace().launch(kChrome, "Google Chrome");
+    mac->consent().setAnswer(kChrome, SimAppleEventConsent::kGranted);
+    mac->browsers().openTab(kChrome, {"https://www.youtube.com/watch?v=b1", "Blue Monday", true});
+    // No scan has seen the tab yet.
+    EXPECT_FALSE(RoutingResolver::isAvailable("youtube-web"));
+
+    // A scan blocks, so it runs off the main thread.
+    std::atomic<bool> scanned{false};
+    SerialQueue queue("test.scan");
+    queue.async([&] {
+        WebTabDetection::refreshMatches();
+        MainQueue::shared().async([&] { scanned = true; });
+    });
+    ASSERT_TRUE(rt().runUntil([&] { return scanned.load(); }, seconds(30)));
+    EXPECT_TRUE(RoutingResolver::isAvailable("youtube-web"));
+    EXPECT_FALSE(RoutingResolver::isAvailable("soundcloud-web"));
+
+    mac->workspace().quit(kChrome);
     EXPECT_FALSE(RoutingResolver::isAvailable("youtube-web"));
 }
 
