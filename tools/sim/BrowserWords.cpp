@@ -10,14 +10,22 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "base/Identity.h"
+#include "base/SerialQueue.h"
 #include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimBrowsers.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedMac.h"
+#include "web/WebTabDetection.h"
 
 namespace tavlo::sim {
 
 namespace {
+
+// Scans from the scenario run here, one at a time.
+struct ScenarioScanQueue {
+    SerialQueue queue{queueLabel(".scenario-scans")};
+};
 
 const std::vector<std::string> kBrowserKeys = {
     "bundleID", "name", "dialect", "running", "javaScript", "refusal", "delay", "tabs", "windows"};
@@ -281,6 +289,22 @@ void registerBrowserWords(StepRegistry& r) {
                        session.mac().browsers().setJavaScriptAllowed(bundleID, allow);
                    }});
     }
+
+    r.addStep({"scanTabs",
+               "scans the running browsers' tabs now, as the panel does every 4 s while it is "
+               "open, and waits for the scan: {\"scanTabs\": true}; the tab cache then holds "
+               "what it found",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (s["scanTabs"] != true) {
+                       return "scanTabs takes true";
+                   }
+                   return check::onlyKeys(s, {"scanTabs"});
+               },
+               [](ScenarioSession& session, const Json&) {
+                   // A scan blocks, so it runs off the main thread.
+                   session.state<ScenarioScanQueue>().queue.sync(
+                       [] { WebTabDetection::refreshMatches(); });
+               }});
 
     r.addExpectation(
         {"tab",

@@ -9,7 +9,12 @@ std::string_view builtinTour() {
     "installed": ["spotify", "tidal", "vlc"],
     "running": ["tidal"],
     "accessibility": "trusted",
-    "preferences": {"selectedTargetAppID": "tidal"}
+    "preferences": {"selectedTargetAppID": "tidal"},
+    "browsers": [
+      {"bundleID": "com.google.Chrome", "name": "Google Chrome", "tabs": [
+        {"url": "https://www.youtube.com/watch?v=FTQbiNvZqaY", "title": "Blue Monday - New Order - YouTube", "playing": true}
+      ]}
+    ]
   },
   "steps": [
     {"note": "Pinned to TIDAL, which runs: each press becomes one command, posted to TIDAL."},
@@ -67,7 +72,63 @@ std::string_view builtinTour() {
 
     {"note": "Other special keys, such as volume, always pass."},
     {"pressOther": "volumeUp"},
-    {"expect": {"event": "special key 0 down", "outcome": "passed"}}
+    {"expect": {"event": "special key 0 down", "outcome": "passed"}},
+
+    {"note": "Automatic mode: the keys follow whoever owns the system's now-playing session."},
+    {"select": "auto"},
+    {"expect": {"log": "Routing media keys automatically (follows what is playing)"}},
+
+    {"note": "YouTube plays in Chrome, its only player tab: the tab owns the session whatever the titles say. No scan has seen the tab yet, so the key rescans first."},
+    {"setNowPlaying": {"owner": "com.google.Chrome", "title": "Blue Monday", "artist": "New Order"}},
+    {"press": "playPause"},
+    {"expect": {"log": "auto: routing to YouTube (owner=com.google.Chrome)", "category": "coordinator"}},
+    {"expect": {"tab": "https://www.youtube.com/watch?v=FTQbiNvZqaY", "in": "com.google.Chrome", "received": ["toggle"]}},
+
+    {"note": "A SoundCloud tab opens beside it and the panel's scan sees it. Two player tabs in one browser are told apart by the session's title. (The session owner recorded by the last reading is trusted for 15 s, so time passes first.)"},
+    {"openTab": "https://soundcloud.com/radiohead/karma-police", "in": "com.google.Chrome", "title": "Karma Police by Radiohead"},
+    {"scanTabs": true},
+    {"setNowPlaying": {"owner": "com.google.Chrome", "title": "Karma Police", "artist": "Radiohead"}},
+    {"advance": 16},
+    {"press": "next"},
+    {"expect": {"log": "auto: routing to SoundCloud (owner=com.google.Chrome)"}},
+    {"expect": {"tab": "https://soundcloud.com/radiohead/karma-police", "in": "com.google.Chrome", "received": ["next"]}},
+    {"expect": {"tab": "https://www.youtube.com/watch?v=FTQbiNvZqaY", "in": "com.google.Chrome", "received": ["toggle"]}},
+
+    {"note": "TIDAL, a native player, owns the session now and gets the keys."},
+    {"setNowPlaying": {"owner": "tidal", "title": "Midnight City", "artist": "M83"}},
+    {"advance": 16},
+    {"press": "next"},
+    {"expect": {"log": "auto: routing to TIDAL (owner=com.tidal.desktop)"}},
+    {"expect": {"log": "TIDAL received key 124 down flags 0x100000"}},
+    {"expect": {"preference": "lastResolvedTargetID", "equals": "tidal"}},
+
+    {"note": "A burst of presses within 2 s reuses that decision: no new resolution."},
+    {"advance": 0.5},
+    {"press": "previous"},
+    {"expect": {"log": "auto: routing to TIDAL (owner=com.tidal.desktop)", "absent": true}},
+    {"expect": {"log": "TIDAL received key 123 down flags 0x100000"}},
+    {"advance": 0.5},
+    {"press": "next"},
+    {"expect": {"log": "auto: routing to TIDAL (owner=com.tidal.desktop)", "absent": true}},
+    {"expect": {"log": "TIDAL received key 124 down flags 0x100000"}},
+
+    {"note": "Nothing plays any more: the keys stay with the last resolved player while it runs."},
+    {"setNowPlaying": null},
+    {"advance": 16},
+    {"press": "next"},
+    {"expect": {"log": "auto: routing to TIDAL (owner=none)"}},
+    {"expect": {"log": "TIDAL received key 124 down flags 0x100000"}},
+
+    {"note": "TIDAL quits: the keys fall back to the first installed player, Spotify, which does not run. Next does nothing; play/pause opens it."},
+    {"quit": "tidal"},
+    {"advance": 2.5},
+    {"press": "next"},
+    {"expect": {"log": "auto: routing to Spotify (owner=none)"}},
+    {"expect": {"running": "spotify", "is": false}},
+    {"press": "playPause"},
+    {"expect": {"log": "Launching Spotify"}},
+    {"expect": {"running": "spotify"}},
+    {"expect": {"appleEvent": "playpause", "to": "spotify", "count": 0}}
   ]
 })json";
     return kTour;
