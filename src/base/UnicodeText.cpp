@@ -477,6 +477,12 @@ std::string lowercased(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
+        // ASCII, the whole of most texts, needs no decoding.
+        if (char c = text[i]; static_cast<unsigned char>(c) < 0x80) {
+            out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c);
+            ++i;
+            continue;
+        }
         Decoded d = decodeAt(text, i);
         char32_t lower = toLower(d.codePoint);
         if (lower == d.codePoint) {
@@ -534,6 +540,21 @@ std::size_t graphemeCount(std::string_view text) {
         i += d.length;
     }
     return count;
+}
+
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        Decoded decoded = decodeAt(text, i);
+        if (decoded.codePoint == kReplacement && decoded.length == 1) {
+            appendUtf8(out, kReplacement);
+        } else {
+            out.append(text.substr(i, decoded.length));
+        }
+        i += decoded.length;
+    }
+    return out;
 }
 
 }  // namespace tavlo

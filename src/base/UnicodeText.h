@@ -27,4 +27,8 @@ std::vector<std::string_view> splitAtWhitespace(std::string_view text);
 // selectors, emoji modifiers and tags, regional-indicator pairs).
 std::size_t graphemeCount(std::string_view text);
 
+// The text with every byte that is not part of a well-formed sequence replaced
+// by U+FFFD, as output of unknown encoding is decoded for display and logs.
+std::string validUtf8(std::string_view text);
+
 }  // namespace tavlo

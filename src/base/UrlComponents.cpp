@@ -30,6 +30,14 @@ std::optional<UrlComponents> UrlComponents::parse(std::string_view text) {
     return out;
 }
 
+std::optional<UrlComponents::HostAndPath> UrlComponents::parseHostAndPath(std::string_view text) {
+    auto parsed = boost::urls::parse_uri_reference(text);
+    if (!parsed || !parsed->has_authority() || parsed->encoded_host().empty()) {
+        return std::nullopt;
+    }
+    return HostAndPath{parsed->host(), parsed->path()};
+}
+
 std::string UrlComponents::build(
     std::string_view scheme, std::string_view host, std::string_view path,
     const std::vector<std::pair<std::string, std::string>>& queryItems) {

@@ -21,6 +21,15 @@ struct UrlComponents {
 
     static std::optional<UrlComponents> parse(std::string_view text);
 
+    // Only the host and the decoded path, parsed by the same rules, for code
+    // that tests many URLs and needs nothing else: none for a text that is
+    // not a URI reference, or that has no authority or an empty host.
+    struct HostAndPath {
+        std::string host;
+        std::string path;
+    };
+    static std::optional<HostAndPath> parseHostAndPath(std::string_view text);
+
     // "https://host/path?a=b&c=d": the query items are percent-encoded here.
     static std::string build(std::string_view scheme, std::string_view host, std::string_view path,
                              const std::vector<std::pair<std::string, std::string>>& queryItems);

@@ -12,9 +12,8 @@ namespace tavlo {
 class ControllerFactory {
   public:
     ControllerFactory() = delete;
-    // Key strokes give a KeystrokeController, the scripting bridge a
-    // ScriptingBridgeController. A web player gets none while there is no
-    // web player controller.
+    // Key strokes give a KeystrokeController, a web player a
+    // WebPlayerController, the scripting bridge a ScriptingBridgeController.
     static std::shared_ptr<MusicAppController> controller(const TargetApp& target);
 };
 

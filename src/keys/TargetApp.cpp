@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "web/WebTabDetection.h"
 
 namespace tavlo {
 
@@ -22,7 +23,7 @@ std::optional<std::string> TargetApp::applicationURL() const {
 bool TargetApp::isInstalled() const {
     if (isWeb()) {
         // Installed means the last tab scan saw a tab of it.
-        return false;
+        return WebTabDetection::cachedMatch(id).has_value();
     }
     return applicationURL().has_value();
 }
@@ -30,7 +31,7 @@ bool TargetApp::isInstalled() const {
 std::optional<RunningApplication> TargetApp::runningApplication() const {
     if (isWeb()) {
         // The browser that hosts its tab, as the tab detection cache knows it.
-        return std::nullopt;
+        return WebTabDetection::hostingRunningApplication(id);
     }
     auto running = platform().workspace->runningApplications(bundleID);
     if (running.empty()) {

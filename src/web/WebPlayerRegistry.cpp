@@ -87,12 +87,23 @@ std::optional<WebPlayerTarget> WebPlayerRegistry::targetWithID(std::string_view 
 }
 
 std::optional<WebPlayerTarget> WebPlayerRegistry::targetForURL(std::string_view url) {
-    for (const auto& target : all()) {
-        if (target.matches(url)) {
-            return target;
-        }
+    auto address = WebPlayerTarget::PageAddress::of(url);
+    if (!address) {
+        return std::nullopt;
+    }
+    if (const WebPlayerTarget* target = targetFor(*address)) {
+        return *target;
     }
     return std::nullopt;
+}
+
+const WebPlayerTarget* WebPlayerRegistry::targetFor(const WebPlayerTarget::PageAddress& address) {
+    for (const auto& target : all()) {
+        if (target.matches(address)) {
+            return &target;
+        }
+    }
+    return nullptr;
 }
 
 const std::vector<std::string>& WebPlayerRegistry::urlFilters() {

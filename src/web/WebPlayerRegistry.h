@@ -24,6 +24,8 @@ class WebPlayerRegistry {
     // The first entry whose hosts the URL is on; none for another host, a text
     // without a host, or one that does not parse. Player pages are not checked.
     static std::optional<WebPlayerTarget> targetForURL(std::string_view url);
+    // The same for an address parsed already; the entry itself, not a copy.
+    static const WebPlayerTarget* targetFor(const WebPlayerTarget::PageAddress& address);
     // Every entry's URL filters in catalogue order, each once.
     static const std::vector<std::string>& urlFilters();
 };

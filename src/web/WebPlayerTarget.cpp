@@ -9,19 +9,6 @@ namespace tavlo {
 
 namespace {
 
-struct ParsedURL {
-    std::string host;  // lower case
-    std::string path;  // decoded
-};
-
-std::optional<ParsedURL> parseURL(std::string_view url) {
-    auto components = UrlComponents::parse(url);
-    if (!components || !components->host || components->host->empty()) {
-        return std::nullopt;
-    }
-    return ParsedURL{lowercased(*components->host), std::move(components->path)};
-}
-
 // Equal to an entry, or a subdomain of it; "notyoutube.com" is not on "youtube.com".
 bool isOnHosts(std::string_view host, const std::vector<std::string>& entries) {
     return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
@@ -35,21 +22,37 @@ bool isOnHosts(std::string_view host, const std::vector<std::string>& entries) {
 
 }  // namespace
 
+std::optional<WebPlayerTarget::PageAddress> WebPlayerTarget::PageAddress::of(std::string_view url) {
+    auto parsed = UrlComponents::parseHostAndPath(url);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    return PageAddress{lowercased(parsed->host), std::move(parsed->path)};
+}
+
 bool WebPlayerTarget::matches(std::string_view url) const {
-    auto parsed = parseURL(url);
-    return parsed && isOnHosts(parsed->host, hosts);
+    auto address = PageAddress::of(url);
+    return address && matches(*address);
 }
 
 bool WebPlayerTarget::isPlayerPage(std::string_view url) const {
-    auto parsed = parseURL(url);
-    if (!parsed || !isOnHosts(parsed->host, hosts)) {
+    auto address = PageAddress::of(url);
+    return address && isPlayerPage(*address);
+}
+
+bool WebPlayerTarget::matches(const PageAddress& address) const {
+    return isOnHosts(address.host, hosts);
+}
+
+bool WebPlayerTarget::isPlayerPage(const PageAddress& address) const {
+    if (!matches(address)) {
         return false;
     }
-    if (playerPathPrefixes.empty() || isOnHosts(parsed->host, alwaysPlayerHosts)) {
+    if (playerPathPrefixes.empty() || isOnHosts(address.host, alwaysPlayerHosts)) {
         return true;
     }
     return std::any_of(playerPathPrefixes.begin(), playerPathPrefixes.end(),
-                       [&](const std::string& prefix) { return parsed->path.starts_with(prefix); });
+                       [&](const std::string& prefix) { return address.path.starts_with(prefix); });
 }
 
 const std::string& WebPlayerTarget::js(WebCommand command) const {

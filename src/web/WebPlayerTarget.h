@@ -19,6 +19,15 @@ namespace tavlo {
 // and that host, lower-cased, equals an entry or ends with "." and the entry.
 // A text that does not parse, or has no host, is on no list.
 struct WebPlayerTarget {
+    // A URL's host, lower-cased, and its decoded path: what the rules read,
+    // parsed once when one URL meets several players.
+    struct PageAddress {
+        std::string host;
+        std::string path;
+        // None for a text that does not parse or has no host.
+        static std::optional<PageAddress> of(std::string_view url);
+    };
+
     std::string id;
     std::string displayName;
     std::string iconAssetName;
@@ -38,6 +47,8 @@ struct WebPlayerTarget {
     // always-player host or with a decoded path that begins with a prefix
     // (case-sensitive). Query and fragment play no part.
     bool isPlayerPage(std::string_view url) const;
+    bool matches(const PageAddress& address) const;
+    bool isPlayerPage(const PageAddress& address) const;
     // The snippet for the command.
     const std::string& js(WebCommand command) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace tavlo {
@@ -19,5 +20,8 @@ struct WebTabMatch {
 
     bool operator==(const WebTabMatch&) const = default;
 };
+
+// Matches keyed by their `targetID`: at most one tab per web player.
+using WebTabMatchMap = std::map<std::string, WebTabMatch>;
 
 }  // namespace tavlo

@@ -33,6 +33,18 @@ TEST_P(UrlParse, SplitsAsRfc3986Does) {
     EXPECT_EQ(UrlComponents::parse(GetParam().text), GetParam().expected);
 }
 
+TEST_P(UrlParse, HostAndPathAgreeWithTheWholeParse) {
+    const auto& expected = GetParam().expected;
+    auto hostAndPath = UrlComponents::parseHostAndPath(GetParam().text);
+    if (!expected || !expected->host || expected->host->empty()) {
+        EXPECT_EQ(hostAndPath.has_value(), false);
+        return;
+    }
+    ASSERT_TRUE(hostAndPath);
+    EXPECT_EQ(hostAndPath->host, *expected->host);
+    EXPECT_EQ(hostAndPath->path, expected->path);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, UrlParse,
     ::testing::Values(

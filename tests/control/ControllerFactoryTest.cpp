@@ -6,6 +6,7 @@
 #include "control/ScriptingBridgeController.h"
 #include "keys/TargetAppRegistry.h"
 #include "support/SimFixture.h"
+#include "web/WebPlayerController.h"
 
 namespace tavlo {
 namespace {
@@ -26,6 +27,16 @@ TEST_F(ControllerFactoryTest, EveryNativePlayerGetsAFreshControllerOfItsKind) {
             EXPECT_NE(dynamic_cast<ScriptingBridgeController*>(controller.get()), nullptr)
                 << target.id;
         }
+    }
+}
+
+TEST_F(ControllerFactoryTest, EveryWebPlayerGetsAWebPlayerControllerForItsPlayer) {
+    for (const TargetApp& target : TargetAppRegistry::webApps()) {
+        auto controller = ControllerFactory::controller(target);
+        auto* web = dynamic_cast<WebPlayerController*>(controller.get());
+        ASSERT_NE(web, nullptr) << target.id;
+        EXPECT_EQ(web->targetApp(), target);
+        EXPECT_EQ(web->target(), *target.webTarget());
     }
 }
 

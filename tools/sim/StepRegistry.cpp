@@ -13,6 +13,7 @@ const StepRegistry& StepRegistry::builtin() {
         registerPlayerWords(r);
         registerAppWords(r);
         registerNowPlayingWords(r);
+        registerBrowserWords(r);
         return r;
     }();
     return registry;

@@ -37,6 +37,15 @@ void SimAppleEventConsent::setPromptDecision(const std::string& bundleID, std::i
     applications_[bundleID].promptDecision = code;
 }
 
+std::optional<std::int32_t> SimAppleEventConsent::decision(const std::string& bundleID) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = applications_.find(bundleID);
+    if (it == applications_.end() || it->second.code == kUndecided) {
+        return std::nullopt;
+    }
+    return it->second.code;
+}
+
 int SimAppleEventConsent::questions(const std::string& bundleID) const {
     std::lock_guard<std::mutex> guard(mutex_);
     auto it = applications_.find(bundleID);

@@ -47,6 +47,10 @@ class SimAppleEventConsent final : public AppleEventConsent {
     // What a prompt decides for the application while it is undecided.
     void setPromptDecision(const std::string& bundleID, std::int32_t code);
 
+    // The decision an Apple Event to the application meets, at once and not
+    // counted as a question: the set answer, none while undecided.
+    std::optional<std::int32_t> decision(const std::string& bundleID) const;
+
     // Questions asked about the application so far (with or without prompt).
     int questions(const std::string& bundleID) const;
     // Prompts shown for it so far.

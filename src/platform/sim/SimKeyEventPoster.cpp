@@ -1,6 +1,7 @@
 #include "platform/sim/SimKeyEventPoster.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/sim/SimLog.h"
 #include "platform/sim/SimWorkspace.h"
@@ -15,6 +16,11 @@ std::string SimKeyEventPoster::describeFlags(std::uint64_t flags) {
 
 SimKeyEventPoster::SimKeyEventPoster(std::shared_ptr<SimWorkspace> workspace)
     : workspace_(std::move(workspace)) {}
+
+void SimKeyEventPoster::addListener(Listener listener) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    listeners_.push_back(std::move(listener));
+}
 
 void SimKeyEventPoster::setSourceFlags(std::uint64_t flags) {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -76,9 +82,11 @@ void SimKeyEventPoster::postToPid(const KeyboardEvent& event, std::int32_t pid) 
                           pid,
                           receiver ? receiver->bundleIdentifier : std::string(),
                           receiver ? receiver->localizedName : std::string()};
+    std::vector<Listener> listeners;
     {
         std::lock_guard<std::mutex> guard(mutex_);
         posted_.push_back(record);
+        listeners = listeners_;
     }
     const char* phase = event.keyDown ? "down" : "up";
     if (receiver) {
@@ -87,6 +95,9 @@ void SimKeyEventPoster::postToPid(const KeyboardEvent& event, std::int32_t pid) 
     } else {
         simLog().info("key %d %{public}s flags %{public}s to pid %d: no such process",
                       record.keyCode, phase, describeFlags(record.flags), pid);
+    }
+    for (const auto& listener : listeners) {
+        listener(record);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,7 +34,13 @@ class SimKeyEventPoster final : public KeyEventPoster {
     // Which events the system fails to create.
     enum class CreationFailure { none, keyDown, keyUp, both };
 
+    // Called with every posted event, after it is recorded, on the posting thread.
+    using Listener = std::function<void(const PostedKeyEvent&)>;
+
     explicit SimKeyEventPoster(std::shared_ptr<SimWorkspace> workspace);
+
+    // What the receiving applications do with the keys (a browser's tab, say).
+    void addListener(Listener listener);
 
     void setSourceFlags(std::uint64_t flags);
     void setCreationFailure(CreationFailure failure);
@@ -58,6 +65,7 @@ class SimKeyEventPoster final : public KeyEventPoster {
     CreationFailure failure_ = CreationFailure::none;
     std::vector<EventSourceState> sourceStates_;
     std::vector<PostedKeyEvent> posted_;
+    std::vector<Listener> listeners_;
 };
 
 }  // namespace tavlo

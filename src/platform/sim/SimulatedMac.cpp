@@ -3,6 +3,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimApplicationShell.h"
+#include "platform/sim/SimBrowsers.h"
 #include "platform/sim/SimDefaultsStore.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimEventTapService.h"
@@ -27,7 +28,8 @@ SimulatedMac::SimulatedMac()
       keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
       scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
       imageDecoder_(std::make_shared<SimImageDecoder>()),
-      nowPlaying_(std::make_shared<SimNowPlaying>()) {
+      nowPlaying_(std::make_shared<SimNowPlaying>()),
+      browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)) {
     connectServices();
 }
 
@@ -41,6 +43,21 @@ void SimulatedMac::connectServices() {
         return trust && trust->readsTrusted();
     });
     nowPlaying_->installInto(*processes_, *shell_);
+
+    // Browsers answer the scripts osascript brings them, and take the keys
+    // posted to them to the tab in front.
+    std::weak_ptr<SimBrowsers> browsers = browsers_;
+    processes_->registerProgram(std::string(SimBrowsers::kOsascriptPath),
+                                [browsers](const std::shared_ptr<SimProcess>& process) {
+                                    if (auto b = browsers.lock()) {
+                                        b->runOsascript(process);
+                                    }
+                                });
+    keyEvents_->addListener([browsers](const SimKeyEventPoster::PostedKeyEvent& event) {
+        if (auto b = browsers.lock()) {
+            b->receiveKey(event.pid, event.keyCode, event.keyDown);
+        }
+    });
 }
 
 void SimulatedMac::installInto(Platform& platform) {

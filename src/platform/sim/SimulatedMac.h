@@ -10,6 +10,7 @@ class SimEventTapService;
 class SimApplicationShell;
 class SimDefaultsStore;
 class SimProcessLauncher;
+class SimBrowsers;
 class SimWorkspace;
 class SimImageDecoder;
 class SimNowPlaying;
@@ -18,6 +19,7 @@ class SimAccessibility;
 class SimDistributedNotifications;
 class SimKeyEventPoster;
 class SimScriptingBridge;
+class SimBrowsers;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -47,6 +49,7 @@ class SimulatedMac {
     SimImageDecoder& imageDecoder() { return *imageDecoder_; }
     // The now-playing session, and the bundled helper that reports it.
     SimNowPlaying& nowPlaying() { return *nowPlaying_; }
+    SimBrowsers& browsers() { return *browsers_; }
 
   private:
     void connectServices();
@@ -63,6 +66,7 @@ class SimulatedMac {
     std::shared_ptr<SimScriptingBridge> scriptingBridge_;
     std::shared_ptr<SimImageDecoder> imageDecoder_;
     std::shared_ptr<SimNowPlaying> nowPlaying_;
+    std::shared_ptr<SimBrowsers> browsers_;
 };
 
 }  // namespace tavlo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/SimAppleEventConsent.h"
+#include "platform/sim/SimBrowsers.h"
+#include "platform/sim/SimProcessLauncher.h"
+#include "platform/sim/SimWorkspace.h"
+#include "support/RunOffMain.h"
+#include "support/SimFixture.h"
+#include "web/WebTabScanner.h"
+
+namespace tavlo {
+
+inline constexpr const char* kSafari = "com.apple.Safari";
+inline constexpr const char* kChrome = "com.google.Chrome";
+inline constexpr const char* kBrave = "com.brave.Browser";
+
+// The simulated Mac with browsers: tabs in windows, consent to script them.
+// Public, so that tables of cases can arrange the world.
+class WebFixture : public SimFixture {
+  public:
+    SimBrowsers& browsers() { return mac->browsers(); }
+
+    // A running browser whose Automation consent is granted, with `tabs` in
+    // its front window.
+    void runBrowser(const std::string& bundleID, const std::string& name,
+                    const std::vector<SimBrowsers::Tab>& tabs = {}) {
+        browsers().addBrowser(bundleID, name);
+        for (const auto& tab : tabs) {
+            browsers().openTab(bundleID, tab);
+        }
+        mac->workspace().launch(bundleID, name);
+        mac->consent().setAnswer(bundleID, SimAppleEventConsent::kGranted);
+    }
+
+    std::vector<WebTabMatch> scan() {
+        return runOffMain(rt(), [] { return WebTabScanner::scan(); });
+    }
+
+    std::size_t osascriptRuns() const {
+        return mac->processes().launches(std::string(WebTabScanner::kOsascriptPath)).size();
+    }
+};
+
+inline SimBrowsers::Tab youTubeTab(const std::string& video, const std::string& title) {
+    return SimBrowsers::Tab{"https://www.youtube.com/watch?v=" + video, title, false};
+}
+
+inline SimBrowsers::Tab soundCloudTab(const std::string& track, const std::string& title) {
+    return SimBrowsers::Tab{"https://soundcloud.com/" + track, title, false};
+}
+
+}  // namespace tavlo

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "ScenarioRunner.h"
+#include "support/ScenarioText.h"
+
+namespace tavlo::sim {
+namespace {
+
+struct BadWord {
+    const char* what;
+    const char* text;
+    const char* mentions;
+};
+
+class UnreadableBrowserWords : public ::testing::TestWithParam<BadWord> {};
+
+TEST_P(UnreadableBrowserWords, AreRejectedBeforeAnythingRuns) {
+    RunResult r = runText(GetParam().text);
+    EXPECT_EQ(r.status, kScenarioUnreadable);
+    EXPECT_NE(r.err.find(GetParam().mentions), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableBrowserWords,
+    ::testing::Values(
+        BadWord{"browser without identifier",
+                R"({"world": {"browsers": [{"name": "Chrome"}]}, "steps": []})", "bundleID"},
+        BadWord{"tabs and windows",
+                R"({"world": {"browsers": [{"bundleID": "b", "tabs": [], "windows": []}]},
+                    "steps": []})",
+                "not both"},
+        BadWord{"unknown dialect",
+                R"({"world": {"browsers": [{"bundleID": "b", "dialect": "gecko"}]}, "steps": []})",
+                "dialect is"},
+        BadWord{"tab without URL",
+                R"({"world": {"browsers": [{"bundleID": "b", "tabs": [{"title": "t"}]}]},
+                    "steps": []})",
+                "url"},
+        BadWord{"open a tab nowhere", R"({"steps": [{"openTab": "https://youtu.be/x"}]})",
+                "\"in\""},
+        BadWord{"window zero",
+                R"({"steps": [{"openTab": "https://youtu.be/x", "in": "b", "window": 0}]})",
+                "window"},
+        BadWord{"retitle without title",
+                R"({"steps": [{"retitleTab": "https://youtu.be/x", "in": "b"}]})", "title"},
+        BadWord{"received is not a list",
+                R"({"steps": [{"expect": {"tab": "u", "in": "b", "received": "toggle"}}]})",
+                "received"}),
+    [](const auto& param) {
+        std::string name = param.param.what;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
+
+TEST(BrowserWords, AStepForABrowserTheWorldLacksFails) {
+    RunResult r =
+        runText(R"({"steps": [{"closeTab": "https://youtu.be/x", "in": "com.example.B"}]})");
+    EXPECT_EQ(r.status, kExpectationFailed);
+    EXPECT_NE(r.err.find("there is no browser com.example.B"), std::string::npos) << r.err;
+}
+
+TEST(BrowserWords, AMissedTabExpectationNamesWhatItsPlayerReceived) {
+    RunResult r = runText(R"({
+      "world": {"browsers": [{"bundleID": "com.google.Chrome", "name": "Google Chrome",
+                              "tabs": [{"url": "https://youtu.be/x", "title": "X", "playing": true}]}]},
+      "steps": [
+        {"retitleTab": "https://youtu.be/x", "in": "com.google.Chrome", "title": "Y"},
+        {"expect": {"log": "Google Chrome tab https://youtu.be/x is now titled [Y]"}},
+        {"expect": {"tab": "https://youtu.be/x", "in": "com.google.Chrome", "playing": true,
+                    "front": true}},
+        {"expect": {"tab": "https://youtu.be/x", "in": "com.google.Chrome", "received": ["next"]}}
+    ]})");
+    EXPECT_EQ(r.status, kExpectationFailed) << r.err << r.out;
+    EXPECT_NE(r.err.find("received [], not [\"next\"]"), std::string::npos) << r.err;
+}
+
+TEST(BrowserWords, TheConsentKeyOverridesTheBrowsersOwnGrant) {
+    RunResult r = runText(R"({
+      "world": {
+        "accessibility": "trusted",
+        "preferences": {"selectedTargetAppID": "youtube-web", "hasCompletedOnboarding": true},
+        "consent": {"com.google.Chrome": "denied"},
+        "browsers": [{"bundleID": "com.google.Chrome", "name": "Google Chrome",
+                      "tabs": [{"url": "https://www.youtube.com/watch?v=1", "title": "One"}]},
+                     {"bundleID": "com.apple.Safari", "name": "Safari",
+                      "tabs": [{"url": "https://www.youtube.com/watch?v=2", "title": "Two"}]}]
+      },
+      "steps": [
+        {"press": "playPause"},
+        {"expect": {"log": "skipping scan of com.google.Chrome: Automation not granted"}},
+        {"expect": {"tab": "https://www.youtube.com/watch?v=2", "in": "com.apple.Safari",
+                    "received": ["toggle"]}}
+    ]})");
+    EXPECT_EQ(r.status, kScenarioHeld) << r.err << r.out;
+}
+
+}  // namespace
+}  // namespace tavlo::sim

@@ -1,0 +1,84 @@
+// runOsascript against stand-ins for osascript: real processes, real time.
+
+#include <gtest/gtest.h>
+
+#include "base/Context.h"
+#include "base/LogRouter.h"
+#include "base/MemoryLogSink.h"
+#include "platform/Platform.h"
+#include "platform/posix/PosixProcessLauncher.h"
+#include "support/FixtureFile.h"
+#include "web/WebPlayerController.h"
+#include "web/WebTabScanner.h"
+
+namespace tavlo {
+namespace {
+
+constexpr Duration kLimit = std::chrono::seconds(10);
+
+class WebTabScannerProcessTest : public ::testing::Test {
+  protected:
+    WebTabScannerProcessTest() { platform().processes = std::make_shared<PosixProcessLauncher>(); }
+
+    std::optional<WebTabScanner::OsascriptResult> run(const std::string& standIn,
+                                                      Duration timeout = kLimit) {
+        WebTabScanner::setOsascriptExecutable(fixturePath("web/" + standIn));
+        return WebTabScanner::runOsascript(
+            WebTabScanner::scanScript({"com.apple.Safari", BrowserDialect::safari}), timeout);
+    }
+    MemoryLogSink& logs() { return context->log().memory(); }
+
+    ScopedContext context{Runtime::Mode::real};
+};
+
+TEST_F(WebTabScannerProcessTest, TheDefaultProgramIsTheSystemsOsascript) {
+    EXPECT_EQ(WebTabScanner::osascriptExecutable(), "/usr/bin/osascript");
+}
+
+TEST_F(WebTabScannerProcessTest, ARecordedTabListComesBackWhole) {
+    auto result = run("osascript-tab-list.sh");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 0) << result->stderr;
+    EXPECT_EQ(result->stderr, "");
+    // The byte that is not UTF-8 reads as U+FFFD; nothing else changes.
+    std::string recorded = readFixture("web/tab-list.txt");
+    recorded.replace(recorded.find('\xff'), 1, "\xEF\xBF\xBD");
+    EXPECT_EQ(result->stdout, recorded);
+
+    auto matches = WebTabScanner::parse(result->stdout, "com.apple.Safari", "Safari");
+    ASSERT_EQ(matches.size(), 3u);
+    EXPECT_EQ(matches[0].title, "Never Gonna Give You Up - YouTube");
+    EXPECT_EQ(matches[1].url, "https://soundcloud.com/artist/track");
+    EXPECT_EQ(matches[1].title, "Track \xEF\xBF\xBD by Artist");
+    EXPECT_EQ(matches[2].url, "https://music.youtube.com/");
+}
+
+TEST_F(WebTabScannerProcessTest, AnErrorComesBackWithItsStatusAndText) {
+    auto result = run("osascript-refuses.sh");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 1);
+    EXPECT_EQ(result->stdout, "");
+    EXPECT_TRUE(WebPlayerController::isJSBlocked(result->stderr)) << result->stderr;
+}
+
+TEST_F(WebTabScannerProcessTest, AToolThatNeverEndsIsCutOffAtTheLimit) {
+    EXPECT_EQ(run("osascript-never-exits.sh", std::chrono::milliseconds(200)), std::nullopt);
+    EXPECT_EQ(logs().count("osascript timed out"), 1u);
+}
+
+TEST_F(WebTabScannerProcessTest, OutputLargerThanAPipeHoldsDoesNotHoldTheToolUp) {
+    auto result = run("osascript-floods.sh");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 0);
+    EXPECT_EQ(result->stdout, std::string(1024 * 1024, 'x'));
+}
+
+TEST_F(WebTabScannerProcessTest, AToolThatCannotStartGivesNothingAndOneLine) {
+    EXPECT_EQ(run("no-such-osascript"), std::nullopt);
+    auto lines = logs().messages("web-tab");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("osascript failed to spawn: ", 0), 0u) << lines[0];
+}
+
+}  // namespace
+}  // namespace tavlo

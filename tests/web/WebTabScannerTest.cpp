@@ -1,0 +1,269 @@
+#include "web/WebTabScanner.h"
+
+#include <gtest/gtest.h>
+
+#include "support/FakeNowPlaying.h"
+#include "support/FixtureFile.h"
+#include "support/WebFixture.h"
+
+namespace tavlo {
+namespace {
+
+constexpr const char* kYouTube = "youtube-web";
+constexpr const char* kSoundCloud = "soundcloud-web";
+
+// ---- The tab-list script ----------------------------------------------------
+
+TEST(WebTabScannerScript, IsTheSystemsTextInEachDialect) {
+    EXPECT_EQ(WebTabScanner::scanScript({"com.apple.Safari", BrowserDialect::safari}),
+              readFixture("web/tab-list-safari.applescript"));
+    EXPECT_EQ(WebTabScanner::scanScript({"com.google.Chrome", BrowserDialect::chromium}),
+              readFixture("web/tab-list-chromium.applescript"));
+}
+
+// ---- parse -------------------------------------------------------------------
+
+struct Found {
+    std::string targetID;
+    std::string url;
+    std::string title;
+    bool operator==(const Found&) const = default;
+};
+
+void PrintTo(const Found& f, std::ostream* os) {
+    *os << f.targetID << " " << f.url << " [" << f.title << "]";
+}
+
+struct ParseCase {
+    const char* name;
+    std::string output;
+    std::vector<Found> expected;
+};
+
+class Parse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(Parse, KeepsThePlayerTabsInLineOrder) {
+    std::vector<Found> found;
+    for (const auto& match :
+         WebTabScanner::parse(GetParam().output, "com.apple.Safari", "Safari")) {
+        EXPECT_EQ(match.browserBundleID, "com.apple.Safari");
+        EXPECT_EQ(match.browserName, "Safari");
+        found.push_back(Found{match.targetID, match.url, match.title});
+    }
+    EXPECT_EQ(found, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WebTabScanner, Parse,
+    ::testing::Values(
+        ParseCase{"WatchPageWithTitle",
+                  "https://www.youtube.com/watch?v=1\tSong - YouTube\n",
+                  {{kYouTube, "https://www.youtube.com/watch?v=1", "Song - YouTube"}}},
+        ParseCase{"TrimsSpacesAndTabsButNotLineBreaks",
+                  "  https://soundcloud.com/a/b \t \t Title  \r\n",
+                  {{kSoundCloud, "https://soundcloud.com/a/b", "Title  \r"}}},
+        ParseCase{"NoTabMeansNoTitle",
+                  "https://music.youtube.com/",
+                  {{kYouTube, "https://music.youtube.com/", ""}}},
+        ParseCase{"OnlyTheFirstTabSplits",
+                  "https://youtu.be/x\tA\tB\n",
+                  {{kYouTube, "https://youtu.be/x", "A\tB"}}},
+        ParseCase{"EmptyLinesAreIgnored",
+                  "\n\nhttps://youtu.be/x\tT\n\n\n",
+                  {{kYouTube, "https://youtu.be/x", "T"}}},
+        ParseCase{
+            "PagesThatAreNoPlayerPagesAreSkipped",
+            "https://www.youtube.com/\tHome\n"
+            "https://www.youtube.com/results?search_query=a\tSearch\n"
+            "https://www.youtube.com/watchlater\tNot a prefix of a player path\n"
+            "https://example.com/watch?v=1\tElsewhere\n"
+            "about:blank\tBlank\n"
+            "not a url\tJunk\n",
+            {{kYouTube, "https://www.youtube.com/watchlater", "Not a prefix of a player path"}}},
+        ParseCase{"ALineFeedInATitleSplitsTheRecord",
+                  "https://youtu.be/x\tPart one\nPart two\n",
+                  {{kYouTube, "https://youtu.be/x", "Part one"}}},
+        ParseCase{"BothPlayersInTheOrderListed",
+                  "https://www.youtube.com/watch?v=1\tA\nhttps://soundcloud.com/x\tB\n"
+                  "https://m.youtube.com/shorts/2\tC\n",
+                  {{kYouTube, "https://www.youtube.com/watch?v=1", "A"},
+                   {kSoundCloud, "https://soundcloud.com/x", "B"},
+                   {kYouTube, "https://m.youtube.com/shorts/2", "C"}}}),
+    [](const ::testing::TestParamInfo<ParseCase>& caseInfo) {
+        return std::string(caseInfo.param.name);
+    });
+
+// ---- bestPerTarget -------------------------------------------------------------
+
+WebTabMatch tab(const std::string& targetID, const std::string& browser, const std::string& url,
+                const std::string& title) {
+    return WebTabMatch{targetID, browser, browser, url, title};
+}
+
+const WebTabMatch kChromeA =
+    tab(kYouTube, "com.google.Chrome", "https://youtu.be/a", "Intro - YouTube");
+const WebTabMatch kChromeB =
+    tab(kYouTube, "com.google.Chrome", "https://youtu.be/b", "Blue Monday - YouTube");
+const WebTabMatch kSafariC =
+    tab(kYouTube, "com.apple.Safari", "https://youtu.be/c", "Blue Monday (live) - YouTube");
+const WebTabMatch kSafariD = tab(kYouTube, "com.apple.Safari", "https://youtu.be/d", "Abc");
+const WebTabMatch kChromeSoundCloud =
+    tab(kSoundCloud, "com.google.Chrome", "https://soundcloud.com/x", "Track");
+
+struct BestCase {
+    const char* name;
+    std::vector<WebTabMatch> matches;
+    std::optional<std::string> owner;
+    std::optional<std::string> parentOwner;
+    std::optional<std::string> sessionTitle;
+    WebTabMatchMap expected;
+};
+
+class BestPerTarget : public ::testing::TestWithParam<BestCase> {};
+
+TEST_P(BestPerTarget, ChoosesTheTabMostLikelyPlaying) {
+    const auto& c = GetParam();
+    EXPECT_EQ(WebTabScanner::bestPerTarget(c.matches, c.owner, c.parentOwner, c.sessionTitle),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WebTabScanner, BestPerTarget,
+    ::testing::Values(
+        BestCase{"WithoutATitleTheFirstTabOfTheOwnersBrowser",
+                 {kChromeA, kChromeB},
+                 "com.google.Chrome",
+                 std::nullopt,
+                 std::nullopt,
+                 {{kYouTube, kChromeA}}},
+        BestCase{"TitleInTheOwnersBrowserScoresThreeEvenWhenLater",
+                 {kSafariC, kChromeA, kChromeB},
+                 "com.google.Chrome",
+                 std::nullopt,
+                 "Blue  MONDAY",
+                 {{kYouTube, kChromeB}}},
+        BestCase{"TitleElsewhereScoresTwoAndBeatsTheOwnersBrowser",
+                 {kChromeA, kSafariC},
+                 "com.google.Chrome",
+                 std::nullopt,
+                 "blue monday (live)",
+                 {{kYouTube, kSafariC}}},
+        BestCase{"ShortSessionTitleLeavesOnlyTheOwnersBrowser",
+                 {kSafariD, kChromeA},
+                 "com.google.Chrome",
+                 std::nullopt,
+                 "Abc",
+                 {{kYouTube, kChromeA}}},
+        BestCase{"TheParentApplicationCountsAsTheOwner",
+                 {kChromeA, kSafariD},
+                 "com.apple.WebKit.GPU",
+                 "com.apple.Safari",
+                 std::nullopt,
+                 {{kYouTube, kSafariD}}},
+        BestCase{"TiesKeepTheEarlierTab",
+                 {kSafariD, kChromeA},
+                 std::nullopt,
+                 std::nullopt,
+                 "nothing like it",
+                 {{kYouTube, kSafariD}}},
+        BestCase{"OneTabPerPlayer",
+                 {kChromeSoundCloud, kChromeA, kChromeB},
+                 std::nullopt,
+                 std::nullopt,
+                 std::nullopt,
+                 {{kSoundCloud, kChromeSoundCloud}, {kYouTube, kChromeA}}},
+        BestCase{"NothingInNothingOut", {}, "com.google.Chrome", std::nullopt, "Blue Monday", {}}),
+    [](const ::testing::TestParamInfo<BestCase>& caseInfo) {
+        return std::string(caseInfo.param.name);
+    });
+
+// ---- scan, against the simulated browsers ------------------------------------------
+
+class WebTabScannerScan : public WebFixture {};
+
+TEST_F(WebTabScannerScan, WithoutARunningBrowserStartsNoProcess) {
+    browsers().addBrowser(kSafari, "Safari");
+    mac->workspace().launch("com.example.NotABrowser", "Notes");
+    EXPECT_TRUE(scan().empty());
+    EXPECT_EQ(osascriptRuns(), 0u);
+}
+
+TEST_F(WebTabScannerScan, ReportsThePlayerTabsWithTheBrowsersNameTrimmed) {
+    runBrowser(kSafari, "Safari",
+               {{" https://www.youtube.com/watch?v=1 ", "  Song - YouTube ", false},
+                {"https://www.youtube.com/", "YouTube", false},
+                {"https://example.com/", "Elsewhere", false}});
+    std::vector<WebTabMatch> expected{
+        {kYouTube, kSafari, "Safari", "https://www.youtube.com/watch?v=1", "Song - YouTube"}};
+    EXPECT_EQ(scan(), expected);
+}
+
+TEST_F(WebTabScannerScan, ABrowserWithoutConsentIsSkippedWithOneLineAndNoProcess) {
+    runBrowser(kSafari, "Safari", {youTubeTab("1", "One")});
+    runBrowser(kChrome, "Google Chrome", {youTubeTab("2", "Two")});
+    mac->consent().setAnswer(kChrome, SimAppleEventConsent::kDenied);
+
+    auto found = scan();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].browserBundleID, kSafari);
+    EXPECT_EQ(logs().count("skipping scan of com.google.Chrome: Automation not granted"), 1u);
+    EXPECT_EQ(osascriptRuns(), 1u);
+}
+
+TEST_F(WebTabScannerScan, ABrowserReportsAtMostFiftyOneTabs) {
+    runBrowser(kChrome, "Google Chrome");
+    for (int i = 0; i < 60; ++i) {
+        browsers().openTab(kChrome, youTubeTab(std::to_string(i), "Video " + std::to_string(i)));
+    }
+    auto found = scan();
+    ASSERT_EQ(found.size(), 51u);
+    EXPECT_EQ(found.back().title, "Video 50");
+}
+
+TEST_F(WebTabScannerScan, BrowsersComePlayingFirstThenFrontmostThenInCatalogueOrder) {
+    FakeNowPlaying nowPlaying(*mac);
+    runBrowser(kBrave, "Brave Browser", {youTubeTab("brave", "Brave")});
+    runBrowser(kChrome, "Google Chrome", {youTubeTab("chrome", "Chrome")});
+    runBrowser(kSafari, "Safari", {youTubeTab("safari", "Safari")});
+    runBrowser("com.vivaldi.Vivaldi", "Vivaldi", {youTubeTab("vivaldi", "Vivaldi")});
+    mac->workspace().setFrontmost(kBrave);
+    nowPlaying.setSession("com.vivaldi.Vivaldi", "Vivaldi");
+    ASSERT_TRUE(runOffMain(rt(), [] { return AdapterNowPlaying::getSync(); }));
+
+    std::vector<std::string> order;
+    for (const auto& match : scan()) {
+        order.push_back(match.title);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Vivaldi", "Brave", "Safari", "Chrome"}));
+}
+
+TEST_F(WebTabScannerScan, BrowsersAnswerInParallelAndOneThatHangsIsCutOffAtTwoSeconds) {
+    runBrowser(kSafari, "Safari", {youTubeTab("1", "Slow")});
+    runBrowser(kChrome, "Google Chrome", {youTubeTab("2", "Stuck")});
+    runBrowser(kBrave, "Brave Browser", {youTubeTab("3", "Also slow")});
+    browsers().setResponseDelay(kSafari, seconds(1.5));
+    browsers().setResponseDelay(kChrome, seconds(30));
+    browsers().setResponseDelay(kBrave, seconds(1.5));
+
+    auto found = scan();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].title, "Slow");
+    EXPECT_EQ(found[1].title, "Also slow");
+    EXPECT_DOUBLE_EQ(elapsed(), 2.0);
+    EXPECT_EQ(logs().count("osascript timed out"), 1u);
+}
+
+TEST_F(WebTabScannerScan, ABrowserThatAnswersWithAnErrorContributesNothingAndNoLine) {
+    runBrowser(kSafari, "Safari", {youTubeTab("1", "One")});
+    // Running and granted, but its scripting dictionary knows no such browser.
+    mac->workspace().launch(kChrome, "Google Chrome");
+    mac->consent().setAnswer(kChrome, SimAppleEventConsent::kGranted);
+
+    auto found = scan();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(osascriptRuns(), 2u);
+    EXPECT_TRUE(logs().messages("web-tab").empty());
+}
+
+}  // namespace
+}  // namespace tavlo
