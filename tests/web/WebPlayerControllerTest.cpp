@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "keys/TargetAppRegistry.h"
@@ -148,6 +150,10 @@ struct RouteCase {
     std::vector<std::string> opened;
     std::vector<PlayerCommand> received;
 };
+
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Route : public WebPlayerControllerTest, public ::testing::WithParamInterface<RouteCase> {};
 

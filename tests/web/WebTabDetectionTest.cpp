@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "keys/TargetAppRegistry.h"
 #include "support/FakeNowPlaying.h"
 #include "support/WebFixture.h"
@@ -55,6 +57,10 @@ struct PrioritiseCase {
     std::optional<std::string> playing;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const PrioritiseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Prioritise : public ::testing::TestWithParam<PrioritiseCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/FakeNowPlaying.h"
 #include "support/FixtureFile.h"
 #include "support/WebFixture.h"
@@ -39,6 +41,10 @@ struct ParseCase {
     std::string output;
     std::vector<Found> expected;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Parse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -118,6 +124,10 @@ struct BestCase {
     std::optional<std::string> sessionTitle;
     WebTabMatchMap expected;
 };
+
+void PrintTo(const BestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BestPerTarget : public ::testing::TestWithParam<BestCase> {};
 
