@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -37,22 +36,10 @@ std::string streamLine(const std::string& artworkText) {
     return Json{{"payload", payload}, {"diff", false}}.dump() + "\n";
 }
 
-class CountingDecoder final : public ImageDecoder {
-  public:
-    std::shared_ptr<const Image> image(std::string_view data) override {
-        ++calls;
-        return decoder_.image(data);
-    }
-    std::atomic<long> calls{0};
-
-  private:
-    SimImageDecoder decoder_;
-};
-
 struct BenchWorld {
     BenchWorld() { platform().imageDecoder = decoder; }
     ScopedContext context{Runtime::Mode::real};
-    std::shared_ptr<CountingDecoder> decoder = std::make_shared<CountingDecoder>();
+    std::shared_ptr<SimImageDecoder> decoder = std::make_shared<SimImageDecoder>();
     std::string line = streamLine(encodeBase64(artworkBytes()));
 };
 
@@ -69,7 +56,7 @@ void BM_StreamLineWith256KiBNewArtwork(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.line.size()));
     state.counters["decodesPerLine"] =
-        static_cast<double>(world.decoder->calls) / static_cast<double>(state.iterations());
+        static_cast<double>(world.decoder->decodeCount()) / static_cast<double>(state.iterations());
     if (!hasArtwork) {
         state.SkipWithError("the line gave no artwork");
     }
@@ -82,7 +69,7 @@ void BM_StreamLineWith256KiBSameArtworkAgain(benchmark::State& state) {
     BenchWorld world;
     AdapterStreamParser parser;
     parser.consume(world.line, [](auto) {});
-    long primed = world.decoder->calls;
+    long primed = world.decoder->decodeCount();
     bool hasArtwork = false;
     for (auto _ : state) {
         parser.consume(world.line, [&](std::optional<AdapterNowPlayingSnapshot> reading) {
@@ -91,7 +78,7 @@ void BM_StreamLineWith256KiBSameArtworkAgain(benchmark::State& state) {
         benchmark::DoNotOptimize(hasArtwork);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.line.size()));
-    state.counters["decodesPerLine"] = static_cast<double>(world.decoder->calls - primed) /
+    state.counters["decodesPerLine"] = static_cast<double>(world.decoder->decodeCount() - primed) /
                                        static_cast<double>(state.iterations());
     if (!hasArtwork) {
         state.SkipWithError("the line gave no artwork");

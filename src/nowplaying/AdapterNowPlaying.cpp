@@ -10,7 +10,7 @@
 #include "base/MainQueue.h"
 #include "base/Semaphore.h"
 #include "base/SerialQueue.h"
-#include "base/Weak.h"
+#include "nowplaying/AdapterStreamParser.h"
 #include "platform/ApplicationShell.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Platform.h"
@@ -213,7 +213,8 @@ std::shared_ptr<AdapterNowPlaying> AdapterNowPlaying::create() {
 }
 
 AdapterNowPlaying::AdapterNowPlaying()
-    : queue_(std::make_shared<SerialQueue>(queueLabel(".adapter"))) {}
+    : queue_(std::make_shared<SerialQueue>(queueLabel(".adapter"))),
+      parser_(std::make_shared<AdapterStreamParser>()) {}
 
 AdapterNowPlaying::~AdapterNowPlaying() {
     detachProcess();
@@ -237,7 +238,7 @@ void AdapterNowPlaying::start() {
     stop();
     auto request = helperRequest(log_, {kStreamCommand});
     if (!request) {
-        publish(std::nullopt, std::nullopt);
+        publish(weak_from_this(), std::nullopt, std::nullopt);
         return;
     }
     std::uint64_t generation = ++generation_;
@@ -246,27 +247,26 @@ void AdapterNowPlaying::start() {
 
     request->standardOutput = OutputMode::pipe;
     request->standardError = OutputMode::pipe;
-    // The platform threads only hand work to the queue; they never hold the
-    // object, so it is never destroyed from inside a process callback. The
-    // state is emptied after the last line of the stream rather than when the
-    // process ends: output can still arrive after its end is reported, and
-    // the lines printed just before exiting count.
-    request->onOutput = [weak, queue, generation](std::string_view chunk) {
+    // The platform threads only hand work to the queue, and the queue's jobs
+    // hold the parser, never this object, so the object is never destroyed
+    // on either. The state is emptied after the last line of the stream rather
+    // than when the process ends: output can still arrive after its end is
+    // reported, and the lines printed just before exiting count.
+    request->onOutput = [weak, queue, parser = parser_, generation](std::string_view chunk) {
         if (weak.expired()) {
             return;
         }
         if (chunk.empty()) {
-            queue->async([weak] {
-                if (auto self = weak.lock()) {
-                    self->parser_.reset();
-                }
-            });
+            queue->async([parser] { parser->reset(); });
             return;
         }
-        queue->async([weak, generation, bytes = std::string(chunk)] {
-            if (auto self = weak.lock()) {
-                self->handleBytes(bytes, generation);
+        queue->async([weak, parser, generation, bytes = std::string(chunk)] {
+            if (weak.expired()) {
+                return;
             }
+            parser->consume(bytes, [&](std::optional<AdapterNowPlayingSnapshot> reading) {
+                publish(weak, std::move(reading), generation);
+            });
         });
     };
     request->onErrorOutput = [](std::string_view) {};
@@ -282,7 +282,7 @@ void AdapterNowPlaying::start() {
     auto child = platform().processes->launch(*request, error);
     if (!child) {
         log_.info(kStreamFailed, error);
-        publish(std::nullopt, std::nullopt);
+        publish(weak, std::nullopt, std::nullopt);
         return;
     }
     process_ = std::move(child);
@@ -295,32 +295,29 @@ void AdapterNowPlaying::stop() {
     }
     detachProcess();
     ++generation_;
-    queue_->async(
-        weakly(shared_from_this(), [](AdapterNowPlaying& self) { self.parser_.reset(); }));
-    publish(std::nullopt, std::nullopt);
+    queue_->async([parser = parser_] { parser->reset(); });
+    publish(weak_from_this(), std::nullopt, std::nullopt);
 }
 
-void AdapterNowPlaying::handleBytes(std::string_view bytes, std::uint64_t generation) {
-    parser_.consume(bytes, [&](std::optional<AdapterNowPlayingSnapshot> reading) {
-        publish(std::move(reading), generation);
-    });
-}
-
-void AdapterNowPlaying::publish(std::optional<AdapterNowPlayingSnapshot> reading,
+void AdapterNowPlaying::publish(const std::weak_ptr<AdapterNowPlaying>& weak,
+                                std::optional<AdapterNowPlayingSnapshot> reading,
                                 std::optional<std::uint64_t> generation) {
     if (reading) {
         recordOwner(*reading);
     }
-    MainQueue::shared().async(weakly(
-        shared_from_this(), [reading = std::move(reading), generation](AdapterNowPlaying& self) {
-            if (generation && (*generation != self.generation_ || !self.process_)) {
-                return;
-            }
-            self.snapshot_.replace(reading);
-            if (self.onUpdate) {
-                self.onUpdate();
-            }
-        }));
+    MainQueue::shared().async([weak, reading = std::move(reading), generation] {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        if (generation && (*generation != self->generation_ || !self->process_)) {
+            return;
+        }
+        self->snapshot_.replace(reading);
+        if (self->onUpdate) {
+            self->onUpdate();
+        }
+    });
 }
 
 // ---- One-shot runs ------------------------------------------------------------

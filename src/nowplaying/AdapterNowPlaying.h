@@ -12,11 +12,11 @@
 #include "base/Logger.h"
 #include "base/Observable.h"
 #include "nowplaying/AdapterNowPlayingSnapshot.h"
-#include "nowplaying/AdapterStreamParser.h"
 #include "platform/Image.h"
 
 namespace tavlo {
 
+class AdapterStreamParser;
 class ChildProcess;
 class SerialQueue;
 
@@ -64,7 +64,10 @@ class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying>
         std::function<std::shared_ptr<const Image>(std::optional<std::string_view> base64)>;
     using Completion = std::function<void(std::optional<AdapterNowPlayingSnapshot>)>;
 
+    // The time limit of getSync() and send() unless given.
     static constexpr Duration kDefaultTimeout = std::chrono::milliseconds(1500);
+    // How long get() waits for the helper before it gives up on it.
+    static constexpr Duration kGetTimeLimit = std::chrono::seconds(10);
 
     static std::shared_ptr<AdapterNowPlaying> create();
     // Ends a running stream process.
@@ -112,8 +115,6 @@ class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying>
     // `maxAge` ago (the boundary included); none otherwise.
     static std::optional<SessionOwner> recentOwner(Duration maxAge);
 
-    static constexpr Duration kGetTimeLimit = std::chrono::seconds(10);
-
     // ---- The pure rules -----------------------------------------------------
 
     // A non-diff payload replaces the state; a diff sets each of its keys, and
@@ -131,18 +132,18 @@ class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying>
   private:
     AdapterNowPlaying();
 
-    // Queue: feeds stream bytes to the parser.
-    void handleBytes(std::string_view bytes, std::uint64_t generation);
-    // Records the owner and hands the snapshot to the main thread. A reading
-    // of a stream carries its generation and is dropped when that stream is
-    // no longer the current one.
-    void publish(std::optional<AdapterNowPlayingSnapshot> reading,
-                 std::optional<std::uint64_t> generation);
+    // Records the owner and hands the snapshot to the main thread (any
+    // thread). A reading of a stream carries its generation and is dropped
+    // when that stream is no longer the current one.
+    static void publish(const std::weak_ptr<AdapterNowPlaying>& weak,
+                        std::optional<AdapterNowPlayingSnapshot> reading,
+                        std::optional<std::uint64_t> generation);
     void detachProcess();
 
     const Logger log_{"adapter"};
     std::shared_ptr<SerialQueue> queue_;
-    AdapterStreamParser parser_;  // on queue_
+    // Used on queue_ only; shared with the queue's jobs.
+    std::shared_ptr<AdapterStreamParser> parser_;
     Observable<std::optional<AdapterNowPlayingSnapshot>> snapshot_;
     std::shared_ptr<ChildProcess> process_;  // main thread
     std::uint64_t generation_ = 0;           // main thread

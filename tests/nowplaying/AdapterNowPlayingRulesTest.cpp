@@ -2,8 +2,8 @@
 
 #include "base/Base64.h"
 #include "nowplaying/AdapterNowPlaying.h"
+#include "platform/sim/SimImageDecoder.h"
 #include "support/SimFixture.h"
-#include "support/TestImages.h"
 
 namespace tavlo {
 namespace {

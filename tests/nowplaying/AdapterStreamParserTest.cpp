@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/Base64.h"
+#include "platform/sim/SimImageDecoder.h"
 #include "support/SimFixture.h"
-#include "support/TestImages.h"
 
 namespace tavlo {
 namespace {
@@ -14,8 +14,6 @@ using Reading = std::optional<AdapterNowPlayingSnapshot>;
 
 class AdapterStreamParserTest : public SimFixture {
   protected:
-    AdapterStreamParserTest() { platform().imageDecoder = decoder; }
-
     // Feeds bytes and returns the readings they published.
     std::vector<Reading> feed(std::string_view bytes) {
         std::vector<Reading> out;
@@ -37,7 +35,7 @@ class AdapterStreamParserTest : public SimFixture {
                     {"playing", true}};
     }
 
-    std::shared_ptr<CountingImageDecoder> decoder = std::make_shared<CountingImageDecoder>();
+    SimImageDecoder* decoder = &mac->imageDecoder();
     AdapterStreamParser parser;
     const std::string artwork = encodeBase64(SimImageDecoder::pngBytes(300, 300, 64));
 };
@@ -142,7 +140,7 @@ TEST_F(AdapterStreamParserTest, TheSameArtworkTextIsDecodedOnce) {
     auto a = feed(line(message(first)));
     auto b = feed(line(message(Json{{"elapsedTime", 1.0}}, true)));
     auto c = feed(line(message(first)));  // whole message, same text
-    EXPECT_EQ(decoder->calls, 1);
+    EXPECT_EQ(decoder->decodeCount(), 1);
     ASSERT_TRUE(a.at(0) && b.at(0) && c.at(0));
     EXPECT_EQ(a[0]->artwork, b[0]->artwork);
     EXPECT_EQ(a[0]->artwork, c[0]->artwork);
@@ -150,17 +148,17 @@ TEST_F(AdapterStreamParserTest, TheSameArtworkTextIsDecodedOnce) {
     // Other artwork is decoded; a failed decoding leaves the cache as it was.
     std::string other = encodeBase64(SimImageDecoder::pngBytes(64, 64));
     feed(line(message(Json{{"artworkData", other}}, true)));
-    EXPECT_EQ(decoder->calls, 2);
+    EXPECT_EQ(decoder->decodeCount(), 2);
     auto bad = feed(line(message(Json{{"artworkData", encodeBase64("not an image")}}, true)));
     ASSERT_TRUE(bad.at(0));
     EXPECT_FALSE(bad[0]->artwork);
-    EXPECT_EQ(decoder->calls, 3);
+    EXPECT_EQ(decoder->decodeCount(), 3);
     feed(line(message(Json{{"artworkData", other}}, true)));
-    EXPECT_EQ(decoder->calls, 3);
+    EXPECT_EQ(decoder->decodeCount(), 3);
     // Text that is not strict Base64 never reaches the image decoder.
     auto spaced = feed(line(message(Json{{"artworkData", "iVBO Rw0K"}}, true)));
     EXPECT_FALSE(spaced.at(0)->artwork);
-    EXPECT_EQ(decoder->calls, 3);
+    EXPECT_EQ(decoder->decodeCount(), 3);
 }
 
 TEST_F(AdapterStreamParserTest, ResetForgetsStateAndPartialLineButKeepsTheArtworkCache) {
@@ -174,7 +172,7 @@ TEST_F(AdapterStreamParserTest, ResetForgetsStateAndPartialLineButKeepsTheArtwor
     auto readings = feed(line(message(Json{{"title", "x"}}, true)));
     EXPECT_FALSE(readings.at(0));
     feed(line(message(first)));
-    EXPECT_EQ(decoder->calls, 1);
+    EXPECT_EQ(decoder->decodeCount(), 1);
 }
 
 }  // namespace

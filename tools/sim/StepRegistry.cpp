@@ -12,6 +12,7 @@ const StepRegistry& StepRegistry::builtin() {
         registerPermissionWords(r);
         registerPlayerWords(r);
         registerAppWords(r);
+        registerNowPlayingWords(r);
         registerBrowserWords(r);
         return r;
     }();

@@ -54,6 +54,7 @@ void registerKeyWords(StepRegistry& registry);
 void registerPermissionWords(StepRegistry& registry);
 void registerPlayerWords(StepRegistry& registry);
 void registerAppWords(StepRegistry& registry);
+void registerNowPlayingWords(StepRegistry& registry);
 void registerBrowserWords(StepRegistry& registry);
 
 // Small validators shared by the word files.

@@ -82,6 +82,7 @@ std::optional<Size> gifSize(std::string_view data) {
 }  // namespace
 
 std::shared_ptr<const Image> SimImageDecoder::image(std::string_view data) {
+    ++decodes_;
     std::optional<Size> size;
     if (data.starts_with(kPngSignature)) {
         size = pngSize(data);

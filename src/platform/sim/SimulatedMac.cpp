@@ -9,6 +9,7 @@
 #include "platform/sim/SimEventTapService.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWorkspace.h"
@@ -27,6 +28,7 @@ SimulatedMac::SimulatedMac()
       keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
       scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
       imageDecoder_(std::make_shared<SimImageDecoder>()),
+      nowPlaying_(std::make_shared<SimNowPlaying>()),
       browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)) {
     connectServices();
 }
@@ -40,6 +42,7 @@ void SimulatedMac::connectServices() {
         auto trust = accessibility.lock();
         return trust && trust->readsTrusted();
     });
+    nowPlaying_->installInto(*processes_, *shell_);
 
     // Browsers answer the scripts osascript brings them, and take the keys
     // posted to them to the tab in front.

@@ -10,8 +10,10 @@ class SimEventTapService;
 class SimApplicationShell;
 class SimDefaultsStore;
 class SimProcessLauncher;
-class SimImageDecoder;
+class SimBrowsers;
 class SimWorkspace;
+class SimImageDecoder;
+class SimNowPlaying;
 class SimAppleEventConsent;
 class SimAccessibility;
 class SimDistributedNotifications;
@@ -45,6 +47,8 @@ class SimulatedMac {
     SimKeyEventPoster& keyEvents() { return *keyEvents_; }
     SimScriptingBridge& scriptingBridge() { return *scriptingBridge_; }
     SimImageDecoder& imageDecoder() { return *imageDecoder_; }
+    // The now-playing session, and the bundled helper that reports it.
+    SimNowPlaying& nowPlaying() { return *nowPlaying_; }
     SimBrowsers& browsers() { return *browsers_; }
 
   private:
@@ -61,6 +65,7 @@ class SimulatedMac {
     std::shared_ptr<SimKeyEventPoster> keyEvents_;
     std::shared_ptr<SimScriptingBridge> scriptingBridge_;
     std::shared_ptr<SimImageDecoder> imageDecoder_;
+    std::shared_ptr<SimNowPlaying> nowPlaying_;
     std::shared_ptr<SimBrowsers> browsers_;
 };
 

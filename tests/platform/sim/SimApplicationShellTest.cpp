@@ -35,20 +35,19 @@ TEST_F(SimApplicationShellTest, TheBundleAndItsLocations) {
 }
 
 TEST_F(SimApplicationShellTest, FilesExistOnceAddedAndTheirFoldersWithThem) {
-    const std::string framework =
-        "/Applications/Tavlo.app/Contents/Frameworks/MediaRemoteAdapter.framework";
+    const std::string framework = "/Applications/Tavlo.app/Contents/Frameworks/Example.framework";
     EXPECT_TRUE(shell().fileExists("/Applications/Tavlo.app"));
     EXPECT_FALSE(shell().fileExists(framework));
 
-    mac->shell().addFile(framework + "/MediaRemoteAdapter");
+    mac->shell().addFile(framework + "/Example");
     EXPECT_TRUE(shell().fileExists(framework));
     EXPECT_TRUE(shell().fileExists(framework + "/"));
-    EXPECT_TRUE(shell().fileExists(framework + "/MediaRemoteAdapter"));
-    EXPECT_FALSE(shell().fileExists(framework + "/Media"));  // a prefix is not a folder
+    EXPECT_TRUE(shell().fileExists(framework + "/Example"));
+    EXPECT_FALSE(shell().fileExists(framework + "/Exam"));  // a prefix is not a folder
     EXPECT_FALSE(shell().fileExists("/Applications/Tavlo.app/Contents/Framework"));
     EXPECT_FALSE(shell().fileExists(""));
 
-    mac->shell().removeFile(framework + "/MediaRemoteAdapter");
+    mac->shell().removeFile(framework + "/Example");
     EXPECT_FALSE(shell().fileExists(framework));
 }
 

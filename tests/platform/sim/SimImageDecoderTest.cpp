@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestImages.h"
-
 namespace tavlo {
 namespace {
 
@@ -35,9 +33,9 @@ TEST(SimImageDecoder, ReadsJpegFrameAndGifScreenSizes) {
 TEST(SimImageDecoder, AnythingElseIsNoImage) {
     SimImageDecoder decoder;
     std::string png = SimImageDecoder::pngBytes(10, 10);
-    for (std::string bytes :
-         {std::string(), std::string("hello"), std::string("GIF89a"), png.substr(0, 20),
-          SimImageDecoder::pngBytes(0, 10), std::string("\x89PNG\r\n\x1A\nxxxxXXXX\0\0\0\1\0\0\0\1", 24)}) {
+    for (std::string bytes : {std::string(), std::string("hello"), std::string("GIF89a"),
+                              png.substr(0, 20), SimImageDecoder::pngBytes(0, 10),
+                              std::string("\x89PNG\r\n\x1A\nxxxxXXXX\0\0\0\1\0\0\0\1", 24)}) {
         EXPECT_FALSE(decoder.image(bytes)) << bytes.size();
     }
 }

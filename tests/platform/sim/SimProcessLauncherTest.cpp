@@ -38,18 +38,19 @@ TEST_F(SimProcessLauncherTest, RecordsAndLogsEveryLaunchThroughThePlatform) {
     launch("/usr/bin/osascript", {"-e", "line one\nline two"});
     std::string error;
     LaunchRequest unknown;
-    unknown.executable = "/usr/bin/perl";
+    unknown.executable = "/usr/local/bin/not-installed";
     EXPECT_EQ(platform().processes->launch(unknown, error), nullptr);
 
     using Record = SimProcessLauncher::LaunchRecord;
     EXPECT_EQ(processes().launches(),
               (std::vector<Record>{{"/usr/bin/osascript", {"-e", "return 1"}},
                                    {"/usr/bin/osascript", {"-e", "line one\nline two"}}}));
-    EXPECT_EQ(processes().launches("/usr/bin/perl"), std::vector<Record>());
-    EXPECT_EQ(logs().messages("sim"),
-              (std::vector<std::string>{"ran /usr/bin/osascript -e return 1",
-                                        "ran /usr/bin/osascript -e line one\nline two",
-                                        "cannot run /usr/bin/perl: no such program"}));
+    EXPECT_EQ(processes().launches("/usr/local/bin/not-installed"), std::vector<Record>());
+    EXPECT_EQ(
+        logs().messages("sim"),
+        (std::vector<std::string>{"ran /usr/bin/osascript -e return 1",
+                                  "ran /usr/bin/osascript -e line one\nline two",
+                                  "cannot run /usr/local/bin/not-installed: no such program"}));
 
     processes().unregisterProgram("/usr/bin/osascript");
     LaunchRequest gone;
