@@ -4,7 +4,6 @@
 
 #include <ostream>
 
-#include "support/FakeNowPlaying.h"
 #include "support/FixtureFile.h"
 #include "support/WebFixture.h"
 
@@ -231,14 +230,13 @@ TEST_F(WebTabScannerScan, ABrowserReportsAtMostFiftyOneTabs) {
 }
 
 TEST_F(WebTabScannerScan, BrowsersComePlayingFirstThenFrontmostThenInCatalogueOrder) {
-    FakeNowPlaying nowPlaying(*mac);
     runBrowser(kBrave, "Brave Browser", {youTubeTab("brave", "Brave")});
     runBrowser(kChrome, "Google Chrome", {youTubeTab("chrome", "Chrome")});
     runBrowser(kSafari, "Safari", {youTubeTab("safari", "Safari")});
     runBrowser("com.vivaldi.Vivaldi", "Vivaldi", {youTubeTab("vivaldi", "Vivaldi")});
     mac->workspace().setFrontmost(kBrave);
-    nowPlaying.setSession("com.vivaldi.Vivaldi", "Vivaldi");
-    ASSERT_TRUE(runOffMain(rt(), [] { return AdapterNowPlaying::getSync(); }));
+    setSession("com.vivaldi.Vivaldi", "Vivaldi");
+    ASSERT_TRUE(readSession());
 
     std::vector<std::string> order;
     for (const auto& match : scan()) {
