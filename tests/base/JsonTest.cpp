@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavlo {
@@ -40,6 +42,14 @@ TEST(ParseJsonObject, AcceptsOnlyAnObject) {
     }
 }
 
+std::string cat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view part : parts) {
+        out.append(part);
+    }
+    return out;
+}
+
 // What the library makes of the text by itself; none when it rejects it.
 std::optional<Json> reference(const std::string& text) {
     Json value = Json::parse(text, nullptr, false);
@@ -54,30 +64,31 @@ std::optional<Json> reference(const std::string& text) {
 TEST(ParseJson, LongStringsParseAsTheLibraryParsesThem) {
     const std::string a(5000, 'A');
     const std::string b(8192, 'b');
-    const std::string base64 = std::string(6000, 'Q') + "+/9=";
+    const std::string base64 = cat({std::string(6000, 'Q'), "+/9="});
     std::string accented;
     for (int i = 0; i < 3000; ++i) {
         accented += "\xC3\xA9";
     }
     const std::vector<std::string> texts = {
-        "{\"a\":\"" + a + "\"}",
-        "[\"" + a + "\",\"x\",\"" + b + "\"]",
-        "{\"" + a + "\":1,\"k\":\"" + b + "\"}",
-        "{\"payload\":{\"title\":\"t \\\"q\\\" \\u00e9\",\"artworkData\":\"" + base64 +
-            "\",\"n\":[1,2.5,-3,1e400,18446744073709551615,null,true,false,{},[]]},\"diff\":true}",
-        "\"" + a + "\"",
-        "  {\"a\" : \"" + a + "\" , \"b\":\"" + b + "\" }  ",
-        "{\"a\":\"" + a + "\",\"a\":\"" + b + "\"}",         // the last duplicate wins
-        "{\"a\":\"" + a.substr(0, 100) + "\\n" + a + "\"}",  // an escape: not lifted
-        "{\"a\":\"" + accented + "\"}",                      // not ASCII: not lifted
-        "{\"a\":\"" + a + "\",}",                            // trailing comma
-        "{\"a\":\"" + a + "\"} x",                           // trailing text
-        "{\"a\":\"" + a + "\"",                              // unclosed object
-        "{\"a\":\"" + a,                                     // unterminated string
-        "{\"a\":\"" + a + "\t\"}",                           // raw tab inside a string
-        "{\"a\":\"" + a + "\xFF\"}",                         // ill-formed UTF-8
-        "{\"" + a + "\"}",                                   // a key without a value
-        "[" + std::string(3000, '1') + "]",                  // long, but no long string
+        cat({"{\"a\":\"", a, "\"}"}),
+        cat({"[\"", a, "\",\"x\",\"", b, "\"]"}),
+        cat({"{\"", a, "\":1,\"k\":\"", b, "\"}"}),
+        cat({"{\"payload\":{\"title\":\"t \\\"q\\\" \\u00e9\",\"artworkData\":\"", base64,
+             "\",\"n\":[1,2.5,-3,1e400,18446744073709551615,null,true,false,{},[]]},\"diff\":"
+             "true}"}),
+        cat({"\"", a, "\""}),
+        cat({"  {\"a\" : \"", a, "\" , \"b\":\"", b, "\" }  "}),
+        cat({"{\"a\":\"", a, "\",\"a\":\"", b, "\"}"}),         // the last duplicate wins
+        cat({"{\"a\":\"", a.substr(0, 100), "\\n", a, "\"}"}),  // an escape: not lifted
+        cat({"{\"a\":\"", accented, "\"}"}),                    // not ASCII: not lifted
+        cat({"{\"a\":\"", a, "\",}"}),                          // trailing comma
+        cat({"{\"a\":\"", a, "\"} x"}),                         // trailing text
+        cat({"{\"a\":\"", a, "\""}),                            // unclosed object
+        cat({"{\"a\":\"", a}),                                  // unterminated string
+        cat({"{\"a\":\"", a, "\t\"}"}),                         // raw tab inside a string
+        cat({"{\"a\":\"", a, "\xFF\"}"}),                       // ill-formed UTF-8
+        cat({"{\"", a, "\"}"}),                                 // a key without a value
+        cat({"[", std::string(3000, '1'), "]"}),                // long, but no long string
     };
     for (const auto& text : texts) {
         auto expected = reference(text);

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "nowplaying/AdapterNowPlaying.h"
 #include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimBrowsers.h"
+#include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimWorkspace.h"
 #include "support/RunOffMain.h"
@@ -34,6 +36,25 @@ class WebFixture : public SimFixture {
         mac->workspace().launch(bundleID, name);
         mac->consent().setAnswer(bundleID, SimAppleEventConsent::kGranted);
     }
+
+    // The system's now-playing session: `bundleID` (with its parent
+    // application, when given) plays `title`.
+    void setSession(const std::string& bundleID, const std::string& title,
+                    const std::optional<std::string>& parentBundleID = std::nullopt) {
+        SimNowPlaying::Session session;
+        session.ownerBundleID = bundleID;
+        session.parentBundleID = parentBundleID;
+        session.title = title;
+        session.playing = true;
+        mac->nowPlaying().setSession(session);
+    }
+    // One reading of the session, as the adapter makes it; a reading also
+    // records the session's owner as recent.
+    std::optional<AdapterNowPlayingSnapshot> readSession() {
+        return runOffMain(rt(), [] { return AdapterNowPlaying::getSync(); });
+    }
+    // The command numbers the session received, in order.
+    std::vector<int> sessionCommands() { return mac->nowPlaying().receivedCommands(); }
 
     std::vector<WebTabMatch> scan() {
         return runOffMain(rt(), [] { return WebTabScanner::scan(); });

@@ -1,62 +1,42 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "ScenarioRunner.h"
 #include "support/ScenarioText.h"
+#include "support/UnreadableScenario.h"
 
 namespace tavlo::sim {
 namespace {
 
-struct BadWord {
-    const char* what;
-    const char* text;
-    const char* mentions;
-};
-
-class UnreadableBrowserWords : public ::testing::TestWithParam<BadWord> {};
-
-TEST_P(UnreadableBrowserWords, AreRejectedBeforeAnythingRuns) {
-    RunResult r = runText(GetParam().text);
-    EXPECT_EQ(r.status, kScenarioUnreadable);
-    EXPECT_NE(r.err.find(GetParam().mentions), std::string::npos) << r.err;
-    EXPECT_TRUE(r.out.empty());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnreadableBrowserWords,
+    BrowserWords, UnreadableScenario,
     ::testing::Values(
-        BadWord{"browser without identifier",
-                R"({"world": {"browsers": [{"name": "Chrome"}]}, "steps": []})", "bundleID"},
-        BadWord{"tabs and windows",
-                R"({"world": {"browsers": [{"bundleID": "b", "tabs": [], "windows": []}]},
+        UnreadableCase{"browser without identifier",
+                       R"({"world": {"browsers": [{"name": "Chrome"}]}, "steps": []})", "bundleID"},
+        UnreadableCase{"tabs and windows",
+                       R"({"world": {"browsers": [{"bundleID": "b", "tabs": [], "windows": []}]},
                     "steps": []})",
-                "not both"},
-        BadWord{"unknown dialect",
-                R"({"world": {"browsers": [{"bundleID": "b", "dialect": "gecko"}]}, "steps": []})",
-                "dialect is"},
-        BadWord{"tab without URL",
-                R"({"world": {"browsers": [{"bundleID": "b", "tabs": [{"title": "t"}]}]},
+                       "not both"},
+        UnreadableCase{
+            "unknown dialect",
+            R"({"world": {"browsers": [{"bundleID": "b", "dialect": "gecko"}]}, "steps": []})",
+            "dialect is"},
+        UnreadableCase{"tab without URL",
+                       R"({"world": {"browsers": [{"bundleID": "b", "tabs": [{"title": "t"}]}]},
                     "steps": []})",
-                "url"},
-        BadWord{"open a tab nowhere", R"({"steps": [{"openTab": "https://youtu.be/x"}]})",
-                "\"in\""},
-        BadWord{"window zero",
-                R"({"steps": [{"openTab": "https://youtu.be/x", "in": "b", "window": 0}]})",
-                "window"},
-        BadWord{"retitle without title",
-                R"({"steps": [{"retitleTab": "https://youtu.be/x", "in": "b"}]})", "title"},
-        BadWord{"received is not a list",
-                R"({"steps": [{"expect": {"tab": "u", "in": "b", "received": "toggle"}}]})",
-                "received"}),
-    [](const auto& param) {
-        std::string name = param.param.what;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
-    });
+                       "url"},
+        UnreadableCase{"open a tab nowhere", R"({"steps": [{"openTab": "https://youtu.be/x"}]})",
+                       "\"in\""},
+        UnreadableCase{"window zero",
+                       R"({"steps": [{"openTab": "https://youtu.be/x", "in": "b", "window": 0}]})",
+                       "window"},
+        UnreadableCase{"retitle without title",
+                       R"({"steps": [{"retitleTab": "https://youtu.be/x", "in": "b"}]})", "title"},
+        UnreadableCase{"received is not a list",
+                       R"({"steps": [{"expect": {"tab": "u", "in": "b", "received": "toggle"}}]})",
+                       "received"}),
+    unreadableCaseName);
 
 TEST(BrowserWords, AStepForABrowserTheWorldLacksFails) {
     RunResult r =

@@ -1,58 +1,40 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "ScenarioRunner.h"
 #include "support/ScenarioText.h"
+#include "support/UnreadableScenario.h"
 
 namespace tavlo::sim {
 namespace {
 
-struct BadWord {
-    const char* what;
-    const char* text;
-    const char* mentions;
-};
-
-class UnreadablePlayerWords : public ::testing::TestWithParam<BadWord> {};
-
-TEST_P(UnreadablePlayerWords, AreRejectedBeforeAnythingRuns) {
-    RunResult r = runText(GetParam().text);
-    EXPECT_EQ(r.status, kScenarioUnreadable);
-    EXPECT_NE(r.err.find(GetParam().mentions), std::string::npos) << r.err;
-    EXPECT_TRUE(r.out.empty());
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnreadablePlayerWords,
+    PlayerWords, UnreadableScenario,
     ::testing::Values(
-        BadWord{"unknown consent answer",
-                R"({"world": {"consent": {"spotify": "maybe"}}, "steps": []})",
-                "spotify: answer: an answer is"},
-        BadWord{"unknown consent option",
-                R"({"steps": [{"consent": "spotify", "answer": "granted", "later": 1}]})", "later"},
-        BadWord{"bad accessibility state", R"({"world": {"accessibility": "yes"}, "steps": []})",
-                "accessibility is"},
-        BadWord{"bad accessibility step", R"({"steps": [{"accessibility": "toggle"}]})",
-                "\"grant\" or \"revoke\""},
-        BadWord{"unknown command", R"({"steps": [{"command": "stop", "to": "tidal"}]})",
-                "command is"},
-        BadWord{"command to a non-player", R"({"steps": [{"command": "playPause", "to": "x"}]})",
-                "catalogue id"},
-        BadWord{"bad flags",
-                R"({"steps": [{"expect": {"keyStroke": 124, "to": "tidal", "flags": "cmd"}}]})",
-                "flags"},
-        BadWord{"player failure without text",
-                R"({"world": {"players": {"spotify": {"fails": {"playpause": 3}}}}, "steps": []})",
-                "error text"}),
-    [](const auto& param) {
-        std::string name = param.param.what;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
-    });
+        UnreadableCase{"unknown consent answer",
+                       R"({"world": {"consent": {"spotify": "maybe"}}, "steps": []})",
+                       "spotify: answer: an answer is"},
+        UnreadableCase{"unknown consent option",
+                       R"({"steps": [{"consent": "spotify", "answer": "granted", "later": 1}]})",
+                       "later"},
+        UnreadableCase{"bad accessibility state",
+                       R"({"world": {"accessibility": "yes"}, "steps": []})", "accessibility is"},
+        UnreadableCase{"bad accessibility step", R"({"steps": [{"accessibility": "toggle"}]})",
+                       "\"grant\" or \"revoke\""},
+        UnreadableCase{"unknown command", R"({"steps": [{"command": "stop", "to": "tidal"}]})",
+                       "command is"},
+        UnreadableCase{"command to a non-player",
+                       R"({"steps": [{"command": "playPause", "to": "x"}]})", "catalogue id"},
+        UnreadableCase{
+            "bad flags",
+            R"({"steps": [{"expect": {"keyStroke": 124, "to": "tidal", "flags": "cmd"}}]})",
+            "flags"},
+        UnreadableCase{
+            "player failure without text",
+            R"({"world": {"players": {"spotify": {"fails": {"playpause": 3}}}}, "steps": []})",
+            "error text"}),
+    unreadableCaseName);
 
 TEST(PlayerWords, MissedKeyStrokeNamesWhatThePlayerReceived) {
     RunResult r = runText(R"({"world": {"running": ["tidal"]}, "steps": [

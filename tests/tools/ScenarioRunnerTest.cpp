@@ -1,59 +1,39 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <sstream>
 
 #include "BuiltinTour.h"
 #include "ScenarioRunner.h"
 #include "support/ScenarioText.h"
+#include "support/UnreadableScenario.h"
 
 namespace tavlo::sim {
 namespace {
 
-struct Unreadable {
-    const char* what;
-    const char* text;
-    const char* mentions;  // the error must name the problem
-};
-
-class UnreadableScenario : public ::testing::TestWithParam<Unreadable> {};
-
-TEST_P(UnreadableScenario, IsRejectedWithStatusTwoAndOneClearLine) {
-    RunResult run = runText(GetParam().text);
-    EXPECT_EQ(run.status, kScenarioUnreadable);
-    EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_TRUE(run.out.empty()) << "nothing runs before the whole file is checked";
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnreadableScenario,
+    ScenarioRunner, UnreadableScenario,
     ::testing::Values(
-        Unreadable{"not JSON", "{\"steps\": [", "not valid JSON"},
-        Unreadable{"not an object", "[1, 2]", "JSON object"},
-        Unreadable{"no steps", "{\"world\": {}}", "\"steps\" must be a list"},
-        Unreadable{"unknown top-level key", "{\"steps\": [], \"stpes\": []}", "stpes"},
-        Unreadable{"unknown world key", "{\"world\": {\"planets\": 3}, \"steps\": []}", "planets"},
-        Unreadable{"bad world value", "{\"world\": {\"installed\": \"tidal\"}, \"steps\": []}",
-                   "world.installed"},
-        Unreadable{"unknown step", "{\"steps\": [{\"advance\": 1}, {\"jump\": 3}]}",
-                   "step 2: unknown step \"jump\""},
-        Unreadable{"step is not an object", "{\"steps\": [3]}", "step 1"},
-        Unreadable{"two actions", "{\"steps\": [{\"advance\": 1, \"note\": \"x\"}]}",
-                   "one action per step"},
-        Unreadable{"negative time", "{\"steps\": [{\"advance\": -1}]}", "at least 0"},
-        Unreadable{"unknown expectation", "{\"steps\": [{\"expect\": {\"weather\": 1}}]}",
-                   "unknown expectation \"weather\""},
-        Unreadable{"bad expectation option",
-                   "{\"steps\": [{\"expect\": {\"log\": \"x\", \"count\": \"two\"}}]}", "count"}),
-    [](const auto& param) {
-        std::string name = param.param.what;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
-    });
+        UnreadableCase{"not JSON", "{\"steps\": [", "not valid JSON"},
+        UnreadableCase{"not an object", "[1, 2]", "JSON object"},
+        UnreadableCase{"no steps", "{\"world\": {}}", "\"steps\" must be a list"},
+        UnreadableCase{"unknown top-level key", "{\"steps\": [], \"stpes\": []}", "stpes"},
+        UnreadableCase{"unknown world key", "{\"world\": {\"planets\": 3}, \"steps\": []}",
+                       "planets"},
+        UnreadableCase{"bad world value", "{\"world\": {\"installed\": \"tidal\"}, \"steps\": []}",
+                       "world.installed"},
+        UnreadableCase{"unknown step", "{\"steps\": [{\"advance\": 1}, {\"jump\": 3}]}",
+                       "step 2: unknown step \"jump\""},
+        UnreadableCase{"step is not an object", "{\"steps\": [3]}", "step 1"},
+        UnreadableCase{"two actions", "{\"steps\": [{\"advance\": 1, \"note\": \"x\"}]}",
+                       "one action per step"},
+        UnreadableCase{"negative time", "{\"steps\": [{\"advance\": -1}]}", "at least 0"},
+        UnreadableCase{"unknown expectation", "{\"steps\": [{\"expect\": {\"weather\": 1}}]}",
+                       "unknown expectation \"weather\""},
+        UnreadableCase{"bad expectation option",
+                       "{\"steps\": [{\"expect\": {\"log\": \"x\", \"count\": \"two\"}}]}",
+                       "count"}),
+    unreadableCaseName);
 
 TEST(ScenarioRunner, MissingFileIsUnreadable) {
     std::ostringstream out;

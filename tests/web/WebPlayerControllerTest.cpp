@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "keys/TargetAppRegistry.h"
 #include "platform/sim/SimKeyEventPoster.h"
-#include "support/FakeNowPlaying.h"
 #include "support/FixtureFile.h"
 #include "support/WebFixture.h"
 #include "web/WebPlayerRegistry.h"
@@ -118,8 +119,8 @@ class WebPlayerControllerTest : public WebFixture {
     }
     // Records `bundleID` as the session's owner, as a recent reading would.
     void recentSession(const std::string& bundleID, const std::string& title) {
-        nowPlaying.setSession(bundleID, title);
-        ASSERT_TRUE(runOffMain(rt(), [] { return AdapterNowPlaying::getSync(); }));
+        setSession(bundleID, title);
+        ASSERT_TRUE(readSession());
     }
     void scanNow() {
         runOffMain(rt(), [] { return WebTabDetection::refreshMatches(); });
@@ -132,12 +133,22 @@ class WebPlayerControllerTest : public WebFixture {
         return urls;
     }
 
-    FakeNowPlaying nowPlaying{*mac};
     WebPlayerController youTube{*TargetAppRegistry::app(kYouTube), WebPlayerRegistry::youTube()};
 };
 
 using Via = SimBrowsers::Via;
 using PlayerCommand = SimBrowsers::PlayerCommand;
+
+}  // namespace
+
+// Found by the failure messages of the route table.
+void PrintTo(const SimBrowsers::PlayerCommand& c, std::ostream* os) {
+    const char* via[] = {"javaScript", "key", "session"};
+    *os << c.targetID << " in " << c.bundleID << " " << c.url << ": " << toString(c.command)
+        << " by " << via[static_cast<int>(c.via)];
+}
+
+namespace {
 
 struct RouteCase {
     const char* name;
@@ -149,6 +160,10 @@ struct RouteCase {
     std::vector<PlayerCommand> received;
 };
 
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Route : public WebPlayerControllerTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(Route, TakesTheFirstRouteThatWorks) {
@@ -156,7 +171,7 @@ TEST_P(Route, TakesTheFirstRouteThatWorks) {
     c.arrange(*this);
     command(youTube, c.command);
     EXPECT_EQ(routeLines(), c.lines);
-    EXPECT_EQ(nowPlaying.sent(), c.sent);
+    EXPECT_EQ(sessionCommands(), c.sent);
     EXPECT_EQ(openedURLs(), c.opened);
     EXPECT_EQ(browsers().received(), c.received);
 }
@@ -169,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"NoTabTheSessionsBrowserHasNoOtherPlayerPlayingSendsToTheSession",
                   [](WebPlayerControllerTest& world) {
                       world.runBrowser(kChrome, kChromeName, {kKarmaPolice});
-                      world.nowPlaying.setSession(kChrome, "Blue Monday");
+                      world.setSession(kChrome, "Blue Monday");
                   },
                   WebCommand::next,
                   {"route=adapter(unconfirmed) browser=com.google.Chrome target=youtube-web"},
@@ -178,8 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         RouteCase{"NoTabTheSessionsParentBrowserCounts",
                   [](WebPlayerControllerTest& world) {
-                      world.nowPlaying.setSession("com.apple.WebKit.GPU", "Blue Monday",
-                                                  std::string(kSafari));
+                      world.setSession("com.apple.WebKit.GPU", "Blue Monday", std::string(kSafari));
                   },
                   WebCommand::previous,
                   {"route=adapter(unconfirmed) browser=com.apple.Safari target=youtube-web"},
@@ -189,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"NoTabAnotherPlayersTabHasTheSessionTitleOpensTheHomePage",
                   [](WebPlayerControllerTest& world) {
                       world.runBrowser(kChrome, kChromeName, {kKarmaPolice});
-                      world.nowPlaying.setSession(kChrome, "Karma Police");
+                      world.setSession(kChrome, "Karma Police");
                   },
                   WebCommand::toggle,
                   {"skipping adapter route: com.google.Chrome is playing soundcloud-web, not "
@@ -200,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         RouteCase{"NoTabAnUnsupportedOwnerOpensTheHomePage",
                   [](WebPlayerControllerTest& world) {
-                      world.nowPlaying.setSession("com.spotify.client", "Blue Monday");
+                      world.setSession("com.spotify.client", "Blue Monday");
                   },
                   WebCommand::toggle,
                   {"no YouTube tab; opening https://www.youtube.com"},
@@ -223,11 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"route=adapter(fast) browser=com.google.Chrome target=youtube-web"},
                   {2},
                   {},
-                  {}},
+                  {{kChrome, kBlueURL, kYouTube, WebCommand::toggle, Via::session}}},
         RouteCase{"AFreshReadingConfirmsTheTabsBrowser",
                   [](WebPlayerControllerTest& world) {
                       world.runBrowser(kChrome, kChromeName, {kBlueMonday});
-                      world.nowPlaying.setSession(kChrome, "Blue Monday");
+                      world.setSession(kChrome, "Blue Monday");
                   },
                   WebCommand::next,
                   {"session check: verdict=mine playing=[Blue Monday] myTab=[Blue Monday - "
@@ -235,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "route=adapter browser=com.google.Chrome target=youtube-web"},
                   {4},
                   {},
-                  {}},
+                  {{kChrome, kBlueURL, kYouTube, WebCommand::next, Via::session}}},
         RouteCase{"ASiblingPlaysSoTheSessionIsDeclinedAndJavaScriptRuns",
                   [](WebPlayerControllerTest& world) {
                       world.runBrowser(kChrome, kChromeName, {kBlueMonday, kKarmaPolice});

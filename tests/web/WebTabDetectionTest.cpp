@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "keys/TargetAppRegistry.h"
-#include "support/FakeNowPlaying.h"
 #include "support/WebFixture.h"
 
 namespace tavlo {
@@ -55,6 +56,10 @@ struct PrioritiseCase {
     std::optional<std::string> playing;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const PrioritiseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Prioritise : public ::testing::TestWithParam<PrioritiseCase> {};
 
@@ -234,14 +239,13 @@ TEST_F(WebTabDetectionTest, AWebTargetIsInstalledAndRunningThroughTheCache) {
 }
 
 TEST_F(WebTabDetectionTest, TheSessionsTabInItsParentBrowserBecomesTheBestTab) {
-    FakeNowPlaying nowPlaying(*mac);
     runBrowser(kChrome, "Google Chrome", {youTubeTab("1", "Earlier - YouTube")});
     runBrowser(
         kSafari, "Safari",
         {youTubeTab("2", "Something else - YouTube"), youTubeTab("3", "Blue Monday - YouTube")});
     mac->workspace().setFrontmost(kChrome);
-    nowPlaying.setSession("com.apple.WebKit.GPU", "Blue Monday", std::string(kSafari));
-    ASSERT_TRUE(runOffMain(rt(), [] { return AdapterNowPlaying::getSync(); }));
+    setSession("com.apple.WebKit.GPU", "Blue Monday", std::string(kSafari));
+    ASSERT_TRUE(readSession());
 
     refresh();
     auto best = WebTabDetection::cachedMatch(kYouTube);

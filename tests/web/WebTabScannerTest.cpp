@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FakeNowPlaying.h"
+#include <ostream>
+
 #include "support/FixtureFile.h"
 #include "support/WebFixture.h"
 
@@ -39,6 +40,10 @@ struct ParseCase {
     std::string output;
     std::vector<Found> expected;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Parse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -118,6 +123,10 @@ struct BestCase {
     std::optional<std::string> sessionTitle;
     WebTabMatchMap expected;
 };
+
+void PrintTo(const BestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BestPerTarget : public ::testing::TestWithParam<BestCase> {};
 
@@ -221,14 +230,13 @@ TEST_F(WebTabScannerScan, ABrowserReportsAtMostFiftyOneTabs) {
 }
 
 TEST_F(WebTabScannerScan, BrowsersComePlayingFirstThenFrontmostThenInCatalogueOrder) {
-    FakeNowPlaying nowPlaying(*mac);
     runBrowser(kBrave, "Brave Browser", {youTubeTab("brave", "Brave")});
     runBrowser(kChrome, "Google Chrome", {youTubeTab("chrome", "Chrome")});
     runBrowser(kSafari, "Safari", {youTubeTab("safari", "Safari")});
     runBrowser("com.vivaldi.Vivaldi", "Vivaldi", {youTubeTab("vivaldi", "Vivaldi")});
     mac->workspace().setFrontmost(kBrave);
-    nowPlaying.setSession("com.vivaldi.Vivaldi", "Vivaldi");
-    ASSERT_TRUE(runOffMain(rt(), [] { return AdapterNowPlaying::getSync(); }));
+    setSession("com.vivaldi.Vivaldi", "Vivaldi");
+    ASSERT_TRUE(readSession());
 
     std::vector<std::string> order;
     for (const auto& match : scan()) {

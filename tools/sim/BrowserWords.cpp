@@ -185,7 +185,15 @@ StepRegistry::Validate tabWord(const std::string& word, std::vector<std::string>
 
 std::string commandName(const SimBrowsers::PlayerCommand& command) {
     std::string name(toString(command.command));
-    return command.via == SimBrowsers::Via::key ? name + " by key" : name;
+    switch (command.via) {
+        case SimBrowsers::Via::javaScript:
+            return name;
+        case SimBrowsers::Via::key:
+            return name + " by key";
+        case SimBrowsers::Via::session:
+            return name + " by now playing";
+    }
+    return name;
 }
 
 }  // namespace
@@ -311,7 +319,7 @@ void registerBrowserWords(StepRegistry& r) {
          "a tab and its player: {\"tab\": url, \"in\": browser}; options \"playing\" (true or "
          "false), \"front\" (whether it is the selected tab of the front window), \"received\" "
          "(the commands its player got in the run, in order: \"toggle\", \"next\", "
-         "\"previous\", \"toggle by key\")",
+         "\"previous\", \"toggle by key\", \"next by now playing\")",
          [validate = tabWord("tab", {"playing", "front", "received"})](
              const Json& e) -> std::optional<std::string> {
              if (auto error = validate(e)) {

@@ -168,21 +168,22 @@ void applyFields(Session& session, const Json& value) {
     }
 }
 
+// The value under `key`, or null when the object has none.
+const Json& member(const Json& object, const char* key) {
+    static const Json kNull;
+    auto it = object.find(key);
+    return it == object.end() ? kNull : *it;
+}
+
 std::vector<Track> tracksFrom(const Json& list) {
     std::vector<Track> tracks;
     for (const auto& item : list) {
         Track track;
-        track.title = item["title"].get<std::string>();
-        track.artist = item.value("artist", std::string());
-        if (item.contains("album")) {
-            track.album = item["album"].get<std::string>();
-        }
-        if (item.contains("duration")) {
-            track.duration = item["duration"].get<double>();
-        }
-        if (item.contains("artwork")) {
-            track.artwork = artworkFrom(item["artwork"]);
-        }
+        track.title = member(item, "title").get<std::string>();
+        track.artist = optionalText(member(item, "artist")).value_or("");
+        track.album = optionalText(member(item, "album"));
+        track.duration = optionalNumber(member(item, "duration"));
+        track.artwork = artworkFrom(member(item, "artwork"));
         tracks.push_back(std::move(track));
     }
     return tracks;

@@ -10,6 +10,7 @@
 #include "platform/sim/SimProcess.h"
 #include "platform/sim/SimWorkspace.h"
 #include "web/WebPlayerRegistry.h"
+#include "web/WebSessionOwnership.h"
 #include "web/WebTabDetection.h"
 
 namespace tavlo {
@@ -452,17 +453,10 @@ SimBrowsers::ScriptAnswer SimBrowsers::focus(Browser& browser, const std::string
 void SimBrowsers::deliver(Browser& browser, Tab& tab, const std::string& js) {
     for (const auto& target : WebPlayerRegistry::all()) {
         for (WebCommand command : {WebCommand::toggle, WebCommand::next, WebCommand::previous}) {
-            if (target.js(command) != js || !target.matches(tab.url)) {
-                continue;
+            if (target.js(command) == js && target.matches(tab.url)) {
+                apply(browser, tab, target, command, Via::javaScript);
+                return;
             }
-            if (command == WebCommand::toggle) {
-                tab.playing = !tab.playing;
-            }
-            received_.push_back(
-                PlayerCommand{browser.bundleID, tab.url, target.id, command, Via::javaScript});
-            simLog().info("%{public}s tab in %{public}s: %{public}s", target.displayName,
-                          browser.name, toString(command));
-            return;
         }
     }
     simLog().info("%{public}s ran JavaScript in %{public}s: no player control found", browser.name,
@@ -488,10 +482,44 @@ void SimBrowsers::receiveKey(std::int32_t pid, std::uint16_t keyCode, bool keyDo
     if (!target || !target->isPlayerPage(tab.url) || target->fallbackKey.keyCode != keyCode) {
         return;
     }
-    tab.playing = !tab.playing;
-    received_.push_back(
-        PlayerCommand{browser->bundleID, tab.url, target->id, WebCommand::toggle, Via::key});
-    simLog().info("%{public}s tab in %{public}s: toggle (key)", target->displayName, browser->name);
+    apply(*browser, tab, *target, WebCommand::toggle, Via::key);
+}
+
+bool SimBrowsers::receiveSessionCommand(const std::string& bundleID,
+                                        const std::string& sessionTitle, WebCommand command) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    Browser* browser = find(bundleID);
+    if (browser == nullptr) {
+        return false;
+    }
+    Tab* chosen = nullptr;
+    for (bool byTitle : {true, false}) {
+        for (auto& window : browser->windows) {
+            for (auto& t : window.tabs) {
+                bool fits =
+                    byTitle ? WebSessionOwnership::titleMatches(t.title, sessionTitle) : t.playing;
+                if (chosen == nullptr && fits && WebPlayerRegistry::targetForURL(t.url)) {
+                    chosen = &t;
+                }
+            }
+        }
+    }
+    if (chosen == nullptr) {
+        return false;
+    }
+    apply(*browser, *chosen, *WebPlayerRegistry::targetForURL(chosen->url), command, Via::session);
+    return true;
+}
+
+void SimBrowsers::apply(Browser& browser, Tab& tab, const WebPlayerTarget& target,
+                        WebCommand command, Via via) {
+    if (command == WebCommand::toggle) {
+        tab.playing = !tab.playing;
+    }
+    received_.push_back(PlayerCommand{browser.bundleID, tab.url, target.id, command, via});
+    const char* how = via == Via::key ? " (key)" : via == Via::session ? " (now playing)" : "";
+    simLog().info("%{public}s tab in %{public}s: %{public}s%{public}s", target.displayName,
+                  browser.name, toString(command), how);
 }
 
 std::optional<SimBrowsers::Located> SimBrowsers::locate(const Browser& browser,

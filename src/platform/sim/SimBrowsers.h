@@ -17,6 +17,7 @@ namespace tavlo {
 class SimAppleEventConsent;
 class SimProcess;
 class SimWorkspace;
+struct WebPlayerTarget;
 
 // The simulated Mac's web browsers: windows of tabs, each tab with a URL, a
 // title and the state of the player in it. They answer the AppleScript texts
@@ -42,7 +43,9 @@ class SimWorkspace;
 // "YouTube tab in Google Chrome: toggle", and recorded. Safe from any thread.
 class SimBrowsers {
   public:
-    enum class Via { javaScript, key };
+    // How a command reached a tab's player: its snippet, its key, or the
+    // system's now-playing session that the browser owns.
+    enum class Via { javaScript, key, session };
     // A command that reached the player in a tab.
     struct PlayerCommand {
         std::string bundleID;
@@ -112,6 +115,11 @@ class SimBrowsers {
     // A key event posted to process `pid`: a key-down of a tab's fallback key
     // toggles the player in the front window's selected tab.
     void receiveKey(std::int32_t pid, std::uint16_t keyCode, bool keyDown);
+    // A command of the now-playing session that the browser owns: it goes to
+    // the first tab whose title holds the session's title, else to the first
+    // tab whose player plays. False when the browser has no such tab.
+    bool receiveSessionCommand(const std::string& bundleID, const std::string& sessionTitle,
+                               WebCommand command);
 
   private:
     struct Window {
@@ -138,6 +146,9 @@ class SimBrowsers {
     ScriptAnswer focus(Browser& browser, const std::string& script);
     // Applies a recognised transport snippet to a tab; mutex_ held.
     void deliver(Browser& browser, Tab& tab, const std::string& js);
+    // Applies a command to the player of a tab and logs it; mutex_ held.
+    void apply(Browser& browser, Tab& tab, const WebPlayerTarget& target, WebCommand command,
+               Via via);
     static std::optional<Located> locate(const Browser& browser, const std::string& url,
                                          const std::vector<std::string>& filters);
     Browser* find(const std::string& bundleID);

@@ -214,13 +214,25 @@ void SimNowPlaying::runSend(const std::shared_ptr<SimProcess>& process, const st
         process->exit(kUsageStatus);
         return;
     }
+    std::optional<Session> commanded;
+    CommandListener listener;
     {
         std::lock_guard<std::mutex> guard(mutex_);
         commands_.push_back(command);
+        commanded = session_;
+        listener = commandListener_;
         applyCommandLocked(command);
         broadcastLocked();
     }
+    if (commanded && listener) {
+        listener(*commanded, command);
+    }
     process->exit(0);
+}
+
+void SimNowPlaying::setCommandListener(CommandListener listener) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    commandListener_ = std::move(listener);
 }
 
 void SimNowPlaying::applyCommandLocked(int command) {

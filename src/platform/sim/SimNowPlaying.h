@@ -71,6 +71,12 @@ class SimNowPlaying : public std::enable_shared_from_this<SimNowPlaying> {
     // terminated), as when the system's now-playing service hangs.
     void setResponsive(bool responsive);
 
+    // Called after each `send` that found a session, on the helper's thread
+    // and outside the lock, with the session as the command found it: the
+    // application that owns the session acts on it too (a browser's tab).
+    using CommandListener = std::function<void(const Session& session, int command)>;
+    void setCommandListener(CommandListener listener);
+
     // The command numbers `send` received, in order.
     std::vector<int> receivedCommands() const;
     std::size_t runningStreams() const;
@@ -99,6 +105,7 @@ class SimNowPlaying : public std::enable_shared_from_this<SimNowPlaying> {
     MessageStyle style_ = MessageStyle::diffs;
     bool responsive_ = true;
     std::vector<int> commands_;
+    CommandListener commandListener_;
     std::vector<Stream> streams_;
 };
 

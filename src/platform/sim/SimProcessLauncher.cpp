@@ -15,11 +15,20 @@ namespace {
 constexpr const char* kRanFormat = "ran %{public}s";
 constexpr const char* kNoProgramFormat = "cannot run %{public}s: no such program";
 
+// The command line as the transcript shows it: an argument of several lines
+// (a whole script) by its first line, so a scan stays readable. launches()
+// keeps the full text.
 std::string commandLine(const LaunchRequest& request) {
     std::string line = request.executable;
     for (const auto& argument : request.arguments) {
         line += ' ';
-        line += argument;
+        std::size_t end = argument.find('\n');
+        if (end == std::string::npos) {
+            line += argument;
+        } else {
+            line.append(argument, 0, end);
+            line += " \u2026";
+        }
     }
     return line;
 }

@@ -58,6 +58,17 @@ void SimulatedMac::connectServices() {
             b->receiveKey(event.pid, event.keyCode, event.keyDown);
         }
     });
+    // A command of a session that a browser owns reaches the tab that plays.
+    nowPlaying_->setCommandListener([browsers](const SimNowPlaying::Session& session, int number) {
+        auto b = browsers.lock();
+        for (WebCommand command : {WebCommand::toggle, WebCommand::next, WebCommand::previous}) {
+            if (b && mediaRemoteID(command) == number &&
+                !b->receiveSessionCommand(session.ownerBundleID, session.title, command) &&
+                session.parentBundleID) {
+                b->receiveSessionCommand(*session.parentBundleID, session.title, command);
+            }
+        }
+    });
 }
 
 void SimulatedMac::installInto(Platform& platform) {

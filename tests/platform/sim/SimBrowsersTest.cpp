@@ -114,5 +114,23 @@ TEST_F(SimBrowsersTest, AKeyReachesOnlyThePlayerOfTheFrontTab) {
     EXPECT_TRUE(browsers().tab(kChrome, soundCloudTab("x", "").url)->playing);
 }
 
+TEST_F(SimBrowsersTest, ASessionCommandGoesToTheTabWithTheSessionsTitleElseThePlayingOne) {
+    runBrowser(kChrome, "Google Chrome",
+               {youTubeTab("1", "Intro - YouTube"),
+                {soundCloudTab("x", "Track").url, "Track", true},
+                youTubeTab("2", "Blue Monday - YouTube")});
+    EXPECT_TRUE(browsers().receiveSessionCommand(kChrome, "blue monday", WebCommand::next));
+    EXPECT_TRUE(browsers().receiveSessionCommand(kChrome, "Something else", WebCommand::toggle));
+    using PlayerCommand = SimBrowsers::PlayerCommand;
+    EXPECT_EQ(browsers().received(),
+              (std::vector<PlayerCommand>{{kChrome, youTubeTab("2", "").url, "youtube-web",
+                                           WebCommand::next, SimBrowsers::Via::session},
+                                          {kChrome, soundCloudTab("x", "").url, "soundcloud-web",
+                                           WebCommand::toggle, SimBrowsers::Via::session}}));
+    EXPECT_FALSE(browsers().tab(kChrome, soundCloudTab("x", "").url)->playing);
+    EXPECT_FALSE(browsers().receiveSessionCommand(kChrome, "Something else", WebCommand::toggle))
+        << "nothing plays any more";
+}
+
 }  // namespace
 }  // namespace tavlo

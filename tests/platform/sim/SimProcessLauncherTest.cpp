@@ -49,7 +49,7 @@ TEST_F(SimProcessLauncherTest, RecordsAndLogsEveryLaunchThroughThePlatform) {
     EXPECT_EQ(
         logs().messages("sim"),
         (std::vector<std::string>{"ran /usr/bin/osascript -e return 1",
-                                  "ran /usr/bin/osascript -e line one\nline two",
+                                  "ran /usr/bin/osascript -e line one \u2026",
                                   "cannot run /usr/local/bin/not-installed: no such program"}));
 
     processes().unregisterProgram("/usr/bin/osascript");
