@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "window"},
         UnreadableCase{"retitle without title",
                        R"({"steps": [{"retitleTab": "https://youtu.be/x", "in": "b"}]})", "title"},
+        UnreadableCase{"scan with an argument", R"({"steps": [{"scanTabs": "now"}]})",
+                       "scanTabs takes true"},
         UnreadableCase{"received is not a list",
                        R"({"steps": [{"expect": {"tab": "u", "in": "b", "received": "toggle"}}]})",
                        "received"}),
@@ -58,6 +60,29 @@ TEST(BrowserWords, AMissedTabExpectationNamesWhatItsPlayerReceived) {
     ]})");
     EXPECT_EQ(r.status, kExpectationFailed) << r.err << r.out;
     EXPECT_NE(r.err.find("received [], not [\"next\"]"), std::string::npos) << r.err;
+}
+
+TEST(BrowserWords, AScanFillsTheTabCacheThatAutomaticRoutingReads) {
+    // The scan sees both tabs, so the key needs no scan of its own and the
+    // session's title picks the SoundCloud tab.
+    RunResult r = runText(R"json({
+      "world": {
+        "accessibility": "trusted",
+        "preferences": {"selectedTargetAppID": "auto"},
+        "browsers": [{"bundleID": "com.google.Chrome", "name": "Google Chrome",
+                      "tabs": [{"url": "https://www.youtube.com/watch?v=1", "title": "One"}]}],
+        "nowPlaying": {"owner": "com.google.Chrome", "title": "Karma Police"}
+      },
+      "steps": [
+        {"openTab": "https://soundcloud.com/r/karma-police", "in": "com.google.Chrome",
+         "title": "Karma Police by Radiohead", "playing": true},
+        {"scanTabs": true},
+        {"expect": {"log": "Google Chrome listed 2 tab(s)"}},
+        {"press": "next"},
+        {"expect": {"log": "Google Chrome listed 2 tab(s)", "absent": true}},
+        {"expect": {"log": "auto: routing to SoundCloud (owner=com.google.Chrome)"}}
+    ]})json");
+    EXPECT_EQ(r.status, kScenarioHeld) << r.err << r.out;
 }
 
 TEST(BrowserWords, TheConsentKeyOverridesTheBrowsersOwnGrant) {

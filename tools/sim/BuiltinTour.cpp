@@ -82,7 +82,7 @@ std::string_view builtinTour() {
     {"setNowPlaying": {"owner": "com.google.Chrome", "title": "Blue Monday", "artist": "New Order"}},
     {"press": "playPause"},
     {"expect": {"log": "auto: routing to YouTube (owner=com.google.Chrome)", "category": "coordinator"}},
-    {"expect": {"tab": "https://www.youtube.com/watch?v=FTQbiNvZqaY", "in": "com.google.Chrome", "received": ["toggle"]}},
+    {"expect": {"tab": "https://www.youtube.com/watch?v=FTQbiNvZqaY", "in": "com.google.Chrome", "received": ["toggle by now playing"]}},
 
     {"note": "A SoundCloud tab opens beside it and the panel's scan sees it. Two player tabs in one browser are told apart by the session's title. (The session owner recorded by the last reading is trusted for 15 s, so time passes first.)"},
     {"openTab": "https://soundcloud.com/radiohead/karma-police", "in": "com.google.Chrome", "title": "Karma Police by Radiohead"},
@@ -91,8 +91,8 @@ std::string_view builtinTour() {
     {"advance": 16},
     {"press": "next"},
     {"expect": {"log": "auto: routing to SoundCloud (owner=com.google.Chrome)"}},
-    {"expect": {"tab": "https://soundcloud.com/radiohead/karma-police", "in": "com.google.Chrome", "received": ["next"]}},
-    {"expect": {"tab": "https://www.youtube.com/watch?v=FTQbiNvZqaY", "in": "com.google.Chrome", "received": ["toggle"]}},
+    {"expect": {"tab": "https://soundcloud.com/radiohead/karma-police", "in": "com.google.Chrome", "received": ["next by now playing"]}},
+    {"expect": {"tab": "https://www.youtube.com/watch?v=FTQbiNvZqaY", "in": "com.google.Chrome", "received": ["toggle by now playing"]}},
 
     {"note": "TIDAL, a native player, owns the session now and gets the keys."},
     {"setNowPlaying": {"owner": "tidal", "title": "Midnight City", "artist": "M83"}},
