@@ -97,12 +97,14 @@ class AutoRoutingTest : public SimFixture {
         logs().clear();
     }
 
-    // Presses and releases `key`, then waits for its command to finish; no
-    // more virtual time passes than the command itself takes.
+    // Presses and releases `key`, waits for its command to finish, then
+    // settles what the command started (a web controller's background
+    // reading, say); no more virtual time passes than the command takes.
     void press(MediaKey key) {
         mac->eventTaps().inject(SimEventTapService::mediaKeyEvent(key, KeyPhase::down));
         mac->eventTaps().inject(SimEventTapService::mediaKeyEvent(key, KeyPhase::up));
         drainCommands();
+        rt().runUntilIdle();
     }
     void drainCommands() {
         auto done = std::make_shared<std::atomic<bool>>(false);
@@ -174,7 +176,7 @@ struct OwnerCase {
 
 class AutoRoutingOwner : public AutoRoutingTest, public ::testing::WithParamInterface<OwnerCase> {};
 
-TEST_P(AutoRoutingOwner, NativeSessionOwnerGetsTheKeys) {
+TEST_P(AutoRoutingOwner, SessionOwnerDecidesTheTarget) {
     // TIDAL is running and was chosen last time; Spotify is installed first.
     launch(kSpotify, "Spotify");
     launch(kTidal, "TIDAL");
@@ -459,9 +461,10 @@ TEST_F(AutoRoutingTest, TabsAreRescannedOnlyWhenThePlayingBrowserHasNone) {
     press(MediaKey::next);
     EXPECT_EQ(tabListScripts(), 2u);
 
-    // Safari plays now, and no scan saw a tab of it.
+    // Safari plays now, and no scan saw a tab of it. (The owner recorded
+    // while Chrome played is trusted for 15 s.)
     playing(session(kSafari, "Karma Police"));
-    rt().advance(seconds(2.5));
+    rt().advance(seconds(16));
     mac->browsers().openTab(kSafari, kKarmaPolice);
     press(MediaKey::next);
     EXPECT_EQ(tabListScripts(), 4u);
