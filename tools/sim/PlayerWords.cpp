@@ -3,6 +3,8 @@
 // Apple Events and key strokes the players received.
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "base/Identity.h"
+#include "base/MainQueue.h"
 #include "base/SerialQueue.h"
 #include "control/ControllerFactory.h"
 #include "keys/TargetAppRegistry.h"
@@ -29,6 +32,8 @@ struct ScenarioCommandQueue {
 };
 
 const std::vector<std::string> kCommands = {"playPause", "nextTrack", "previousTrack"};
+// Longer than any command's own limits (a reply timeout, consent questions).
+constexpr Duration kCommandLimit = std::chrono::seconds(60);
 const std::vector<std::string> kPlayerOptions = {"refuses", "fails", "unresponsive"};
 
 std::optional<std::string> validatePlayerOptions(const Json& options) {
@@ -155,7 +160,10 @@ void registerPlayerWords(StepRegistry& r) {
                  return;
              }
              std::string command = s["command"].get<std::string>();
-             session.state<ScenarioCommandQueue>().queue.sync([&] {
+             // The main thread keeps pumping while the command runs: answers
+             // that the command waits for (consent questions) arrive there.
+             auto done = std::make_shared<std::atomic<bool>>(false);
+             session.state<ScenarioCommandQueue>().queue.async([controller, command, done] {
                  if (command == "playPause") {
                      controller->playPause();
                  } else if (command == "nextTrack") {
@@ -163,7 +171,14 @@ void registerPlayerWords(StepRegistry& r) {
                  } else {
                      controller->previousTrack();
                  }
+                 done->store(true);
+                 MainQueue::shared().async([] {});
              });
+             if (!session.runtime().runUntil([done] { return done->load(); }, kCommandLimit)) {
+                 throw ExpectationFailure("the command to " + target.displayName +
+                                          " did not finish within " +
+                                          std::to_string(toSeconds(kCommandLimit)) + " s");
+             }
          }});
 
     r.addExpectation(
