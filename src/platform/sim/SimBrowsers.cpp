@@ -5,8 +5,8 @@
 #include <functional>
 #include <utility>
 
-#include "base/Logger.h"
 #include "platform/sim/SimAppleEventConsent.h"
+#include "platform/sim/SimLog.h"
 #include "platform/sim/SimProcess.h"
 #include "platform/sim/SimWorkspace.h"
 #include "web/WebPlayerRegistry.h"
@@ -16,11 +16,6 @@
 namespace tavlo {
 
 namespace {
-
-const Logger& simLog() {
-    static const Logger log("sim");
-    return log;
-}
 
 // What the scripts say, as the browsers read them.
 constexpr std::string_view kTellPrefix = "tell application id \"";
