@@ -5,14 +5,23 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config perl
+    build-essential cmake ninja-build pkg-config perl ccache
+    clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libboost-url1.81-dev
+    nlohmann-json3-dev libboost-url1.81-dev libicu-dev libcurl4-openssl-dev
+    qt6-base-dev qt6-declarative-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+    libgl-dev libglx-dev libegl-dev libvulkan-dev
+    qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
+    qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-layouts
+    qml6-module-qtquick-templates qml6-module-qtquick-controls
+    qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
+    qml6-module-qttest
+    fonts-inter fonts-dejavu-core xvfb xauth x11-apps
 )
 
 if [[ "$(uname -s)" == "Darwin" ]]; then
     missing=()
-    for formula in cmake ninja googletest google-benchmark nlohmann-json boost; do
+    for formula in cmake ninja ccache googletest google-benchmark nlohmann-json boost icu4c curl qt; do
         brew list --formula "$formula" >/dev/null 2>&1 || missing+=("$formula")
     done
     if ((${#missing[@]})); then
