@@ -7,8 +7,11 @@
 #include "platform/sim/SimDefaultsStore.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimHttpResponder.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimMediaRemote.h"
+#include "platform/sim/SimNotificationCenter.h"
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
@@ -29,7 +32,11 @@ SimulatedMac::SimulatedMac()
       scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
       imageDecoder_(std::make_shared<SimImageDecoder>()),
       nowPlaying_(std::make_shared<SimNowPlaying>()),
-      browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)) {
+      browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)),
+      notifications_(std::make_shared<SimNotificationCenter>()),
+      workspaceNotifications_(std::make_shared<SimNotificationCenter>()),
+      mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
+      http_(std::make_shared<SimHttpResponder>()) {
     connectServices();
 }
 
@@ -83,6 +90,10 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.defaults = defaults_;
     platform.shell = shell_;
     platform.imageDecoder = imageDecoder_;
+    platform.notifications = notifications_;
+    platform.workspaceNotifications = workspaceNotifications_;
+    platform.mediaRemote = mediaRemote_;
+    platform.http = http_;
 }
 
 }  // namespace tavlo

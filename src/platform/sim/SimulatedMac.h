@@ -19,7 +19,9 @@ class SimAccessibility;
 class SimDistributedNotifications;
 class SimKeyEventPoster;
 class SimScriptingBridge;
-class SimBrowsers;
+class SimHttpResponder;
+class SimMediaRemote;
+class SimNotificationCenter;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -50,6 +52,13 @@ class SimulatedMac {
     // The now-playing session, and the bundled helper that reports it.
     SimNowPlaying& nowPlaying() { return *nowPlaying_; }
     SimBrowsers& browsers() { return *browsers_; }
+    // The private now-playing framework and the record it reports.
+    SimMediaRemote& mediaRemote() { return *mediaRemote_; }
+    // The network: web services and pictures by their address.
+    SimHttpResponder& http() { return *http_; }
+    // The default notification centre and the workspace's.
+    SimNotificationCenter& notifications() { return *notifications_; }
+    SimNotificationCenter& workspaceNotifications() { return *workspaceNotifications_; }
 
   private:
     void connectServices();
@@ -67,6 +76,10 @@ class SimulatedMac {
     std::shared_ptr<SimImageDecoder> imageDecoder_;
     std::shared_ptr<SimNowPlaying> nowPlaying_;
     std::shared_ptr<SimBrowsers> browsers_;
+    std::shared_ptr<SimNotificationCenter> notifications_;
+    std::shared_ptr<SimNotificationCenter> workspaceNotifications_;
+    std::shared_ptr<SimMediaRemote> mediaRemote_;
+    std::shared_ptr<SimHttpResponder> http_;
 };
 
 }  // namespace tavlo
