@@ -48,6 +48,8 @@ struct AutomationCase {
     bool sent;
     std::optional<AutomationStatus> cachedAfter;
     std::string line;
+    // The system's answer when nothing is cached.
+    std::optional<std::int32_t> uncachedAnswer = std::nullopt;
 };
 
 class SpotifyAutomation : public ScriptingBridgeControllerTest,
@@ -58,6 +60,9 @@ TEST_P(SpotifyAutomation, CachedConsentGatesTheSendAndOnlyGrantedSurvivesIt) {
     mac->workspace().launch(kSpotify, "Spotify");
     if (c.cached) {
         cacheStatus(*c.cached);
+    }
+    if (c.uncachedAnswer) {
+        mac->consent().setAnswer(kSpotify, *c.uncachedAnswer);
     }
     spotify.playPause();
 
@@ -78,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         AutomationCase{"Granted", AutomationStatus::granted, true, AutomationStatus::granted,
                        "Sent command to Spotify"},
         AutomationCase{"None", std::nullopt, true, std::nullopt, "Sent command to Spotify"},
+        AutomationCase{"DeniedNotCached", std::nullopt, false, std::nullopt,
+                       "Apple Event to Spotify failed: Not authorized to send Apple events to "
+                       "Spotify.",
+                       SimAppleEventConsent::kDenied},
         AutomationCase{"NotDetermined", AutomationStatus::notDetermined, true, std::nullopt,
                        "Sent command to Spotify"},
         AutomationCase{"NotRunning", AutomationStatus::notRunning, true, std::nullopt,
