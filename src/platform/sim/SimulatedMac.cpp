@@ -11,6 +11,9 @@
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimMetadataIndex.h"
+#include "platform/sim/SimHttpResponder.h"
+#include "platform/sim/SimMediaRemote.h"
+#include "platform/sim/SimNotificationCenter.h"
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
@@ -33,7 +36,11 @@ SimulatedMac::SimulatedMac()
       nowPlaying_(std::make_shared<SimNowPlaying>()),
       browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)),
       haptics_(std::make_shared<SimHaptics>()),
-      metadata_(std::make_shared<SimMetadataIndex>()) {
+      metadata_(std::make_shared<SimMetadataIndex>()),
+      notifications_(std::make_shared<SimNotificationCenter>()),
+      workspaceNotifications_(std::make_shared<SimNotificationCenter>()),
+      mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
+      http_(std::make_shared<SimHttpResponder>()) {
     connectServices();
 }
 
@@ -89,6 +96,10 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.imageDecoder = imageDecoder_;
     platform.haptics = haptics_;
     platform.metadata = metadata_;
+    platform.notifications = notifications_;
+    platform.workspaceNotifications = workspaceNotifications_;
+    platform.mediaRemote = mediaRemote_;
+    platform.http = http_;
 }
 
 }  // namespace tavlo

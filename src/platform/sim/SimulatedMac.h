@@ -21,6 +21,9 @@ class SimKeyEventPoster;
 class SimScriptingBridge;
 class SimHaptics;
 class SimMetadataIndex;
+class SimHttpResponder;
+class SimMediaRemote;
+class SimNotificationCenter;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -54,6 +57,13 @@ class SimulatedMac {
     SimHaptics& haptics() { return *haptics_; }
     // Spotlight: the applications' last-used dates.
     SimMetadataIndex& metadata() { return *metadata_; }
+    // The private now-playing framework and the record it reports.
+    SimMediaRemote& mediaRemote() { return *mediaRemote_; }
+    // The network: web services and pictures by their address.
+    SimHttpResponder& http() { return *http_; }
+    // The default notification centre and the workspace's.
+    SimNotificationCenter& notifications() { return *notifications_; }
+    SimNotificationCenter& workspaceNotifications() { return *workspaceNotifications_; }
 
   private:
     void connectServices();
@@ -73,6 +83,10 @@ class SimulatedMac {
     std::shared_ptr<SimBrowsers> browsers_;
     std::shared_ptr<SimHaptics> haptics_;
     std::shared_ptr<SimMetadataIndex> metadata_;
+    std::shared_ptr<SimNotificationCenter> notifications_;
+    std::shared_ptr<SimNotificationCenter> workspaceNotifications_;
+    std::shared_ptr<SimMediaRemote> mediaRemote_;
+    std::shared_ptr<SimHttpResponder> http_;
 };
 
 }  // namespace tavlo
