@@ -3,6 +3,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimApplicationShell.h"
+#include "platform/sim/SimAudioProcesses.h"
 #include "platform/sim/SimBrowsers.h"
 #include "platform/sim/SimDefaultsStore.h"
 #include "platform/sim/SimDistributedNotifications.h"
@@ -12,6 +13,7 @@
 #include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimMetadataIndex.h"
 #include "platform/sim/SimNowPlaying.h"
+#include "platform/sim/SimOperatingSystem.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWorkspace.h"
@@ -33,7 +35,9 @@ SimulatedMac::SimulatedMac()
       nowPlaying_(std::make_shared<SimNowPlaying>()),
       browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)),
       haptics_(std::make_shared<SimHaptics>()),
-      metadata_(std::make_shared<SimMetadataIndex>()) {
+      metadata_(std::make_shared<SimMetadataIndex>()),
+      audioProcesses_(std::make_shared<SimAudioProcesses>()),
+      operatingSystem_(std::make_shared<SimOperatingSystem>()) {
     connectServices();
 }
 
@@ -89,6 +93,8 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.imageDecoder = imageDecoder_;
     platform.haptics = haptics_;
     platform.metadata = metadata_;
+    platform.audioProcesses = audioProcesses_;
+    platform.operatingSystem = operatingSystem_;
 }
 
 }  // namespace tavlo

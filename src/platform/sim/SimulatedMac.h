@@ -19,7 +19,9 @@ class SimAccessibility;
 class SimDistributedNotifications;
 class SimKeyEventPoster;
 class SimScriptingBridge;
+class SimAudioProcesses;
 class SimHaptics;
+class SimOperatingSystem;
 class SimMetadataIndex;
 
 // The simulated Mac: one object per context holding every simulated service
@@ -54,6 +56,9 @@ class SimulatedMac {
     SimHaptics& haptics() { return *haptics_; }
     // Spotlight: the applications' last-used dates.
     SimMetadataIndex& metadata() { return *metadata_; }
+    // Core Audio's client processes.
+    SimAudioProcesses& audioProcesses() { return *audioProcesses_; }
+    SimOperatingSystem& operatingSystem() { return *operatingSystem_; }
 
   private:
     void connectServices();
@@ -73,6 +78,8 @@ class SimulatedMac {
     std::shared_ptr<SimBrowsers> browsers_;
     std::shared_ptr<SimHaptics> haptics_;
     std::shared_ptr<SimMetadataIndex> metadata_;
+    std::shared_ptr<SimAudioProcesses> audioProcesses_;
+    std::shared_ptr<SimOperatingSystem> operatingSystem_;
 };
 
 }  // namespace tavlo

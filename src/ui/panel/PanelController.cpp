@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "activity/AudioActivity.h"
 #include "activity/PlayerDetection.h"
 #include "app/Preferences.h"
 #include "base/Weak.h"
@@ -36,7 +37,8 @@ std::shared_ptr<PanelController> PanelController::create() {
     return controller;
 }
 
-PanelController::PanelController() : webTabDetection_(WebTabDetection::create()) {}
+PanelController::PanelController()
+    : audioActivity_(AudioActivity::create()), webTabDetection_(WebTabDetection::create()) {}
 
 PanelController::~PanelController() = default;
 
@@ -174,6 +176,7 @@ void PanelController::openModel() {
     std::erase_if(recent, [](const auto& entry) { return !entry.second.isBrowserRunning(); });
     viewModel_.webTabs.set(std::move(recent));
     viewModel_.isPanelOpen.set(true);
+    audioActivity_->startPolling();
     webTabDetection_->start();
     refreshDetectedPlayers();
     AutomationPermission::invalidateAll();
@@ -182,6 +185,7 @@ void PanelController::openModel() {
 }
 
 void PanelController::closeModel() {
+    audioActivity_->stopPolling();
     webTabDetection_->stop();
     viewModel_.isPanelOpen.set(false);
     viewModel_.keyboardHighlightedRowID.set(std::nullopt);

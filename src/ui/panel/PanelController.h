@@ -11,6 +11,7 @@
 
 namespace tavlo {
 
+class AudioActivity;
 class WebTabDetection;
 
 // The drop-down panel's controller. Main thread only; made with create() and
@@ -54,6 +55,7 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
     PanelViewModel& viewModel() { return viewModel_; }
     const PanelViewModel& viewModel() const { return viewModel_; }
     WebTabDetection& webTabDetection() { return *webTabDetection_; }
+    AudioActivity& audioActivity() { return *audioActivity_; }
 
     // ---- The model half -----------------------------------------------------
 
@@ -98,6 +100,7 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
     void showAutomationWarning(std::optional<AutomationWarning> warning);
 
     PanelViewModel viewModel_;
+    std::shared_ptr<AudioActivity> audioActivity_;
     std::shared_ptr<WebTabDetection> webTabDetection_;
     Logger log_{"panel"};
 };
