@@ -3,6 +3,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimApplicationShell.h"
+#include "platform/sim/SimAudioProcesses.h"
 #include "platform/sim/SimBrowsers.h"
 #include "platform/sim/SimDefaultsStore.h"
 #include "platform/sim/SimDistributedNotifications.h"
@@ -15,6 +16,7 @@
 #include "platform/sim/SimMediaRemote.h"
 #include "platform/sim/SimNotificationCenter.h"
 #include "platform/sim/SimNowPlaying.h"
+#include "platform/sim/SimOperatingSystem.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWorkspace.h"
@@ -40,7 +42,9 @@ SimulatedMac::SimulatedMac()
       notifications_(std::make_shared<SimNotificationCenter>()),
       workspaceNotifications_(std::make_shared<SimNotificationCenter>()),
       mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
-      http_(std::make_shared<SimHttpResponder>()) {
+      http_(std::make_shared<SimHttpResponder>()),
+      audioProcesses_(std::make_shared<SimAudioProcesses>()),
+      operatingSystem_(std::make_shared<SimOperatingSystem>()) {
     connectServices();
 }
 
@@ -100,6 +104,8 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.workspaceNotifications = workspaceNotifications_;
     platform.mediaRemote = mediaRemote_;
     platform.http = http_;
+    platform.audioProcesses = audioProcesses_;
+    platform.operatingSystem = operatingSystem_;
 }
 
 }  // namespace tavlo

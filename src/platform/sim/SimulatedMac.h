@@ -19,7 +19,9 @@ class SimAccessibility;
 class SimDistributedNotifications;
 class SimKeyEventPoster;
 class SimScriptingBridge;
+class SimAudioProcesses;
 class SimHaptics;
+class SimOperatingSystem;
 class SimMetadataIndex;
 class SimHttpResponder;
 class SimMediaRemote;
@@ -64,6 +66,9 @@ class SimulatedMac {
     // The default notification centre and the workspace's.
     SimNotificationCenter& notifications() { return *notifications_; }
     SimNotificationCenter& workspaceNotifications() { return *workspaceNotifications_; }
+    // Core Audio's client processes.
+    SimAudioProcesses& audioProcesses() { return *audioProcesses_; }
+    SimOperatingSystem& operatingSystem() { return *operatingSystem_; }
 
   private:
     void connectServices();
@@ -87,6 +92,8 @@ class SimulatedMac {
     std::shared_ptr<SimNotificationCenter> workspaceNotifications_;
     std::shared_ptr<SimMediaRemote> mediaRemote_;
     std::shared_ptr<SimHttpResponder> http_;
+    std::shared_ptr<SimAudioProcesses> audioProcesses_;
+    std::shared_ptr<SimOperatingSystem> operatingSystem_;
 };
 
 }  // namespace tavlo
