@@ -3,7 +3,7 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap configure build demo test asan bench format clean
+.PHONY: all bootstrap configure build demo test asan bench pictures format clean
 
 all: build
 
@@ -28,6 +28,10 @@ asan:
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@build/release/bench/tavlo-bench
+
+# The panel in each of its states, rendered offscreen, into docs/pictures/.
+pictures: build
+	@build/$(PRESET)/tools/pictures/tavlo-pictures docs/pictures
 
 format:
 	@git ls-files '*.h' '*.cpp' '*.mm' | xargs clang-format -i
