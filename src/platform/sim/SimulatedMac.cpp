@@ -12,6 +12,7 @@
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimWindowFactory.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
@@ -29,7 +30,8 @@ SimulatedMac::SimulatedMac()
       scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
       imageDecoder_(std::make_shared<SimImageDecoder>()),
       nowPlaying_(std::make_shared<SimNowPlaying>()),
-      browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)) {
+      browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)),
+      windows_(std::make_shared<SimWindowFactory>()) {
     connectServices();
 }
 
@@ -73,6 +75,7 @@ void SimulatedMac::connectServices() {
 
 void SimulatedMac::installInto(Platform& platform) {
     platform.workspace = workspace_;
+    platform.windows = windows_;
     platform.appleEventConsent = consent_;
     platform.distributedNotifications = distributedNotifications_;
     platform.accessibility = accessibility_;

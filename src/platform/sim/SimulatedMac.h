@@ -20,6 +20,7 @@ class SimDistributedNotifications;
 class SimKeyEventPoster;
 class SimScriptingBridge;
 class SimBrowsers;
+class SimWindowFactory;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -50,6 +51,7 @@ class SimulatedMac {
     // The now-playing session, and the bundled helper that reports it.
     SimNowPlaying& nowPlaying() { return *nowPlaying_; }
     SimBrowsers& browsers() { return *browsers_; }
+    SimWindowFactory& windows() { return *windows_; }
 
   private:
     void connectServices();
@@ -67,6 +69,7 @@ class SimulatedMac {
     std::shared_ptr<SimImageDecoder> imageDecoder_;
     std::shared_ptr<SimNowPlaying> nowPlaying_;
     std::shared_ptr<SimBrowsers> browsers_;
+    std::shared_ptr<SimWindowFactory> windows_;
 };
 
 }  // namespace tavlo
