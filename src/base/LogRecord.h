@@ -18,6 +18,8 @@ struct LogRecord {
     LogLevel level = LogLevel::info;
     std::string message;
     std::string thread;
+    // Orders the lines of one instant (Runtime::currentSource()).
+    std::string source;
 };
 
 }  // namespace tavlo

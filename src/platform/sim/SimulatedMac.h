@@ -19,7 +19,8 @@ class SimAccessibility;
 class SimDistributedNotifications;
 class SimKeyEventPoster;
 class SimScriptingBridge;
-class SimBrowsers;
+class SimHaptics;
+class SimMetadataIndex;
 class SimWindowFactory;
 
 // The simulated Mac: one object per context holding every simulated service
@@ -51,6 +52,9 @@ class SimulatedMac {
     // The now-playing session, and the bundled helper that reports it.
     SimNowPlaying& nowPlaying() { return *nowPlaying_; }
     SimBrowsers& browsers() { return *browsers_; }
+    SimHaptics& haptics() { return *haptics_; }
+    // Spotlight: the applications' last-used dates.
+    SimMetadataIndex& metadata() { return *metadata_; }
     SimWindowFactory& windows() { return *windows_; }
 
   private:
@@ -69,6 +73,8 @@ class SimulatedMac {
     std::shared_ptr<SimImageDecoder> imageDecoder_;
     std::shared_ptr<SimNowPlaying> nowPlaying_;
     std::shared_ptr<SimBrowsers> browsers_;
+    std::shared_ptr<SimHaptics> haptics_;
+    std::shared_ptr<SimMetadataIndex> metadata_;
     std::shared_ptr<SimWindowFactory> windows_;
 };
 
