@@ -19,6 +19,7 @@
 #include "platform/sim/SimOperatingSystem.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimWindowFactory.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
@@ -44,7 +45,8 @@ SimulatedMac::SimulatedMac()
       mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
       http_(std::make_shared<SimHttpResponder>()),
       audioProcesses_(std::make_shared<SimAudioProcesses>()),
-      operatingSystem_(std::make_shared<SimOperatingSystem>()) {
+      operatingSystem_(std::make_shared<SimOperatingSystem>()),
+      windows_(std::make_shared<SimWindowFactory>()) {
     connectServices();
 }
 
@@ -88,6 +90,7 @@ void SimulatedMac::connectServices() {
 
 void SimulatedMac::installInto(Platform& platform) {
     platform.workspace = workspace_;
+    platform.windows = windows_;
     platform.appleEventConsent = consent_;
     platform.distributedNotifications = distributedNotifications_;
     platform.accessibility = accessibility_;

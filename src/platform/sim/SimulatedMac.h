@@ -26,6 +26,7 @@ class SimMetadataIndex;
 class SimHttpResponder;
 class SimMediaRemote;
 class SimNotificationCenter;
+class SimWindowFactory;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -69,6 +70,7 @@ class SimulatedMac {
     // Core Audio's client processes.
     SimAudioProcesses& audioProcesses() { return *audioProcesses_; }
     SimOperatingSystem& operatingSystem() { return *operatingSystem_; }
+    SimWindowFactory& windows() { return *windows_; }
 
   private:
     void connectServices();
@@ -94,6 +96,7 @@ class SimulatedMac {
     std::shared_ptr<SimHttpResponder> http_;
     std::shared_ptr<SimAudioProcesses> audioProcesses_;
     std::shared_ptr<SimOperatingSystem> operatingSystem_;
+    std::shared_ptr<SimWindowFactory> windows_;
 };
 
 }  // namespace tavlo
