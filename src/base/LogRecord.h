@@ -31,6 +31,8 @@ struct LogRecord {
     // value with %{private}; whole numbers and %{public} values are public.
     std::vector<LogPrivateSpan> privateSpans;
     std::string thread;
+    // Orders the lines of one instant (Runtime::currentSource()).
+    std::string source;
 };
 
 }  // namespace tavlo

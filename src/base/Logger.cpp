@@ -110,6 +110,7 @@ void Logger::emit(LogLevel level, std::string_view format, std::vector<LogArgume
     record.level = level;
     record.message = renderLogFormat(format, args, &record.privateSpans);
     record.thread = Runtime::currentThreadName();
+    record.source = Runtime::currentSource();
     router.write(record);
 }
 

@@ -7,8 +7,10 @@
 #include "platform/sim/SimDefaultsStore.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimHaptics.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimMetadataIndex.h"
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
@@ -29,7 +31,9 @@ SimulatedMac::SimulatedMac()
       scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
       imageDecoder_(std::make_shared<SimImageDecoder>()),
       nowPlaying_(std::make_shared<SimNowPlaying>()),
-      browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)) {
+      browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)),
+      haptics_(std::make_shared<SimHaptics>()),
+      metadata_(std::make_shared<SimMetadataIndex>()) {
     connectServices();
 }
 
@@ -83,6 +87,8 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.defaults = defaults_;
     platform.shell = shell_;
     platform.imageDecoder = imageDecoder_;
+    platform.haptics = haptics_;
+    platform.metadata = metadata_;
 }
 
 }  // namespace tavlo

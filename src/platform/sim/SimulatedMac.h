@@ -19,7 +19,8 @@ class SimAccessibility;
 class SimDistributedNotifications;
 class SimKeyEventPoster;
 class SimScriptingBridge;
-class SimBrowsers;
+class SimHaptics;
+class SimMetadataIndex;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -50,6 +51,9 @@ class SimulatedMac {
     // The now-playing session, and the bundled helper that reports it.
     SimNowPlaying& nowPlaying() { return *nowPlaying_; }
     SimBrowsers& browsers() { return *browsers_; }
+    SimHaptics& haptics() { return *haptics_; }
+    // Spotlight: the applications' last-used dates.
+    SimMetadataIndex& metadata() { return *metadata_; }
 
   private:
     void connectServices();
@@ -67,6 +71,8 @@ class SimulatedMac {
     std::shared_ptr<SimImageDecoder> imageDecoder_;
     std::shared_ptr<SimNowPlaying> nowPlaying_;
     std::shared_ptr<SimBrowsers> browsers_;
+    std::shared_ptr<SimHaptics> haptics_;
+    std::shared_ptr<SimMetadataIndex> metadata_;
 };
 
 }  // namespace tavlo
