@@ -88,8 +88,8 @@ std::int32_t MacAudioProcessList::getString(AudioObjectID object,
 
 AudioProcessList::ResponsibilityFunction MacAudioProcessList::lookUpResponsibilityFunction() {
     using Function = pid_t (*)(pid_t);
-    auto function =
-        reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, "responsibility_get_pid_responsible_for_pid"));
+    auto function = reinterpret_cast<Function>(
+        dlsym(RTLD_DEFAULT, "responsibility_get_pid_responsible_for_pid"));
     if (function == nullptr) {
         return {};
     }

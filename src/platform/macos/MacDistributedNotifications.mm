@@ -30,13 +30,13 @@ DistributedNotifications::Token MacDistributedNotifications::addObserver(
     const std::string& name, std::function<void()> handler) {
     Token token = observers_->handlers.add(std::move(handler));
     MacObserverList<> handlers = observers_->handlers;
-    id observer = [[NSDistributedNotificationCenter defaultCenter]
-        addObserverForName:mac::toNSString(name)
-                    object:nil
-                     queue:nil
-                usingBlock:^(NSNotification*) {
-                  handlers.deliver(token);
-                }];
+    id observer =
+        [[NSDistributedNotificationCenter defaultCenter] addObserverForName:mac::toNSString(name)
+                                                                     object:nil
+                                                                      queue:nil
+                                                                 usingBlock:^(NSNotification*) {
+                                                                   handlers.deliver(token);
+                                                                 }];
     std::lock_guard<std::mutex> guard(observers_->mutex);
     observers_->systemObservers.emplace(token, observer);
     return token;

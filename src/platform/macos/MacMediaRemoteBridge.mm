@@ -37,8 +37,8 @@ MediaRemoteValue toValue(id value) {
     }
     if ([value isKindOfClass:[NSData class]]) {
         NSData* data = value;
-        return MediaRemoteData{
-            std::string(static_cast<const char*>(data.bytes), static_cast<std::size_t>(data.length))};
+        return MediaRemoteData{std::string(static_cast<const char*>(data.bytes),
+                                           static_cast<std::size_t>(data.length))};
     }
     return std::monostate{};
 }
@@ -62,8 +62,8 @@ class MacMediaRemoteFramework final : public MediaRemoteFramework {
   public:
     explicit MacMediaRemoteFramework(void* handle)
         : handle_(handle),
-          answers_(dispatch_queue_create(queueLabel(".mediaremote").c_str(), DISPATCH_QUEUE_SERIAL)) {
-    }
+          answers_(
+              dispatch_queue_create(queueLabel(".mediaremote").c_str(), DISPATCH_QUEUE_SERIAL)) {}
 
     bool lookUpFunction(const std::string& name) override { return symbol(name) != nullptr; }
 

@@ -53,7 +53,8 @@ struct MacNotificationCenter::Observers {
     std::map<Token, id> systemObservers;
 };
 
-MacNotificationCenter::MacNotificationCenter(Kind kind) : observers_(std::make_unique<Observers>()) {
+MacNotificationCenter::MacNotificationCenter(Kind kind)
+    : observers_(std::make_unique<Observers>()) {
     observers_->center = kind == Kind::workspace ? [NSWorkspace sharedWorkspace].notificationCenter
                                                  : [NSNotificationCenter defaultCenter];
 }
@@ -72,13 +73,13 @@ NotificationCenter::Token MacNotificationCenter::addObserver(const std::string& 
     // another thread while this centre goes away.
     MacObserverList<Notification> handlers = observers_->handlers;
     std::string copy = name;
-    id observer = [observers_->center addObserverForName:mac::toNSString(name)
-                                                  object:nil
-                                                   queue:nil
-                                              usingBlock:^(NSNotification* note) {
-                                                handlers.deliver(
-                                                    token, Notification{copy, applicationOf(note)});
-                                              }];
+    id observer = [observers_->center
+        addObserverForName:mac::toNSString(name)
+                    object:nil
+                     queue:nil
+                usingBlock:^(NSNotification* note) {
+                  handlers.deliver(token, Notification{copy, applicationOf(note)});
+                }];
     std::lock_guard<std::mutex> guard(observers_->mutex);
     observers_->systemObservers.emplace(token, observer);
     return token;
