@@ -177,6 +177,23 @@ TEST_F(NowPlayingTest, WarmupEndsAtTheAdaptersFirstSnapshot) {
     EXPECT_EQ(logs().count(kDowngradeDropped), 0u);
 }
 
+TEST_F(NowPlayingTest, LateSystemReadingDoesNotReplaceTheAdaptersTrack) {
+    runTarget("vlc");
+    playInSession("org.videolan.vlc", "Song", "Band", SimImageDecoder::pngBytes(8, 8));
+    // The first poll's system reading arrives after the stream's snapshot.
+    mac->mediaRemote().setAnswerDelay(std::chrono::milliseconds(300));
+    nowPlaying->startPolling();
+    rt().advance(std::chrono::milliseconds(200));
+    ASSERT_FALSE(nowPlaying->isWarmingUp());
+    EXPECT_EQ(state(), NowPlayingState::track("Song", "Band", nullptr, true));
+    std::size_t before = writes.size();
+    rt().advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(state(), NowPlayingState::track("Song", "Band", nullptr, true));
+    for (std::size_t i = before; i < writes.size(); ++i) {
+        EXPECT_TRUE(writes[i].isTrack()) << writes[i].description();
+    }
+}
+
 TEST_F(NowPlayingTest, PollsEveryTwoSecondsWhilePolling) {
     runTarget("vlc");
     nowPlaying->startPolling();
