@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "BuiltinTour.h"
@@ -112,6 +113,28 @@ TEST(ScenarioRunner, EveryExampleHolds) {
         ++ran;
     }
     EXPECT_GT(ran, 0u);
+}
+
+TEST(ScenarioRunner, TranscriptsAreTheSameOnEveryRun) {
+    // Threads run at once within each instant; the transcript must not show it.
+    std::vector<std::pair<std::string, std::string>> scenarios{
+        {"tour", std::string(builtinTour())}};
+    for (const auto& entry : std::filesystem::directory_iterator(TAVLO_EXAMPLES_DIR)) {
+        if (entry.path().extension() == ".json") {
+            std::ifstream file(entry.path());
+            std::stringstream text;
+            text << file.rdbuf();
+            scenarios.emplace_back(entry.path().filename().string(), text.str());
+        }
+    }
+    for (const auto& [name, text] : scenarios) {
+        RunResult first = runText(text);
+        ASSERT_EQ(first.status, kScenarioHeld) << name << "\n" << first.err;
+        for (int run = 1; run < 30; ++run) {
+            RunResult again = runText(text);
+            ASSERT_EQ(again.out, first.out) << name << " differs on run " << run + 1;
+        }
+    }
 }
 
 }  // namespace
