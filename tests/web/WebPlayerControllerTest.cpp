@@ -381,6 +381,17 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(caseInfo.param.name);
     });
 
+TEST_F(WebPlayerControllerTest, EachScriptToTheTabIsCutOffAfterOnePointThreeSeconds) {
+    runBrowser(kChrome, kChromeName, {kBlueMonday});
+    scanNow();
+    browsers().setResponseDelay(kChrome, seconds(30));
+    double before = elapsed();
+    command(youTube, WebCommand::toggle);
+    // The JavaScript script, then the focus script.
+    EXPECT_DOUBLE_EQ(elapsed() - before, 2.6);
+    EXPECT_EQ(logs().count("osascript timed out"), 2u);
+}
+
 TEST_F(WebPlayerControllerTest, TheFastRouteReadsTheSessionAgainWithoutArtwork) {
     runBrowser(kChrome, kChromeName, {kBlueMonday});
     recentSession(kChrome, "Blue Monday");
