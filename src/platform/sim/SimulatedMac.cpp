@@ -11,11 +11,13 @@
 #include "platform/sim/SimHaptics.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMetadataIndex.h"
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimOperatingSystem.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
@@ -37,7 +39,9 @@ SimulatedMac::SimulatedMac()
       haptics_(std::make_shared<SimHaptics>()),
       metadata_(std::make_shared<SimMetadataIndex>()),
       audioProcesses_(std::make_shared<SimAudioProcesses>()),
-      operatingSystem_(std::make_shared<SimOperatingSystem>()) {
+      operatingSystem_(std::make_shared<SimOperatingSystem>()),
+      loginItems_(std::make_shared<SimLoginItems>()),
+      softwareUpdater_(std::make_shared<SimSoftwareUpdater>()) {
     connectServices();
 }
 
@@ -95,6 +99,8 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.metadata = metadata_;
     platform.audioProcesses = audioProcesses_;
     platform.operatingSystem = operatingSystem_;
+    platform.loginItems = loginItems_;
+    platform.softwareUpdater = softwareUpdater_;
 }
 
 }  // namespace tavlo

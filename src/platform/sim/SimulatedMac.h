@@ -21,6 +21,8 @@ class SimKeyEventPoster;
 class SimScriptingBridge;
 class SimAudioProcesses;
 class SimHaptics;
+class SimLoginItems;
+class SimSoftwareUpdater;
 class SimOperatingSystem;
 class SimMetadataIndex;
 
@@ -59,6 +61,9 @@ class SimulatedMac {
     // Core Audio's client processes.
     SimAudioProcesses& audioProcesses() { return *audioProcesses_; }
     SimOperatingSystem& operatingSystem() { return *operatingSystem_; }
+    SimLoginItems& loginItems() { return *loginItems_; }
+    // The update framework; the feed address is the shell's.
+    SimSoftwareUpdater& softwareUpdater() { return *softwareUpdater_; }
 
   private:
     void connectServices();
@@ -80,6 +85,8 @@ class SimulatedMac {
     std::shared_ptr<SimMetadataIndex> metadata_;
     std::shared_ptr<SimAudioProcesses> audioProcesses_;
     std::shared_ptr<SimOperatingSystem> operatingSystem_;
+    std::shared_ptr<SimLoginItems> loginItems_;
+    std::shared_ptr<SimSoftwareUpdater> softwareUpdater_;
 };
 
 }  // namespace tavlo
