@@ -38,7 +38,7 @@ SimulatedMac::SimulatedMac()
       browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)),
       haptics_(std::make_shared<SimHaptics>()),
       metadata_(std::make_shared<SimMetadataIndex>()),
-      audioProcesses_(std::make_shared<SimAudioProcesses>()),
+      audioProcesses_(std::make_shared<SimAudioProcesses>(workspace_)),
       operatingSystem_(std::make_shared<SimOperatingSystem>()),
       loginItems_(std::make_shared<SimLoginItems>()),
       softwareUpdater_(std::make_shared<SimSoftwareUpdater>()) {
