@@ -4,8 +4,8 @@
 
 namespace tavlo {
 
-// The Automation warning row: the application or browser it is about, the
-// body text and the headline.
+// The panel's Automation warning row: the player or browser that cannot be
+// reached by Apple Events, and what the row says about it.
 struct AutomationWarning {
     std::string name;
     std::string explanation;

@@ -4,10 +4,10 @@
 
 namespace tavlo {
 
-// The offer to ask one browser for its Automation consent.
+// The panel's offer to ask one browser for its Automation consent.
 struct BrowserPrimer {
     std::string bundleID;
-    std::string name;
+    std::string name;  // the browser's display name
     bool operator==(const BrowserPrimer&) const = default;
 };
 

@@ -2,12 +2,17 @@
 
 namespace tavlo {
 
-// Which Accessibility warning the panel shows.
+// Which Accessibility warning row the panel shows.
 enum class PermissionWarningKind {
-    none,           // no warning
-    needsGrant,     // the permission is not granted
-    needsReopen,    // granted, but the key tap is not running: reopen
-    mayNeedReopen,  // reads as not granted, though the answer may be stale
+    // No warning.
+    none,
+    // The Accessibility permission is not granted.
+    needsGrant,
+    // Granted, but the key tap is not running: the application must be reopened.
+    needsReopen,
+    // Reads as not granted although the system may hold a stale answer;
+    // reopening may help.
+    mayNeedReopen
 };
 
 }  // namespace tavlo
