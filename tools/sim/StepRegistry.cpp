@@ -14,6 +14,7 @@ const StepRegistry& StepRegistry::builtin() {
         registerAppWords(r);
         registerNowPlayingWords(r);
         registerBrowserWords(r);
+        registerOnboardingWords(r);
         return r;
     }();
     return registry;
