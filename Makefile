@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 MACOS_SDK ?= ../shared/macos-sdk
 MACOS_CXX ?= ../shared/tools/macos-cxx
 
-.PHONY: all bootstrap configure build demo test asan bench macos-check format clean
+.PHONY: all bootstrap configure build demo test asan bench pictures macos-check format clean
 
 all: build
 
@@ -32,6 +32,10 @@ asan:
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@build/release/bench/tavlo-bench
+
+# The panel in each of its states, rendered offscreen, into docs/pictures/.
+pictures: build
+	@build/$(PRESET)/tools/pictures/tavlo-pictures docs/pictures
 
 # Every source of the core, the posix and the macos backends compiled for
 # arm64-apple-macos14 with the project's warnings as errors; nothing links.

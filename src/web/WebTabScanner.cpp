@@ -7,10 +7,10 @@
 #include "base/ConcurrentQueue.h"
 #include "base/Context.h"
 #include "base/Logger.h"
-#include "base/Semaphore.h"
 #include "base/UnicodeText.h"
 #include "nowplaying/AdapterNowPlaying.h"
 #include "permissions/AutomationPermission.h"
+#include "platform/CollectedRun.h"
 #include "platform/Platform.h"
 #include "platform/ProcessLauncher.h"
 #include "web/ScriptTemplate.h"
@@ -123,29 +123,23 @@ std::vector<WebTabMatch> WebTabScanner::scan() {
 
 std::optional<WebTabScanner::OsascriptResult> WebTabScanner::runOsascript(const std::string& script,
                                                                           Duration timeout) {
-    auto ended = std::make_shared<Semaphore>(0);
     LaunchRequest request;
     request.executable = osascriptExecutable();
     request.arguments = {"-e", script};
     request.standardOutput = OutputMode::pipe;
     request.standardError = OutputMode::pipe;
-    request.onTermination = [ended](const ProcessExit&) { ended->signal(); };
-    std::string error;
-    auto child = platform().processes->launch(request, error);
-    if (!child) {
-        scannerLog().info(kSpawnFailed, error);
-        return std::nullopt;
+    CollectedRun run = CollectedRun::run(*platform().processes, std::move(request), timeout);
+    switch (run.outcome) {
+        case CollectedRun::Outcome::launchFailed:
+            scannerLog().info(kSpawnFailed, run.launchError);
+            return std::nullopt;
+        case CollectedRun::Outcome::timedOut:
+            scannerLog().info(kTimedOut);
+            return std::nullopt;
+        case CollectedRun::Outcome::ended:
+            break;
     }
-    if (!ended->waitFor(timeout)) {
-        child->terminate();
-        scannerLog().info(kTimedOut);
-        return std::nullopt;
-    }
-    // Both pipes are drained while the tool runs, so these only collect.
-    std::string output = child->readToEnd(StandardStream::output);
-    std::string errorOutput = child->readToEnd(StandardStream::error);
-    auto exit = child->exitStatus();
-    return OsascriptResult{exit ? exit->status : 0, validUtf8(output), validUtf8(errorOutput)};
+    return OsascriptResult{run.exit.status, validUtf8(run.output), validUtf8(run.errorOutput)};
 }
 
 std::string WebTabScanner::osascriptExecutable() {

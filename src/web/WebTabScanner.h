@@ -53,7 +53,9 @@ class WebTabScanner {
     // Runs `osascript -e <script>` and waits at most `timeout`. None when the
     // tool cannot be started ("osascript failed to spawn: ...") or does not end
     // in time ("osascript timed out"; it is then told to terminate and not
-    // waited for). Output that fills a pipe does not hold the tool up.
+    // waited for). A tool that ends while something it started still holds
+    // its output open has not ended in time either (see CollectedRun). Output
+    // that fills a pipe does not hold the tool up.
     static std::optional<OsascriptResult> runOsascript(const std::string& script, Duration timeout);
     // The program runOsascript() runs; kOsascriptPath unless replaced for the
     // installed context (a stand-in, in tests).

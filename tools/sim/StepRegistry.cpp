@@ -80,13 +80,6 @@ std::optional<std::string> isString(const Json& value, const char* what) {
     return std::nullopt;
 }
 
-std::optional<std::string> isNumber(const Json& value, const char* what) {
-    if (!value.is_number()) {
-        return std::string(what) + " must be a number";
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> isBool(const Json& value, const char* what) {
     if (!value.is_boolean()) {
         return std::string(what) + " must be true or false";

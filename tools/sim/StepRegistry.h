@@ -60,7 +60,6 @@ void registerBrowserWords(StepRegistry& registry);
 // Small validators shared by the word files.
 namespace check {
 std::optional<std::string> isString(const Json& value, const char* what);
-std::optional<std::string> isNumber(const Json& value, const char* what);
 std::optional<std::string> isBool(const Json& value, const char* what);
 std::optional<std::string> isStringList(const Json& value, const char* what);
 std::optional<std::string> isObject(const Json& value, const char* what);
