@@ -300,5 +300,51 @@ TEST_F(WebTabScannerScan, ABrowserThatAnswersWithAnErrorContributesNothingAndNoL
     EXPECT_TRUE(logs().messages("web-tab").empty());
 }
 
+TEST_F(WebTabScannerScan, WhatAFailedListingPrintedIsIgnored) {
+    runBrowser(kSafari, "Safari", {youTubeTab("1", "One")});
+    runBrowser(kChrome, "Google Chrome", {youTubeTab("2", "Two")});
+    browsers().setListingExitStatus(kChrome, 1);
+
+    auto found = scan();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].browserBundleID, kSafari);
+    EXPECT_TRUE(logs().messages("web-tab").empty());
+}
+
+struct PlayingCase {
+    const char* name;
+    std::string owner;
+    std::optional<std::string> parent;
+    double ageSeconds;  // of the reading that recorded the owner
+    std::string first;  // the title of the first tab the scan reports
+};
+
+class PlayingBrowser : public WebTabScannerScan,
+                       public ::testing::WithParamInterface<PlayingCase> {};
+
+TEST_P(PlayingBrowser, IsScannedFirstWhileItsSessionIsRecent) {
+    const PlayingCase& c = GetParam();
+    runBrowser(kBrave, "Brave Browser", {youTubeTab("brave", "Brave")});
+    runBrowser(kSafari, "Safari", {youTubeTab("safari", "Safari")});
+    mac->workspace().setFrontmost(kBrave);
+    setSession(c.owner, "Song", c.parent);
+    ASSERT_TRUE(readSession());
+    rt().advance(seconds(c.ageSeconds));
+    auto found = scan();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].title, c.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WebTabScanner, PlayingBrowser,
+    ::testing::Values(PlayingCase{"FreshOwner", kSafari, std::nullopt, 0, "Safari"},
+                      PlayingCase{"FifteenSecondsOld", kSafari, std::nullopt, 15, "Safari"},
+                      PlayingCase{"OlderThanFifteenSeconds", kSafari, std::nullopt, 15.001,
+                                  "Brave"},
+                      // The owner itself is the playing browser, not its parent.
+                      PlayingCase{"OnlyTheParentIsTheBrowser", "com.apple.WebKit.GPU",
+                                  std::string(kSafari), 0, "Brave"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace tavlo
