@@ -287,6 +287,17 @@ TEST_F(ResetAndReopen, BundleWithoutIdentifierResetsTheApplicationIdentifier) {
     EXPECT_EQ(launches[0].arguments.back(), "app.tavlo.Tavlo");
 }
 
+TEST_F(ResetAndReopen, ToolThatNeverEndsIsTerminatedAndTheSettingsPageOpensAt10Seconds) {
+    mac->processes().registerProgram(
+        kTccutil, [](const std::shared_ptr<SimProcess>& p) { p->sleep(std::chrono::hours(1)); });
+    AccessibilityPermission::resetAndReopenSettings();
+    rt().advance(seconds(9.9));
+    EXPECT_EQ(settingsOpened(), 0u);
+    rt().advance(seconds(0.1));
+    EXPECT_EQ(settingsOpened(), 1u);
+    EXPECT_TRUE(mac->processes().runningProcesses().empty());
+}
+
 TEST_F(ResetAndReopen, ToolThatCannotStartStillOpensTheSettingsPage) {
     AccessibilityPermission::resetAndReopenSettings();
     rt().advance(seconds(1));

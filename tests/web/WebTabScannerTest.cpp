@@ -88,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ALineFeedInATitleSplitsTheRecord",
                   "https://youtu.be/x\tPart one\nPart two\n",
                   {{kYouTube, "https://youtu.be/x", "Part one"}}},
+        ParseCase{"ALineOverTheLimitIsSkippedAndTheNextRead",
+                  "https://youtu.be/x\t" + std::string(LineSplitter::kMaxLineBytes, 'T') +
+                      "\nhttps://youtu.be/y\tNext\n",
+                  {{kYouTube, "https://youtu.be/y", "Next"}}},
+        ParseCase{
+            "ALineAtTheLimitIsRead",
+            "https://youtu.be/x\t" + std::string(LineSplitter::kMaxLineBytes - 19, 'T'),
+            {{kYouTube, "https://youtu.be/x", std::string(LineSplitter::kMaxLineBytes - 19, 'T')}}},
         ParseCase{"BothPlayersInTheOrderListed",
                   "https://www.youtube.com/watch?v=1\tA\nhttps://soundcloud.com/x\tB\n"
                   "https://m.youtube.com/shorts/2\tC\n",
@@ -97,6 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ParseCase>& caseInfo) {
         return std::string(caseInfo.param.name);
     });
+
+TEST(WebTabScannerParse, KeepsRoomForTheTabsKeptNotForTheLinesRead) {
+    std::string output(1'000'000, '\n');
+    output += "https://youtu.be/x\tT\n";
+    auto matches = WebTabScanner::parse(output, "com.apple.Safari", "Safari");
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_LT(matches.capacity(), 16u);
+}
 
 // ---- bestPerTarget -------------------------------------------------------------
 
@@ -217,6 +233,17 @@ TEST_F(WebTabScannerScan, ABrowserWithoutConsentIsSkippedWithOneLineAndNoProcess
     EXPECT_EQ(found[0].browserBundleID, kSafari);
     EXPECT_EQ(logs().count("skipping scan of com.google.Chrome: Automation not granted"), 1u);
     EXPECT_EQ(osascriptRuns(), 1u);
+}
+
+TEST_F(WebTabScannerScan, ATabListLineOverTheLimitIsSkippedWithOneLine) {
+    runBrowser(kSafari, "Safari",
+               {youTubeTab("long", std::string(LineSplitter::kMaxLineBytes, 'T')),
+                youTubeTab("short", "Short")});
+    auto found = scan();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].title, "Short");
+    EXPECT_EQ(logs().messages("web-tab"),
+              std::vector<std::string>{"tab list line longer than 4194304 bytes skipped"});
 }
 
 TEST_F(WebTabScannerScan, ABrowserReportsAtMostFiftyOneTabs) {

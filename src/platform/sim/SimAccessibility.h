@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -30,6 +31,9 @@ class SimAccessibility final : public AccessibilityService {
     bool isGranted() const;
     // What this process would read now, without counting it as a read.
     bool readsTrusted() const;
+    // The titles of the windows of process `pid`, in order; none makes them
+    // unreadable. They can be read only while this process reads trusted.
+    void setWindowTitles(std::int32_t pid, std::optional<std::vector<std::string>> titles);
     // How often this process asked with the prompt option set.
     int promptRequests() const;
     // How often this process read its trust.
@@ -51,6 +55,7 @@ class SimAccessibility final : public AccessibilityService {
     bool promptFindsTrust_ = false;
     int promptRequests_ = 0;
     int trustReads_ = 0;
+    std::map<std::int32_t, std::vector<std::string>> windowTitles_;
 };
 
 }  // namespace tavlo

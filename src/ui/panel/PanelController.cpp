@@ -3,13 +3,17 @@
 #include <utility>
 #include <vector>
 
+#include "activity/AudioActivity.h"
 #include "activity/PlayerDetection.h"
 #include "app/Preferences.h"
 #include "base/Weak.h"
 #include "keys/TargetAppRegistry.h"
+#include "nowplaying/AdapterNowPlaying.h"
+#include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/Haptics.h"
 #include "platform/Platform.h"
+#include "routing/RoutingResolver.h"
 #include "web/WebTabDetection.h"
 
 namespace tavlo {
@@ -28,6 +32,11 @@ std::optional<AutomationWarning> warningIfDenied(AutomationStatus status,
 
 std::shared_ptr<PanelController> PanelController::create() {
     std::shared_ptr<PanelController> controller(new PanelController());
+    controller->nowPlaying_->targetProvider =
+        [weak = std::weak_ptr<PanelController>(controller)]() -> std::optional<TargetApp> {
+        auto self = weak.lock();
+        return self ? self->cardTarget() : std::nullopt;
+    };
     controller->webTabDetection_->onChange =
         weakly(controller, [](PanelController& self, const WebTabMatchMap& matches) {
             self.viewModel_.webTabs.set(matches);
@@ -36,9 +45,31 @@ std::shared_ptr<PanelController> PanelController::create() {
     return controller;
 }
 
-PanelController::PanelController() : webTabDetection_(WebTabDetection::create()) {}
+PanelController::PanelController()
+    : nowPlaying_(NowPlaying::create()),
+      audioActivity_(AudioActivity::create()),
+      webTabDetection_(WebTabDetection::create()) {}
 
 PanelController::~PanelController() = default;
+
+std::optional<TargetApp> PanelController::cardTarget() const {
+    const std::optional<std::string>& selected = viewModel_.selectedTargetID.get();
+    if (!selected) {
+        return std::nullopt;
+    }
+    if (*selected != Preferences::autoSentinel) {
+        return TargetAppRegistry::app(*selected);
+    }
+    std::optional<std::string> owner;
+    std::optional<std::string> title;
+    if (auto recent = AdapterNowPlaying::recentOwner(seconds(kRecentOwnerAge))) {
+        owner = recent->parentBundleID ? recent->parentBundleID : recent->bundleID;
+        title = recent->title;
+    }
+    std::optional<std::string> followed =
+        RoutingResolver::followedFromSession(owner, title, WebTabDetection::cachedMatches());
+    return followed ? TargetAppRegistry::app(*followed) : std::nullopt;
+}
 
 void PanelController::setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale) {
     PermissionWarningKind kind = PermissionWarningKind::none;
@@ -111,10 +142,8 @@ void PanelController::refreshBrowserPrimer() {
         viewModel_.browserPrimer.set(std::nullopt);
         return;
     }
-    // The media owner comes from the now-playing aggregator once the
-    // controller holds one; until then no browser is known to play.
     std::vector<SupportedBrowser> browsers =
-        WebTabDetection::runningSupportedBrowsersFrontmostFirst(std::nullopt);
+        WebTabDetection::runningSupportedBrowsersFrontmostFirst(nowPlaying_->mediaOwnerBundleID());
     std::vector<std::string> bundleIDs;
     bundleIDs.reserve(browsers.size());
     for (const SupportedBrowser& browser : browsers) {
@@ -174,6 +203,8 @@ void PanelController::openModel() {
     std::erase_if(recent, [](const auto& entry) { return !entry.second.isBrowserRunning(); });
     viewModel_.webTabs.set(std::move(recent));
     viewModel_.isPanelOpen.set(true);
+    nowPlaying_->startPolling();
+    audioActivity_->startPolling();
     webTabDetection_->start();
     refreshDetectedPlayers();
     AutomationPermission::invalidateAll();
@@ -182,6 +213,8 @@ void PanelController::openModel() {
 }
 
 void PanelController::closeModel() {
+    nowPlaying_->stopPolling();
+    audioActivity_->stopPolling();
     webTabDetection_->stop();
     viewModel_.isPanelOpen.set(false);
     viewModel_.keyboardHighlightedRowID.set(std::nullopt);

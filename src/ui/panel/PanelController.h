@@ -11,6 +11,8 @@
 
 namespace tavlo {
 
+class AudioActivity;
+class NowPlaying;
 class WebTabDetection;
 
 // The drop-down panel's controller. Main thread only; made with create() and
@@ -38,10 +40,14 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
         "also find a paused tab.";
     // Cached tab matches older than this are not shown when the panel opens.
     static constexpr double kOpeningTabFreshness = 20.0;
+    // In automatic mode the card follows a session owner seen this recently.
+    static constexpr double kRecentOwnerAge = 15.0;
 
-    // A controller whose tab detection writes every scan result into the
-    // model and re-checks the browser primer. Nothing is scanned or polled
-    // until the panel opens.
+    // A controller whose now-playing card describes the selected player (in
+    // automatic mode, the one routing follows from the recent session owner)
+    // and whose tab detection writes every scan result into the model and
+    // re-checks the browser primer. Nothing is scanned or polled until the
+    // panel opens.
     static std::shared_ptr<PanelController> create();
     ~PanelController();
     PanelController(const PanelController&) = delete;
@@ -54,6 +60,8 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
     PanelViewModel& viewModel() { return viewModel_; }
     const PanelViewModel& viewModel() const { return viewModel_; }
     WebTabDetection& webTabDetection() { return *webTabDetection_; }
+    AudioActivity& audioActivity() { return *audioActivity_; }
+    NowPlaying& nowPlaying() { return *nowPlaying_; }
 
     // ---- The model half -----------------------------------------------------
 
@@ -95,9 +103,13 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
 
   private:
     PanelController();
+    // The player the now-playing card describes.
+    std::optional<TargetApp> cardTarget() const;
     void showAutomationWarning(std::optional<AutomationWarning> warning);
 
     PanelViewModel viewModel_;
+    std::shared_ptr<NowPlaying> nowPlaying_;
+    std::shared_ptr<AudioActivity> audioActivity_;
     std::shared_ptr<WebTabDetection> webTabDetection_;
     Logger log_{"panel"};
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Preferences.h"
+#include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/sim/SimHaptics.h"
 #include "platform/sim/SimMetadataIndex.h"
@@ -303,6 +304,16 @@ TEST_F(PanelControllerTest, TabsOlderThanTwentySecondsAreNotShownOnOpening) {
     panel->openModel();
     EXPECT_TRUE(model().webTabs.get().empty());
     panel->closeModel();
+}
+
+TEST_F(PanelControllerTest, CardDescribesThePinnedPlayerAndNothingWhenOff) {
+    ASSERT_TRUE(panel->nowPlaying().targetProvider);
+    EXPECT_FALSE(panel->nowPlaying().targetProvider());
+    panel->setSelection("tidal");
+    EXPECT_EQ(panel->nowPlaying().targetProvider()->id, "tidal");
+    // Automatic, with no session owner on record and nothing installed.
+    panel->setSelection("auto");
+    EXPECT_FALSE(panel->nowPlaying().targetProvider());
 }
 
 TEST_F(PanelControllerTest, AnswersForAGoneControllerAreDropped) {
