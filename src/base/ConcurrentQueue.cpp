@@ -83,6 +83,12 @@ const std::string& ConcurrentQueue::label() const {
 }
 
 void ConcurrentQueue::async(Task task) {
+    // The task's log lines are ordered by who queued it, not by which of the
+    // pool's threads happens to run it.
+    task = [source = Runtime::nextTaskSource(), task = std::move(task)] {
+        Runtime::SourceScope scope(source);
+        task();
+    };
     Runtime& rt = *state_->runtime;
     auto lk = rt.lock();
     state_->tasks.push_back(std::move(task));
@@ -110,13 +116,22 @@ void concurrentPerform(std::size_t n, const std::function<void(std::size_t)>& ta
     }
     auto done = std::make_shared<Semaphore>(0);
     DispatchQueue& queue = globalQueue(qos);
+    // Each index has a key of its own, whichever thread runs it.
+    std::vector<std::string> sources;
+    for (std::size_t i = 0; i < n; ++i) {
+        sources.push_back(Runtime::nextTaskSource());
+    }
     for (std::size_t i = 1; i < n; ++i) {
-        queue.async([&task, i, done] {
+        queue.async([&task, &sources, i, done] {
+            Runtime::SourceScope scope(sources[i]);
             task(i);
             done->signal();
         });
     }
-    task(0);
+    {
+        Runtime::SourceScope scope(sources[0]);
+        task(0);
+    }
     for (std::size_t i = 1; i < n; ++i) {
         done->wait();
     }

@@ -24,17 +24,31 @@ Context::~Context() {
         (*it)();
     }
     shutdownHooks_.clear();
+    // Newest first, one at a time, while the older slots stay reachable: a
+    // queue slot finishes its last jobs as it goes, and those jobs may still
+    // read the platform services or a cache made before the queue.
+    for (;;) {
+        std::shared_ptr<void> newest;
+        {
+            std::lock_guard<std::mutex> guard(slotsMutex_);
+            if (order_.empty()) {
+                break;
+            }
+            newest = std::move(order_.back());
+            order_.pop_back();
+            for (auto& entry : slots_) {
+                if (entry.second->value == newest) {
+                    entry.second->value.reset();
+                }
+            }
+        }
+        newest.reset();
+    }
     {
         std::unordered_map<std::type_index, std::shared_ptr<Slot>> slots;
-        std::vector<std::shared_ptr<void>> order;
         {
             std::lock_guard<std::mutex> guard(slotsMutex_);
             slots.swap(slots_);
-            order.swap(order_);
-        }
-        slots.clear();
-        while (!order.empty()) {
-            order.pop_back();
         }
     }
     std::unordered_map<int, std::shared_ptr<ConcurrentQueue>> queues;

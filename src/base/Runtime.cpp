@@ -1,10 +1,10 @@
 #include "base/Runtime.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+
+#include "base/ThreadName.h"
 
 namespace tavlo {
 
@@ -17,11 +17,13 @@ struct ThreadBinding {
 };
 thread_local ThreadBinding tlsBinding;
 
-void nameThisThread(const std::string& name) {
-    // The platform keeps 15 characters; the full name stays in the binding.
-    std::string shortName = name.size() > 15 ? name.substr(name.size() - 15) : name;
-    pthread_setname_np(pthread_self(), shortName.c_str());
-}
+// The log ordering key of the code running on this thread (empty: the
+// thread's name) and how many task keys it has handed out.
+struct SourceBinding {
+    std::string source;
+    std::uint64_t handedOut = 0;
+};
+thread_local SourceBinding tlsSource;
 
 }  // namespace
 
@@ -42,6 +44,7 @@ Runtime::Runtime(Mode mode) : mode_(mode), mainThread_(std::this_thread::get_id(
         runnable_ = 1;  // the main thread itself
     }
     tlsBinding = ThreadBinding{this, mainWaiter_, "main"};
+    tlsSource = SourceBinding{};
     if (!isVirtual()) {
         timerThread_ = std::thread([this] { timerThreadBody(); });
     }
@@ -77,6 +80,26 @@ bool Runtime::isMainThread() const {
 
 std::string Runtime::currentThreadName() {
     return tlsBinding.runtime != nullptr ? tlsBinding.name : std::string();
+}
+
+std::string Runtime::currentSource() {
+    return tlsSource.source.empty() ? currentThreadName() : tlsSource.source;
+}
+
+std::string Runtime::nextTaskSource() {
+    char number[24];
+    std::snprintf(number, sizeof number, "/%06llu",
+                  static_cast<unsigned long long>(tlsSource.handedOut++));
+    return currentSource() + number;
+}
+
+Runtime::SourceScope::SourceScope(std::string source)
+    : source_(std::move(tlsSource.source)), handedOut_(tlsSource.handedOut) {
+    tlsSource = SourceBinding{std::move(source), 0};
+}
+
+Runtime::SourceScope::~SourceScope() {
+    tlsSource = SourceBinding{std::move(source_), handedOut_};
 }
 
 Runtime::Waiter& Runtime::self() {
@@ -371,8 +394,9 @@ std::thread Runtime::spawn(std::string name, QualityOfService qos, Task body) {
         }
     }
     return std::thread([this, raw, name = std::move(name), body = std::move(body)]() mutable {
-        nameThisThread(name);
+        setCurrentThreadName(name);
         tlsBinding = ThreadBinding{this, raw, name};
+        tlsSource = SourceBinding{};
         body();
         body = nullptr;
         auto lk = lock();
@@ -390,7 +414,7 @@ void Runtime::adopt(std::thread thread) {
 }
 
 void Runtime::timerThreadBody() {
-    nameThisThread("timers");
+    setCurrentThreadName("timers");
     auto lk = lock();
     while (!stopping_) {
         if (timed_.empty()) {

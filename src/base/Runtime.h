@@ -91,6 +91,27 @@ class Runtime {
     // The current thread's name as given to spawn() ("main" for the main thread).
     static std::string currentThreadName();
 
+    // The key that orders the calling code's log lines among the lines of one
+    // instant: the thread's name, or inside a task handed to a pool, the key the
+    // task was given. Keys are the same from run to run wherever the order of
+    // the code that hands them out is.
+    static std::string currentSource();
+    // A key for one task the calling code hands to a pool: the caller's own key
+    // and how many it has handed out before.
+    static std::string nextTaskSource();
+    // Within its lifetime, the calling thread's code runs under `source`.
+    class SourceScope {
+      public:
+        explicit SourceScope(std::string source);
+        ~SourceScope();
+        SourceScope(const SourceScope&) = delete;
+        SourceScope& operator=(const SourceScope&) = delete;
+
+      private:
+        std::string source_;
+        std::uint64_t handedOut_;
+    };
+
     // ---- The waiting interface of the primitives ----------------------------
     struct Waiter;
     std::unique_lock<std::mutex> lock() const { return std::unique_lock<std::mutex>(mutex_); }

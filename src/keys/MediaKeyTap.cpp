@@ -49,12 +49,16 @@ std::shared_ptr<MediaKeyTapDelegate> MediaKeyTap::currentDelegate() const {
     return delegate_.lock();
 }
 
+std::string MediaKeyTap::threadName() {
+    return queueLabel(kThreadSuffix);
+}
+
 bool MediaKeyTap::start() {
     if (isRunning_) {
         return true;
     }
     auto handshake = std::make_shared<Handshake>();
-    Thread::detach(queueLabel(kThreadSuffix), QualityOfService::userInteractive,
+    Thread::detach(threadName(), QualityOfService::userInteractive,
                    [weakSelf = weak_from_this(), handshake] { runTapThread(weakSelf, handshake); });
     handshake->reported.wait();
     return handshake->installed;

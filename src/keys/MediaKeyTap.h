@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "keys/MediaKey.h"
 #include "keys/MediaKeyTapDelegate.h"
@@ -51,6 +52,8 @@ class MediaKeyTap : public std::enable_shared_from_this<MediaKeyTap> {
     // nothing when not running.
     void stop();
     bool isRunning() const { return isRunning_.load(); }
+    // The name of the tap's thread.
+    static std::string threadName();
 
     // The media key in `data1` (only its low 32 bits count): the key code in
     // bits 16 to 31, the key state in bits 8 to 15 (0x0A is down, anything

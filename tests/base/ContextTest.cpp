@@ -169,5 +169,27 @@ TEST(ContextSlots, ConcurrentFirstAccessMakesTheSlotOnce) {
     }
 }
 
+// A queue slot finishes its last jobs as it is released, and those jobs read
+// slots made before it: they must still find them, not fresh empty ones.
+struct Settings {
+    int value = 0;
+};
+struct ReadsSettingsWhenReleased {
+    static inline int seen = -1;
+    ~ReadsSettingsWhenReleased() {
+        std::shared_ptr<Settings> settings = Context::current().find<Settings>();
+        seen = settings ? settings->value : -1;
+    }
+};
+
+TEST(ContextSlots, ANewerSlotStillSeesTheOlderOnesWhileItIsReleased) {
+    {
+        ScopedContext context;
+        Context::current().get<Settings>().value = 7;
+        Context::current().get<ReadsSettingsWhenReleased>();
+    }
+    EXPECT_EQ(ReadsSettingsWhenReleased::seen, 7);
+}
+
 }  // namespace
 }  // namespace tavlo

@@ -180,6 +180,34 @@ TEST_F(VirtualTime, ConcurrentPerformRunsIterationsInParallel) {
     EXPECT_EQ(timedOut, 0);
 }
 
+TEST_F(VirtualTime, PoolTasksAreKeyedByWhoHandedThemOutNotByTheirThread) {
+    // Log lines of one instant are ordered by these keys, so a key must not
+    // depend on which of the pool's threads runs the task.
+    constexpr std::size_t n = 6;
+    std::vector<std::string> performed(n);
+    std::string queued;
+    std::string callerAfter;
+    SerialQueue caller("test.caller");
+    caller.async([&] {
+        concurrentPerform(n, [&](std::size_t i) { performed[i] = Runtime::currentSource(); });
+        auto ran = std::make_shared<Semaphore>(0);
+        globalQueue(QualityOfService::utility).async([&queued, ran] {
+            queued = Runtime::currentSource();
+            ran->signal();
+        });
+        ran->wait();
+        callerAfter = Runtime::currentSource();
+    });
+    rt.runUntilIdle();
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(performed[i], "test.caller/00000" + std::to_string(i)) << i;
+    }
+    // The perform's own queuing takes numbers too; the next task gets the next one.
+    EXPECT_EQ(queued, "test.caller/0000" + std::to_string(2 * n - 1));
+    EXPECT_EQ(callerAfter, "test.caller");
+    EXPECT_EQ(Runtime::currentSource(), "main");
+}
+
 TEST_F(VirtualTime, RunLoopPerformsBlocksUntilStopped) {
     auto ready = std::make_shared<Semaphore>(0);
     std::shared_ptr<RunLoop> loop;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "BuiltinTour.h"
@@ -32,7 +33,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "unknown expectation \"weather\""},
         UnreadableCase{"bad expectation option",
                        "{\"steps\": [{\"expect\": {\"log\": \"x\", \"count\": \"two\"}}]}",
-                       "count"}),
+                       "count"},
+        UnreadableCase{"note with an unknown option", R"({"steps": [{"note": "x", "size": 2}]})",
+                       "step 1 (note): unknown key \"size\""},
+        UnreadableCase{"install with an unknown option",
+                       R"({"steps": [{"install": "tidal", "version": 2}]})",
+                       "step 1 (install): unknown key \"version\""},
+        UnreadableCase{"uninstall with an unknown option",
+                       R"({"steps": [{"uninstall": "tidal", "force": true}]})",
+                       "step 1 (uninstall): unknown key \"force\""},
+        UnreadableCase{"launch with an unknown option",
+                       R"({"steps": [{"launch": "tidal", "hidden": true}]})",
+                       "step 1 (launch): unknown key \"hidden\""},
+        UnreadableCase{"quit with an unknown option",
+                       R"({"steps": [{"quit": "tidal", "after": 3}]})",
+                       "step 1 (quit): unknown key \"after\""},
+        UnreadableCase{"frontmost with an unknown option",
+                       R"({"steps": [{"frontmost": "tidal", "window": 1}]})",
+                       "step 1 (frontmost): unknown key \"window\""},
+        UnreadableCase{"expect with an unknown option",
+                       R"({"steps": [{"expect": {"log": "x"}, "within": 2}]})",
+                       "step 1 (expect): unknown key \"within\""},
+        UnreadableCase{"unknown key with a line break",
+                       R"({"steps": [{"note": "x", "two\nlines": 1}]})", "two\\nlines"}),
     unreadableCaseName);
 
 TEST(ScenarioRunner, MissingFileIsUnreadable) {
@@ -90,6 +113,28 @@ TEST(ScenarioRunner, EveryExampleHolds) {
         ++ran;
     }
     EXPECT_GT(ran, 0u);
+}
+
+TEST(ScenarioRunner, TranscriptsAreTheSameOnEveryRun) {
+    // Threads run at once within each instant; the transcript must not show it.
+    std::vector<std::pair<std::string, std::string>> scenarios{
+        {"tour", std::string(builtinTour())}};
+    for (const auto& entry : std::filesystem::directory_iterator(TAVLO_EXAMPLES_DIR)) {
+        if (entry.path().extension() == ".json") {
+            std::ifstream file(entry.path());
+            std::stringstream text;
+            text << file.rdbuf();
+            scenarios.emplace_back(entry.path().filename().string(), text.str());
+        }
+    }
+    for (const auto& [name, text] : scenarios) {
+        RunResult first = runText(text);
+        ASSERT_EQ(first.status, kScenarioHeld) << name << "\n" << first.err;
+        for (int run = 1; run < 30; ++run) {
+            RunResult again = runText(text);
+            ASSERT_EQ(again.out, first.out) << name << " differs on run " << run + 1;
+        }
+    }
 }
 
 }  // namespace

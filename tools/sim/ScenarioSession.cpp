@@ -1,8 +1,11 @@
 #include "ScenarioSession.h"
 
+#include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "TranscriptSink.h"
 #include "base/LogRouter.h"
 #include "base/MemoryLogSink.h"
+#include "keys/MediaKeyTap.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimulatedMac.h"
 
@@ -13,13 +16,16 @@ ScenarioSession::ScenarioSession(std::ostream& out)
     mac_ = std::make_shared<SimulatedMac>();
     mac_->installInto(platform());
     start_ = runtime().now();
-    sink_ = std::make_shared<TranscriptSink>(out_, runtime().clock().wallNow());
+    sink_ = std::make_shared<TranscriptSink>(
+        out_, runtime().clock().wallNow(),
+        std::vector<std::string>{MediaKeyTap::threadName(), "main"});
     context().log().add(sink_);
     context().log().setMinimumLevel(LogLevel::info);
 }
 
 ScenarioSession::~ScenarioSession() {
     stopApplication();
+    sink_->flush();
     context().log().removeAll();
     mac_.reset();
     context_.reset();
@@ -53,10 +59,17 @@ void ScenarioSession::stopApplication() {
 
 void ScenarioSession::settle() {
     runtime().runUntilIdle();
+    sink_->flush();
 }
 
 void ScenarioSession::advance(double seconds) {
+    if (elapsed() + seconds > number::kLongestRun) {
+        throw ScenarioError("the run would pass " +
+                            std::to_string(static_cast<std::int64_t>(number::kLongestRun)) +
+                            " s of simulated time");
+    }
     runtime().advance(tavlo::seconds(seconds));
+    sink_->flush();
 }
 
 double ScenarioSession::elapsed() const {

@@ -14,6 +14,9 @@ const StepRegistry& StepRegistry::builtin() {
         registerAppWords(r);
         registerNowPlayingWords(r);
         registerBrowserWords(r);
+        registerPanelWords(r);
+        registerActivityWords(r);
+        registerShellWords(r);
         return r;
     }();
     return registry;
@@ -76,13 +79,6 @@ namespace check {
 std::optional<std::string> isString(const Json& value, const char* what) {
     if (!value.is_string()) {
         return std::string(what) + " must be a text";
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> isNumber(const Json& value, const char* what) {
-    if (!value.is_number()) {
-        return std::string(what) + " must be a number";
     }
     return std::nullopt;
 }

@@ -56,11 +56,13 @@ void registerPlayerWords(StepRegistry& registry);
 void registerAppWords(StepRegistry& registry);
 void registerNowPlayingWords(StepRegistry& registry);
 void registerBrowserWords(StepRegistry& registry);
+void registerPanelWords(StepRegistry& registry);
+void registerActivityWords(StepRegistry& registry);
+void registerShellWords(StepRegistry& registry);
 
 // Small validators shared by the word files.
 namespace check {
 std::optional<std::string> isString(const Json& value, const char* what);
-std::optional<std::string> isNumber(const Json& value, const char* what);
 std::optional<std::string> isBool(const Json& value, const char* what);
 std::optional<std::string> isStringList(const Json& value, const char* what);
 std::optional<std::string> isObject(const Json& value, const char* what);

@@ -14,6 +14,7 @@
 
 namespace tavlo {
 
+class SimAppleEventConsent;
 class SimWorkspace;
 
 // The simulated Mac's scriptable players. A scripting object can be made for
@@ -26,6 +27,9 @@ class SimWorkspace;
 //   reply timeout pass on the runtime's clock and fails with "AppleEvent timed
 //   out.".
 // - As on a real Mac, an event to a player that does not run launches it first.
+// - The system refuses an event to a player whose Automation decision is
+//   denied: it fails with "Not authorized to send Apple events to <name>." and
+//   the player receives nothing. Undecided consent lets events through.
 class SimScriptingBridge final : public ScriptingBridge,
                                  public std::enable_shared_from_this<SimScriptingBridge> {
   public:
@@ -42,7 +46,8 @@ class SimScriptingBridge final : public ScriptingBridge,
     // the sending thread.
     using Listener = std::function<void(const ReceivedAppleEvent&)>;
 
-    explicit SimScriptingBridge(std::shared_ptr<SimWorkspace> workspace);
+    SimScriptingBridge(std::shared_ptr<SimWorkspace> workspace,
+                       std::shared_ptr<SimAppleEventConsent> consent);
 
     void addListener(Listener listener);
 
@@ -80,6 +85,7 @@ class SimScriptingBridge final : public ScriptingBridge,
     };
 
     std::shared_ptr<SimWorkspace> workspace_;
+    std::shared_ptr<SimAppleEventConsent> consent_;
     mutable std::mutex mutex_;
     std::map<std::string, Player> players_;
     std::vector<ReceivedAppleEvent> received_;

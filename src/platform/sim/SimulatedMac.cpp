@@ -3,15 +3,25 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimApplicationShell.h"
+#include "platform/sim/SimAudioProcesses.h"
 #include "platform/sim/SimBrowsers.h"
 #include "platform/sim/SimDefaultsStore.h"
 #include "platform/sim/SimDistributedNotifications.h"
 #include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimHaptics.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimLoginItems.h"
+#include "platform/sim/SimMetadataIndex.h"
+#include "platform/sim/SimHttpResponder.h"
+#include "platform/sim/SimMediaRemote.h"
+#include "platform/sim/SimNotificationCenter.h"
 #include "platform/sim/SimNowPlaying.h"
+#include "platform/sim/SimOperatingSystem.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimWindowFactory.h"
+#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
@@ -26,10 +36,21 @@ SimulatedMac::SimulatedMac()
       distributedNotifications_(std::make_shared<SimDistributedNotifications>()),
       accessibility_(std::make_shared<SimAccessibility>(distributedNotifications_)),
       keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
-      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
+      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_, consent_)),
       imageDecoder_(std::make_shared<SimImageDecoder>()),
       nowPlaying_(std::make_shared<SimNowPlaying>()),
-      browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)) {
+      browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)),
+      haptics_(std::make_shared<SimHaptics>()),
+      metadata_(std::make_shared<SimMetadataIndex>()),
+      notifications_(std::make_shared<SimNotificationCenter>()),
+      workspaceNotifications_(std::make_shared<SimNotificationCenter>()),
+      mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
+      http_(std::make_shared<SimHttpResponder>()),
+      audioProcesses_(std::make_shared<SimAudioProcesses>(workspace_)),
+      operatingSystem_(std::make_shared<SimOperatingSystem>()),
+      windows_(std::make_shared<SimWindowFactory>()),
+      loginItems_(std::make_shared<SimLoginItems>()),
+      softwareUpdater_(std::make_shared<SimSoftwareUpdater>()) {
     connectServices();
 }
 
@@ -73,6 +94,7 @@ void SimulatedMac::connectServices() {
 
 void SimulatedMac::installInto(Platform& platform) {
     platform.workspace = workspace_;
+    platform.windows = windows_;
     platform.appleEventConsent = consent_;
     platform.distributedNotifications = distributedNotifications_;
     platform.accessibility = accessibility_;
@@ -83,6 +105,16 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.defaults = defaults_;
     platform.shell = shell_;
     platform.imageDecoder = imageDecoder_;
+    platform.haptics = haptics_;
+    platform.metadata = metadata_;
+    platform.notifications = notifications_;
+    platform.workspaceNotifications = workspaceNotifications_;
+    platform.mediaRemote = mediaRemote_;
+    platform.http = http_;
+    platform.audioProcesses = audioProcesses_;
+    platform.operatingSystem = operatingSystem_;
+    platform.loginItems = loginItems_;
+    platform.softwareUpdater = softwareUpdater_;
 }
 
 }  // namespace tavlo

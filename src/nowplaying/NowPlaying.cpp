@@ -1,0 +1,238 @@
+#include "nowplaying/NowPlaying.h"
+
+#include "base/Identity.h"
+#include "base/MainQueue.h"
+#include "base/SerialQueue.h"
+#include "base/Timer.h"
+#include "base/Weak.h"
+#include "nowplaying/AdapterNowPlaying.h"
+#include "nowplaying/SystemNowPlaying.h"
+#include "web/WebSessionOwnership.h"
+#include "web/WebTabDetection.h"
+
+namespace tavlo {
+
+namespace {
+
+constexpr const char* kAdapterAccepted =
+    "adapter now-playing: %{public}s — %{public}s (art: %{bool}d, playing: %{bool}d)";
+constexpr const char* kSystemAccepted =
+    "system now-playing: %{public}s — %{public}s (art: %{bool}d, playing: %{bool}d)";
+constexpr const char* kDowngradeDropped = "hero downgrade dropped during adapter warm-up";
+
+bool isRunning(const std::optional<TargetApp>& target) {
+    return target && target->runningApplication().has_value();
+}
+
+}  // namespace
+
+std::shared_ptr<NowPlaying> NowPlaying::create() {
+    return std::shared_ptr<NowPlaying>(new NowPlaying());
+}
+
+NowPlaying::NowPlaying()
+    : queue_(std::make_shared<SerialQueue>(queueLabel(".now-playing"))),
+      adapter_(AdapterNowPlaying::create()) {}
+
+NowPlaying::~NowPlaying() {
+    if (timer_) {
+        timer_->invalidate();
+    }
+    if (warmupTimer_) {
+        warmupTimer_->invalidate();
+    }
+}
+
+// ---- Polling ------------------------------------------------------------------
+
+void NowPlaying::startPolling() {
+    stopPolling();
+    isWarmingUp_ = true;
+    auto self = shared_from_this();
+    adapter_->onUpdate = weakly(self, [](NowPlaying& me) {
+        if (me.adapter_->snapshot().get()) {
+            me.endWarmup();
+        }
+        me.poll();
+    });
+    adapter_->start();
+    poll();
+    timer_ = Timer::scheduled(kPollInterval, kPollTolerance, Repeats::repeating,
+                              weakly(self, [](NowPlaying& me) { me.poll(); }));
+    warmupTimer_ =
+        Timer::scheduled(kWarmup, Duration::zero(), Repeats::once, weakly(self, [](NowPlaying& me) {
+                             me.endWarmup();
+                             me.poll();
+                         }));
+    if (auto system = SystemNowPlaying::shared()) {
+        system->startObserving(weakly(self, [](NowPlaying& me) { me.poll(); }));
+    }
+}
+
+void NowPlaying::stopPolling() {
+    if (timer_) {
+        timer_->invalidate();
+        timer_.reset();
+    }
+    endWarmup();
+    if (auto system = SystemNowPlaying::shared()) {
+        system->stopObserving();
+    }
+    adapter_->stop();
+    adapter_->onUpdate = nullptr;
+}
+
+void NowPlaying::endWarmup() {
+    if (warmupTimer_) {
+        warmupTimer_->invalidate();
+        warmupTimer_.reset();
+    }
+    isWarmingUp_ = false;
+}
+
+void NowPlaying::poll() {
+    auto target = targetProvider ? targetProvider() : std::nullopt;
+    if (!isRunning(target)) {
+        setHero(NowPlayingState::idle());
+        return;
+    }
+    const auto& snapshot = adapter_->snapshot().get();
+    if (snapshot && adapterMatches(*snapshot, *target)) {
+        bool hasArtwork = snapshot->artwork != nullptr;
+        log_.debug(kAdapterAccepted, target->displayName, snapshot->title, hasArtwork,
+                   snapshot->isPlaying);
+        setHero(NowPlayingState::track(snapshot->title, snapshot->artist, snapshot->artwork,
+                                       snapshot->isPlaying));
+        if (!hasArtwork) {
+            onQueue([title = snapshot->title, artist = snapshot->artist,
+                     playing = snapshot->isPlaying](NowPlaying& me) {
+                std::weak_ptr<NowPlaying> weak = me.weak_from_this();
+                me.resolveLookupArtwork(title, artist, [weak, title, artist, playing](auto image) {
+                    auto owner = weak.lock();
+                    if (owner && image) {
+                        owner->publish(
+                            NowPlayingState::track(title, artist, std::move(image), playing));
+                    }
+                });
+            });
+        }
+        return;
+    }
+    if (auto system = SystemNowPlaying::shared()) {
+        system->read(weakly(shared_from_this(),
+                            [](NowPlaying& me, const std::optional<SystemNowPlayingInfo>& reading) {
+                                me.systemStep(reading);
+                            }));
+        return;
+    }
+    auto again = targetProvider ? targetProvider() : std::nullopt;
+    perAppFallback(again ? *again : *target);
+}
+
+void NowPlaying::systemStep(const std::optional<SystemNowPlayingInfo>& reading) {
+    auto target = targetProvider ? targetProvider() : std::nullopt;
+    if (!isRunning(target)) {
+        setHero(NowPlayingState::idle());
+        return;
+    }
+    // The helper's stream outranks the system record. A reading asked for
+    // before the stream's snapshot arrived would otherwise replace the track
+    // that snapshot put on the card with a weaker state until the next tick.
+    const auto& snapshot = adapter_->snapshot().get();
+    if (snapshot && adapterMatches(*snapshot, *target)) {
+        return;
+    }
+    if (reading && !reading->title.empty() &&
+        bundleMatches(reading->bundleID, reading->title, *target)) {
+        log_.debug(kSystemAccepted, target->displayName, reading->title,
+                   reading->artwork != nullptr, reading->isPlaying);
+        setHero(NowPlayingState::track(reading->title, reading->artist, reading->artwork,
+                                       reading->isPlaying));
+        return;
+    }
+    perAppFallback(*target);
+}
+
+void NowPlaying::setHero(NowPlayingState next) {
+    if (warmupBlocksDowngrade(state_.get(), next, isWarmingUp_)) {
+        log_.debug(kDowngradeDropped);
+        return;
+    }
+    state_.replace(next);
+    stateWritten_.emit(state_.get());
+}
+
+void NowPlaying::publish(NowPlayingState next) {
+    MainQueue::shared().async([weak = weak_from_this(), next = std::move(next)]() mutable {
+        if (auto self = weak.lock()) {
+            self->setHero(std::move(next));
+        }
+    });
+}
+
+void NowPlaying::onQueue(std::function<void(NowPlaying&)> body) {
+    queue_->async(weakly(shared_from_this(), std::move(body)));
+}
+
+// ---- Ownership ----------------------------------------------------------------
+
+bool NowPlaying::identifierBelongs(std::string_view candidate, std::string_view owner) {
+    if (candidate == owner) {
+        return true;
+    }
+    return candidate.size() > owner.size() && candidate.starts_with(owner) &&
+           candidate[owner.size()] == '.';
+}
+
+bool NowPlaying::bundleMatches(const std::optional<std::string>& ownerID, const std::string& title,
+                               const TargetApp& app) {
+    if (!ownerID) {
+        return false;
+    }
+    auto web = app.webTarget();
+    if (!web) {
+        return identifierBelongs(*ownerID, app.bundleID);
+    }
+    auto tab = WebTabDetection::cachedMatch(web->id);
+    if (!tab || !identifierBelongs(*ownerID, tab->browserBundleID)) {
+        return false;
+    }
+    auto judgement = WebSessionOwnership::judge(title, tab, WebTabDetection::siblings(*tab));
+    return judgement != WebSessionOwnership::other;
+}
+
+bool NowPlaying::adapterMatches(const AdapterNowPlayingSnapshot& snapshot,
+                                const TargetApp& app) const {
+    return bundleMatches(snapshot.bundleID, snapshot.title, app) ||
+           (snapshot.parentBundleID && bundleMatches(snapshot.parentBundleID, snapshot.title, app));
+}
+
+bool NowPlaying::warmupBlocksDowngrade(const NowPlayingState& current, const NowPlayingState& next,
+                                       bool isWarmingUp) {
+    return isWarmingUp && current.isTrack() && !next.isTrack();
+}
+
+// ---- The helper's session -------------------------------------------------------
+
+std::optional<std::string> NowPlaying::mediaOwnerBundleID() const {
+    const auto& snapshot = adapter_->snapshot().get();
+    if (!snapshot) {
+        return std::nullopt;
+    }
+    return snapshot->parentBundleID ? snapshot->parentBundleID : snapshot->bundleID;
+}
+
+std::optional<std::string> NowPlaying::mediaOwnerTitle() const {
+    const auto& snapshot = adapter_->snapshot().get();
+    if (!snapshot) {
+        return std::nullopt;
+    }
+    return snapshot->title;
+}
+
+bool NowPlaying::mediaOwnerIsPlaying() const {
+    const auto& snapshot = adapter_->snapshot().get();
+    return snapshot && snapshot->isPlaying;
+}
+
+}  // namespace tavlo

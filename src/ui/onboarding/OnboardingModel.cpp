@@ -1,0 +1,181 @@
+#include "ui/onboarding/OnboardingModel.h"
+
+#include <utility>
+
+#include "base/MainQueue.h"
+#include "base/Weak.h"
+#include "keys/TargetAppRegistry.h"
+#include "permissions/AccessibilityPermission.h"
+#include "permissions/AutomationPermission.h"
+#include "platform/AccessibilityService.h"
+#include "platform/Platform.h"
+
+namespace tavlo {
+
+namespace {
+constexpr std::string_view kGranted = "Accessibility permission granted during onboarding";
+constexpr std::string_view kTapFailed = "tap failed to start despite grant; offering Quit & Reopen";
+constexpr std::string_view kFixAndRetry =
+    "user-initiated Accessibility reset + reopen from onboarding";
+
+bool platformTrusts() {
+    return platform().accessibility->isProcessTrusted();
+}
+
+bool isScriptingBridgePlayer(const std::optional<TargetApp>& app) {
+    return app && app->method.isScriptingBridge();
+}
+}  // namespace
+
+std::shared_ptr<OnboardingModel> OnboardingModel::make(std::function<void()> onFinished) {
+    return std::make_shared<OnboardingModel>(Key{}, std::move(onFinished));
+}
+
+OnboardingModel::OnboardingModel(Key, std::function<void()> onFinished)
+    : onFinished_(std::move(onFinished)), isTrusted_(platformTrusts()) {}
+
+OnboardingModel::~OnboardingModel() {
+    if (pollTimer_) {
+        pollTimer_->invalidate();
+    }
+    if (reopenHelperTimer_) {
+        reopenHelperTimer_->invalidate();
+    }
+    if (observer_) {
+        notifications_->removeObserver(*observer_);
+    }
+}
+
+void OnboardingModel::begin() {
+    if (platformTrusts()) {
+        isTrusted_.set(true);
+        advanceToDone();
+        return;
+    }
+    step_.set(Step::permission);
+    showReopenHelper_.set(false);
+    showTapFailed_.set(false);
+    if (reopenHelperTimer_) {
+        reopenHelperTimer_->invalidate();
+    }
+    reopenHelperTimer_ = Timer::scheduled(kReopenHelperDelay, Duration::zero(), Repeats::once,
+                                          weakly(shared_from_this(), [](OnboardingModel& self) {
+                                              self.showReopenHelper_.set(true);
+                                          }));
+    if (pollTimer_) {
+        pollTimer_->invalidate();
+    }
+    pollTimer_ = Timer::scheduled(
+        kPollInterval, Duration::zero(), Repeats::repeating,
+        weakly(shared_from_this(), [](OnboardingModel& self) { self.pollPermission(); }));
+    if (!observer_) {
+        notifications_ = platform().distributedNotifications;
+        observer_ = notifications_->addObserver(
+            std::string(AccessibilityPermission::axChangedNotification),
+            weakly(shared_from_this(), [](OnboardingModel& self) {
+                MainQueue::shared().asyncAfter(
+                    kChangeSettleDelay, weakly(self.shared_from_this(), [](OnboardingModel& model) {
+                        model.pollPermission();
+                    }));
+            }));
+    }
+}
+
+void OnboardingModel::pollPermission() {
+    // A check the notification scheduled can arrive after polling stopped.
+    if (!pollTimer_ || step_.get() != Step::permission || !platformTrusts()) {
+        return;
+    }
+    log_.info(kGranted);
+    stopPolling();
+    isTrusted_.set(true);
+    if (onPermissionGranted && !onPermissionGranted()) {
+        log_.info(kTapFailed);
+        showReopenHelper_.set(false);
+        showTapFailed_.set(true);
+        return;
+    }
+    advanceToDone();
+}
+
+void OnboardingModel::advanceToDone() {
+    std::optional<TargetApp> routed;
+    if (auto id = TargetAppRegistry::defaultInstalledID()) {
+        routed = TargetAppRegistry::app(*id);
+    }
+    routedPlayer_.set(routed);
+    automationPrimerPlayerName_.set(computeAutomationPrimer());
+    step_.set(Step::done);
+    if (automationPrimerPlayerName_.get() || !isScriptingBridgePlayer(routed) ||
+        AutomationPermission::cachedStatus(routed->bundleID)) {
+        return;
+    }
+    AutomationPermission::refreshStatus(
+        routed->bundleID,
+        weakly(shared_from_this(), [name = routed->displayName](OnboardingModel& self,
+                                                                AutomationStatus status) {
+            if (self.step_.get() == Step::done && status == AutomationStatus::notDetermined) {
+                self.automationPrimerPlayerName_.set(name);
+            }
+        }));
+}
+
+std::optional<std::string> OnboardingModel::computeAutomationPrimer() const {
+    const std::optional<TargetApp>& routed = routedPlayer_.get();
+    if (!isScriptingBridgePlayer(routed)) {
+        return std::nullopt;
+    }
+    if (AutomationPermission::cachedStatus(routed->bundleID) != AutomationStatus::notDetermined) {
+        return std::nullopt;
+    }
+    return routed->displayName;
+}
+
+void OnboardingModel::stopPolling() {
+    if (pollTimer_) {
+        pollTimer_->invalidate();
+        pollTimer_.reset();
+    }
+    if (reopenHelperTimer_) {
+        reopenHelperTimer_->invalidate();
+        reopenHelperTimer_.reset();
+    }
+    if (observer_) {
+        notifications_->removeObserver(*observer_);
+        observer_.reset();
+    }
+}
+
+void OnboardingModel::openSystemSettings() {
+    AccessibilityPermission::openSystemSettings();
+}
+
+void OnboardingModel::quitAndReopen() {
+    AccessibilityPermission::relaunch();
+}
+
+void OnboardingModel::fixAndRetry() {
+    log_.info(kFixAndRetry);
+    AccessibilityPermission::resetAndReopenSettings();
+}
+
+void OnboardingModel::skipPermission() {
+    stopPolling();
+    advanceToDone();
+}
+
+void OnboardingModel::finish() {
+    if (hasFinished_) {
+        return;
+    }
+    hasFinished_ = true;
+    stopPolling();
+    if (onRequestDismiss) {
+        onRequestDismiss();
+    }
+    if (onFinished_) {
+        onFinished_();
+    }
+}
+
+}  // namespace tavlo
