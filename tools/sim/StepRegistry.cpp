@@ -17,6 +17,7 @@ const StepRegistry& StepRegistry::builtin() {
         registerPanelWords(r);
         registerActivityWords(r);
         registerShellWords(r);
+        registerOnboardingWords(r);
         return r;
     }();
     return registry;

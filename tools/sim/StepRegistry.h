@@ -59,6 +59,7 @@ void registerBrowserWords(StepRegistry& registry);
 void registerPanelWords(StepRegistry& registry);
 void registerActivityWords(StepRegistry& registry);
 void registerShellWords(StepRegistry& registry);
+void registerOnboardingWords(StepRegistry& registry);
 
 // Small validators shared by the word files.
 namespace check {

@@ -18,6 +18,7 @@
 #include "platform/sim/SimNotificationCenter.h"
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimOperatingSystem.h"
+#include "platform/sim/SimProcess.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWindowFactory.h"
@@ -25,6 +26,10 @@
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
+
+namespace {
+constexpr std::string_view kPkillPath = "/usr/bin/pkill";
+}  // namespace
 
 SimulatedMac::SimulatedMac()
     : workspace_(std::make_shared<SimWorkspace>()),
@@ -74,6 +79,11 @@ void SimulatedMac::connectServices() {
                                         b->runOsascript(process);
                                     }
                                 });
+    // No helper of an earlier run lives on a fresh simulated Mac: pkill finds
+    // nothing to end, which it reports with status 1.
+    processes_->registerProgram(
+        std::string(kPkillPath),
+        [](const std::shared_ptr<SimProcess>& process) { process->exit(1); });
     keyEvents_->addListener([browsers](const SimKeyEventPoster::PostedKeyEvent& event) {
         if (auto b = browsers.lock()) {
             b->receiveKey(event.pid, event.keyCode, event.keyDown);
