@@ -79,6 +79,8 @@ class SimAudioProcesses final : public AudioProcessList {
     mutable std::mutex mutex_;
     std::map<AudioObjectID, Process> processes_;
     std::vector<AudioObjectID> order_;
+    // The first process object of each process identifier.
+    std::map<std::int32_t, AudioObjectID> pids_;
     std::map<std::pair<AudioObjectID, std::uint32_t>, std::int32_t> failing_;
     AudioObjectID nextObject_ = 100;
     std::int32_t listSizeStatus_ = 0;
