@@ -3,7 +3,14 @@
 PRESET ?= dev
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap configure build demo test asan bench format clean
+# The macOS compile check: the SDK headers and the compiler that uses them.
+MACOS_SDK ?= ../shared/macos-sdk
+MACOS_CXX ?= ../shared/tools/macos-cxx
+
+# Seconds each fuzz target runs under `make fuzz`.
+FUZZ_SECONDS ?= 60
+
+.PHONY: all bootstrap configure build demo test asan tsan fuzz bench pictures macos-check format clean
 
 all: build
 
@@ -22,12 +29,34 @@ demo: build
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; the
+# same build holds the fuzz targets.
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The whole suite under ThreadSanitizer.
+tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan
+
+# Every fuzz target for FUZZ_SECONDS on its seed inputs, in the asan build.
+fuzz:
+	@$(MAKE) --no-print-directory build PRESET=asan
+	@scripts/fuzz.sh build/asan $(FUZZ_SECONDS)
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@build/release/bench/tavlo-bench
+
+# The panel in each of its states, rendered offscreen, into docs/pictures/.
+pictures: build
+	@build/$(PRESET)/tools/pictures/tavlo-pictures docs/pictures
+
+# Every source of the core, the posix and the macos backends compiled for
+# arm64-apple-macos14 with the project's warnings as errors; nothing links.
+macos-check:
+	@cmake -S . -B build/macos-check -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/MacosCheck.cmake \
+		-DTAVLO_MACOS_SDK=$(abspath $(MACOS_SDK)) -DTAVLO_MACOS_CXX=$(abspath $(MACOS_CXX)) >/dev/null
+	@cmake --build build/macos-check -j $(JOBS)
 
 format:
 	@git ls-files '*.h' '*.cpp' '*.mm' | xargs clang-format -i

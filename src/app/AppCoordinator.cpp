@@ -1,8 +1,13 @@
 #include "app/AppCoordinator.h"
 
+#include "app/LeftoverHelperCleanup.h"
+#include "app/PanelControl.h"
 #include "app/Preferences.h"
+#include "app/StatusItemControl.h"
+#include "base/ConcurrentQueue.h"
 #include "base/Context.h"
 #include "base/Identity.h"
+#include "base/Weak.h"
 #include "control/ControllerFactory.h"
 #include "control/MusicAppController.h"
 #include "keys/MediaKeyTap.h"
@@ -12,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "routing/RoutingResolver.h"
+#include "ui/onboarding/OnboardingWindowController.h"
 #include "web/WebTabDetection.h"
 
 namespace tavlo {
@@ -29,6 +35,9 @@ constexpr const char* kAutoRoutingTo = "auto: routing to %{public}s (owner=%{pub
 constexpr const char* kAutoNothingResolved = "auto: nothing resolved";
 constexpr const char* kAutoLaunching = "auto: nothing playing, launching %{public}s";
 constexpr const char* kNoOwner = "none";
+constexpr const char* kTrustAtLaunch = "Accessibility permission at launch: %{bool}d";
+constexpr const char* kFirstLaunch = "First launch; showing onboarding";
+constexpr const char* kPermissionChanged = "Accessibility permission changed: %{bool}d";
 
 // A decision is reused this long, so a burst of presses costs one resolution.
 constexpr Duration kReuseWindow = std::chrono::seconds(2);
@@ -55,23 +64,132 @@ SessionFacts sessionFacts() {
 }
 }  // namespace
 
-std::shared_ptr<AppCoordinator> AppCoordinator::make() {
-    return std::make_shared<AppCoordinator>(Key{});
+std::shared_ptr<AppCoordinator> AppCoordinator::make(Parts parts) {
+    auto coordinator = std::make_shared<AppCoordinator>(Key{}, std::move(parts));
+    coordinator->routeReports();
+    return coordinator;
 }
 
-AppCoordinator::AppCoordinator(Key)
+AppCoordinator::AppCoordinator(Key, Parts parts)
     : tap_(std::make_shared<MediaKeyTap>()),
       permission_(std::make_shared<AccessibilityPermission>()),
+      parts_(std::move(parts)),
       commandQueue_(queueLabel(".commands")) {}
 
 AppCoordinator::~AppCoordinator() = default;
 
+void AppCoordinator::routeReports() {
+    auto self = shared_from_this();
+    reportRoutingOff = weakly(self, [](AppCoordinator& c, bool off) {
+        if (c.parts_.statusItem) {
+            c.parts_.statusItem->setRoutingOff(off);
+        }
+    });
+    reportPermissionWarning = weakly(self, [](AppCoordinator& c) { c.setPermissionWarning(true); });
+    reportState = weakly(self, [](AppCoordinator& c) { c.pushStateToPanel(); });
+}
+
 void AppCoordinator::start() {
-    tap_->setDelegate(weak_from_this());
-    if (permission_->isTrusted()) {
+    auto self = shared_from_this();
+    tap_->setDelegate(self);
+    if (parts_.statusItem) {
+        parts_.statusItem->setOnLeftClick(weakly(self, [](AppCoordinator& c, StatusBarButton& b) {
+            if (c.parts_.panel) {
+                c.parts_.panel->toggle(b);
+            }
+        }));
+    }
+    if (parts_.panel) {
+        parts_.panel->setOnSelectTarget(
+            weakly(self, [](AppCoordinator& c, const std::optional<std::string>& id) {
+                Preferences::setSelectedTargetAppID(
+                    id.value_or(std::string(Preferences::autoSentinel)));
+                c.updateActiveController();
+            }));
+    }
+    permission_->onChange =
+        weakly(self, [](AppCoordinator& c, bool trusted) { c.permissionChanged(trusted); });
+    permission_->onStaleTrustSuspected =
+        weakly(self, [](AppCoordinator& c) { c.pushStateToPanel(); });
+
+    if (Preferences::hasCompletedOnboarding()) {
+        permission_->promptIfNeeded();
+        log_.info(kTrustAtLaunch, permission_->isTrusted());
+        if (permission_->isTrusted()) {
+            startTap();
+        }
+    } else {
+        log_.info(kFirstLaunch);
+        if (permission_->isTrusted()) {
+            startTap();
+        }
+        std::weak_ptr<AppCoordinator> weak = self;
+        onboardingWindowController_ = OnboardingWindowController::make(
+            [weak] {
+                auto c = weak.lock();
+                return c ? c->onboardingGranted() : true;
+            },
+            weakly(self, [](AppCoordinator& c) { c.onboardingFinished(); }));
+        onboardingWindowController_->show();
+    }
+    permission_->startMonitoring();
+    setPermissionWarning(!permission_->isTrusted());
+    pushStateToPanel();
+    updateActiveController();
+    if (parts_.startUpdater) {
+        parts_.startUpdater();
+    }
+    if (std::optional<std::string> script = AdapterNowPlaying::scriptURL()) {
+        globalQueue(QualityOfService::utility).async([path = *script] {
+            LeftoverHelperCleanup::run(path);
+        });
+    }
+}
+
+void AppCoordinator::setPermissionWarning(bool warning) {
+    if (parts_.statusItem) {
+        parts_.statusItem->setPermissionWarning(warning);
+    }
+}
+
+void AppCoordinator::pushStateToPanel() {
+    if (!parts_.panel) {
+        return;
+    }
+    parts_.panel->setPermissionState(permission_->isTrusted(), tap_->isRunning(),
+                                     permission_->sawChangeWhileUntrusted());
+    parts_.panel->setSelection(currentTargetID_);
+}
+
+void AppCoordinator::permissionChanged(bool trusted) {
+    log_.info(kPermissionChanged, trusted);
+    setPermissionWarning(!trusted);
+    if (!trusted) {
+        tap_->stop();
+    } else {
         startTap();
     }
-    updateActiveController();
+    pushStateToPanel();
+}
+
+bool AppCoordinator::onboardingGranted() {
+    if (!tap_->isRunning()) {
+        startTap();
+    }
+    pushStateToPanel();
+    return tap_->isRunning();
+}
+
+void AppCoordinator::onboardingFinished() {
+    Preferences::setHasCompletedOnboarding(true);
+    if (permission_->isTrusted() && !tap_->isRunning()) {
+        startTap();
+    }
+    setPermissionWarning(!permission_->isTrusted());
+    pushStateToPanel();
+    // The window controller is on the stack of this call: it goes when that
+    // unwinds.
+    onboardingWindowController_.reset();
 }
 
 void AppCoordinator::startTap() {

@@ -19,12 +19,21 @@ namespace tavlo {
 class AccessibilityPermission;
 class MediaKeyTap;
 class MusicAppController;
+class OnboardingWindowController;
+class PanelControl;
+class StatusItemControl;
 struct TargetApp;
 
-// The spine of the application: it owns the media key tap and the Accessibility
-// monitor, decides for every media key whether it is swallowed and which
-// player gets which command, and carries the command to that player's
-// controller on a serial queue.
+// The spine of the application: it owns the media key tap, the Accessibility
+// monitor, the status item and the panel, and the onboarding window while
+// onboarding runs; it decides for every media key whether it is swallowed
+// and which player gets which command, and carries the command to that
+// player's controller on a serial queue.
+//
+// The tap runs while Accessibility is trusted: started at launch when
+// trusted, on a change to trusted, after the onboarding grant and at the end
+// of onboarding; stopped when trust is lost. Every callback it hands out
+// holds it weakly and does nothing once it is gone.
 //
 // Threads: start(), updateActiveController(), startTap() and every write of
 // currentTargetID() on the main thread; the key decision on the tap thread;
@@ -34,15 +43,31 @@ struct TargetApp;
 class AppCoordinator final : public MediaKeyTapDelegate,
                              public std::enable_shared_from_this<AppCoordinator> {
   public:
+    // What the coordinator connects besides the tap and the monitor. Each
+    // part may be absent (a test, a desktop without a status bar); the
+    // coordinator then skips it.
+    struct Parts {
+        std::shared_ptr<StatusItemControl> statusItem;
+        std::shared_ptr<PanelControl> panel;
+        // Touched once at start, so that the updater starts.
+        std::function<void()> startUpdater;
+    };
+
     // Creates the tap, the Accessibility monitor, the logger, the queue and the
-    // lock; touches nothing on the system.
-    static std::shared_ptr<AppCoordinator> make();
+    // lock, and routes the reports to the status item and the panel; touches
+    // nothing on the system.
+    static std::shared_ptr<AppCoordinator> make(Parts parts = {});
     ~AppCoordinator() override;
     AppCoordinator(const AppCoordinator&) = delete;
     AppCoordinator& operator=(const AppCoordinator&) = delete;
 
-    // Main thread, once: makes this the tap's delegate, starts the tap when
-    // Accessibility is trusted, and reads the routing mode.
+    // Main thread, once, in this order: makes this the tap's delegate; wires
+    // the status item's click, the panel's choice and the monitor's callbacks;
+    // on a first launch starts the tap when trusted and opens the onboarding
+    // window, otherwise may show the system's permission prompt and starts the
+    // tap when trusted; starts monitoring; pushes the warning and the state;
+    // reads the routing mode; touches the updater; and, without waiting, ends
+    // helper processes an earlier run left behind (on a utility queue).
     void start();
     // Main thread: re-reads the stored selection and switches the routing mode.
     void updateActiveController();
@@ -52,13 +77,21 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     // The pinned target's id, "auto" in automatic mode, none when routing is off.
     std::optional<std::string> currentTargetID() const;
 
-    // The reports. Set before start(); called on the main thread.
+    // The reports, routed to the status item and the panel by make(); a test
+    // may replace them before start(). Called on the main thread.
     // Whether the keys now pass through because the selection is unknown.
     std::function<void(bool routingOff)> reportRoutingOff;
     // The key tap failed to start.
     std::function<void()> reportPermissionWarning;
     // The tap's running state or the selection may have changed.
     std::function<void()> reportState;
+
+    // The onboarding window while onboarding runs; null otherwise.
+    const std::shared_ptr<OnboardingWindowController>& onboardingWindowController() const {
+        return onboardingWindowController_;
+    }
+    // Main thread: the panel's view of the permission and the selection.
+    void pushStateToPanel();
 
     MediaKeyTap& tap() { return *tap_; }
     AccessibilityPermission& permission() { return *permission_; }
@@ -72,12 +105,18 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     bool mediaKeyTap(MediaKeyTap& tap, MediaKey key, bool isKeyDown, bool isRepeat) override;
 
     struct Key {};
-    explicit AppCoordinator(Key);
+    AppCoordinator(Key, Parts parts);
 
   private:
     // Benchmarks time autoController() through it, off the command queue
     // while no key is pending.
     friend class AutoRoutingProbe;
+
+    void routeReports();
+    void permissionChanged(bool trusted);
+    bool onboardingGranted();
+    void onboardingFinished();
+    void setPermissionWarning(bool warning);
 
     void commandJob(bool automatic, const std::shared_ptr<MusicAppController>& controller,
                     MediaKey key);
@@ -98,6 +137,8 @@ class AppCoordinator final : public MediaKeyTapDelegate,
 
     std::shared_ptr<MediaKeyTap> tap_;
     std::shared_ptr<AccessibilityPermission> permission_;
+    Parts parts_;
+    std::shared_ptr<OnboardingWindowController> onboardingWindowController_;
     Logger log_{"coordinator"};
     SerialQueue commandQueue_;
 

@@ -18,7 +18,8 @@ const char* toString(LogLevel level) {
     return "info";
 }
 
-std::string renderLogFormat(std::string_view format, const std::vector<LogArgument>& args) {
+std::string renderLogFormat(std::string_view format, const std::vector<LogArgument>& args,
+                            std::vector<LogPrivateSpan>* privateSpans) {
     std::string out;
     out.reserve(format.size() + 16);
     std::size_t next = 0;
@@ -56,6 +57,7 @@ std::string renderLogFormat(std::string_view format, const std::vector<LogArgume
         }
         char conversion = format[j];
         const LogArgument* arg = take();
+        const std::size_t start = out.size();
         if (arg == nullptr) {
             out.append("<?>");
         } else if (conversion == 's') {
@@ -83,6 +85,10 @@ std::string renderLogFormat(std::string_view format, const std::vector<LogArgume
         } else {
             out.append("<?>");
         }
+        bool isPrivate = annotation == "private" || (conversion == 's' && annotation != "public");
+        if (privateSpans != nullptr && isPrivate && out.size() > start) {
+            privateSpans->push_back(LogPrivateSpan{start, out.size() - start});
+        }
         i = j;
     }
     return out;
@@ -102,7 +108,7 @@ void Logger::emit(LogLevel level, std::string_view format, std::vector<LogArgume
     record.subsystem = std::string(kAppIdentifier);
     record.category = category_;
     record.level = level;
-    record.message = renderLogFormat(format, args);
+    record.message = renderLogFormat(format, args, &record.privateSpans);
     record.thread = Runtime::currentThreadName();
     record.source = Runtime::currentSource();
     router.write(record);

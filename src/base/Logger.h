@@ -17,7 +17,10 @@ using LogArgument = std::variant<std::string_view, std::int64_t, bool>;
 // Renders a unified-log format text: %{public}s and %s take text, %{bool}d a
 // Boolean ("true" or "false"), %d and %ld whole numbers, %% a percent sign.
 // A missing or mismatched argument renders as "<?>" rather than failing.
-std::string renderLogFormat(std::string_view format, const std::vector<LogArgument>& args);
+// `privateSpans`, when given, receives where the private values went (see
+// LogRecord).
+std::string renderLogFormat(std::string_view format, const std::vector<LogArgument>& args,
+                            std::vector<LogPrivateSpan>* privateSpans = nullptr);
 
 // A logger for one category of the application's subsystem. Cheap to copy;
 // safe to use from any thread. Lines go to the installed context's sinks.

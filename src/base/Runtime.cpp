@@ -1,10 +1,10 @@
 #include "base/Runtime.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+
+#include "base/ThreadName.h"
 
 namespace tavlo {
 
@@ -24,12 +24,6 @@ struct SourceBinding {
     std::uint64_t handedOut = 0;
 };
 thread_local SourceBinding tlsSource;
-
-void nameThisThread(const std::string& name) {
-    // The platform keeps 15 characters; the full name stays in the binding.
-    std::string shortName = name.size() > 15 ? name.substr(name.size() - 15) : name;
-    pthread_setname_np(pthread_self(), shortName.c_str());
-}
 
 }  // namespace
 
@@ -125,11 +119,23 @@ Runtime::Waiter& Runtime::self() {
 }
 
 void Runtime::postMain(Task task) {
-    auto lk = lock();
-    mainTasks_.push_back(std::move(task));
-    if (mainWaiter_->pumpsMain) {
-        wake(*mainWaiter_);
+    std::shared_ptr<const Task> observer;
+    {
+        auto lk = lock();
+        mainTasks_.push_back(std::move(task));
+        if (mainWaiter_->pumpsMain) {
+            wake(*mainWaiter_);
+        }
+        observer = mainQueueObserver_;
     }
+    if (observer) {
+        (*observer)();
+    }
+}
+
+void Runtime::setMainQueueObserver(Task observer) {
+    auto lk = lock();
+    mainQueueObserver_ = observer ? std::make_shared<const Task>(std::move(observer)) : nullptr;
 }
 
 std::uint64_t Runtime::schedule(TimePoint when, Task action) {
@@ -400,7 +406,7 @@ std::thread Runtime::spawn(std::string name, QualityOfService qos, Task body) {
         }
     }
     return std::thread([this, raw, name = std::move(name), body = std::move(body)]() mutable {
-        nameThisThread(name);
+        setCurrentThreadName(name);
         tlsBinding = ThreadBinding{this, raw, name};
         tlsSource = SourceBinding{};
         body();
@@ -420,7 +426,7 @@ void Runtime::adopt(std::thread thread) {
 }
 
 void Runtime::timerThreadBody() {
-    nameThisThread("timers");
+    setCurrentThreadName("timers");
     auto lk = lock();
     while (!stopping_) {
         if (timed_.empty()) {

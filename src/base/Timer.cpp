@@ -5,6 +5,17 @@
 
 namespace tavlo {
 
+namespace {
+// The context's firing observer.
+struct TimerFiringObserver {
+    std::function<void(const Timer&)> observer;
+};
+}  // namespace
+
+void Timer::setFiringObserver(std::function<void(const Timer&)> observer) {
+    Context::current().get<TimerFiringObserver>().observer = std::move(observer);
+}
+
 std::shared_ptr<Timer> Timer::scheduled(Duration interval, Duration tolerance, Repeats repeats,
                                         std::function<void()> fire) {
     auto timer = std::make_shared<Timer>(Key{}, interval, tolerance, repeats, std::move(fire));
@@ -50,6 +61,9 @@ void Timer::fired() {
     }
     // The callback may invalidate or release the timer.
     auto keep = shared_from_this();
+    if (const auto& observer = Context::current().get<TimerFiringObserver>().observer) {
+        observer(*this);
+    }
     fire_();
 }
 

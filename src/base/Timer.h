@@ -32,6 +32,11 @@ class Timer : public std::enable_shared_from_this<Timer> {
     // When the timer fires next, while it is valid.
     TimePoint fireDate() const { return fireDate_; }
 
+    // Called on the main thread with every timer of the installed context
+    // just before it fires; none removes it. For tests that watch what runs
+    // while the application idles.
+    static void setFiringObserver(std::function<void(const Timer&)> observer);
+
     struct Key {};
     Timer(Key, Duration interval, Duration tolerance, Repeats repeats, std::function<void()> fire);
 

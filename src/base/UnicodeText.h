@@ -7,14 +7,20 @@
 
 namespace tavlo {
 
-// Text operations on UTF-8 that follow the Unicode rules closely enough for
-// titles and host names, without a Unicode library. A byte that is not part
-// of a well-formed sequence counts as one character of its own (U+FFFD) and is
-// kept as it is. Pure; safe from any thread.
+// Text operations on UTF-8 after the Unicode rules, through ICU, for titles
+// and host names. A byte that is not part of a well-formed sequence counts as
+// one character of its own (U+FFFD) and is kept as it is. Pure; safe from any
+// thread.
 
-// Lower case for ASCII, Latin-1, Latin Extended-A and Additional, Greek,
-// Cyrillic, Armenian and full-width Latin; other characters are unchanged.
+// The full lower case, not tailored to a language: every script, characters
+// whose lower case is longer ("İ" gives "i" and a combining dot above), and a
+// capital sigma that ends a word becomes "ς".
 std::string lowercased(std::string_view text);
+
+// The canonical composition (NFC): texts that are canonically equivalent,
+// such as a precomposed accented letter and the letter followed by its
+// combining accent, give the same bytes.
+std::string composed(std::string_view text);
 
 // The pieces between runs of white space and line breaks (the Unicode
 // White_Space characters: spaces, tabs, CR, LF, NEL, no-break and ideographic
@@ -22,9 +28,8 @@ std::string lowercased(std::string_view text);
 std::vector<std::string_view> splitAtWhitespace(std::string_view text);
 
 // The number of user-perceived characters: extended grapheme clusters after
-// the default segmentation rules (CR LF, controls, Hangul syllables, combining
-// marks and spacing marks, zero-width joiner emoji sequences, variation
-// selectors, emoji modifiers and tags, regional-indicator pairs).
+// the default segmentation rules (CR LF, combining and spacing marks, Hangul
+// syllables, emoji sequences, regional-indicator pairs ...).
 std::size_t graphemeCount(std::string_view text);
 
 // The text with every byte that is not part of a well-formed sequence replaced

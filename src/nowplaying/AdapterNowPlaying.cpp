@@ -8,10 +8,10 @@
 #include "base/Context.h"
 #include "base/Identity.h"
 #include "base/MainQueue.h"
-#include "base/Semaphore.h"
 #include "base/SerialQueue.h"
 #include "nowplaying/AdapterStreamParser.h"
 #include "platform/ApplicationShell.h"
+#include "platform/CollectedRun.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Platform.h"
 #include "platform/ProcessLauncher.h"
@@ -97,43 +97,23 @@ std::vector<std::string> getCommand(bool noArtwork) {
 
 // Runs a one-shot helper and returns its standard output once the child has
 // ended and closed it; none (logged) when the launch fails or `limit` passes
-// first, in which case the child is terminated. The output is collected as it
-// arrives, so a large one cannot fill the pipe and stall the child.
+// first, in which case the child is terminated.
 std::optional<std::string> runToEnd(LaunchRequest request, Duration limit, const Logger& log,
                                     const char* launchFailedText, const char* timedOutText) {
-    struct Collected {
-        std::mutex mutex;
-        std::string bytes;
-    };
-    auto collected = std::make_shared<Collected>();
-    auto closed = std::make_shared<Semaphore>(0);
-    auto ended = std::make_shared<Semaphore>(0);
     request.standardOutput = OutputMode::pipe;
     request.standardError = OutputMode::nullDevice;
-    request.onOutput = [collected, closed](std::string_view chunk) {
-        if (chunk.empty()) {
-            closed->signal();
-            return;
-        }
-        std::lock_guard<std::mutex> guard(collected->mutex);
-        collected->bytes.append(chunk);
-    };
-    request.onTermination = [ended](const ProcessExit&) { ended->signal(); };
-
-    TimePoint deadline = now() + limit;
-    std::string error;
-    auto child = platform().processes->launch(request, error);
-    if (!child) {
-        log.info(launchFailedText, error);
-        return std::nullopt;
+    CollectedRun run = CollectedRun::run(*platform().processes, std::move(request), limit);
+    switch (run.outcome) {
+        case CollectedRun::Outcome::launchFailed:
+            log.info(launchFailedText, run.launchError);
+            return std::nullopt;
+        case CollectedRun::Outcome::timedOut:
+            log.info(timedOutText);
+            return std::nullopt;
+        case CollectedRun::Outcome::ended:
+            break;
     }
-    if (!ended->waitUntil(deadline) || !closed->waitUntil(deadline)) {
-        child->terminate();
-        log.info(timedOutText);
-        return std::nullopt;
-    }
-    std::lock_guard<std::mutex> guard(collected->mutex);
-    return std::move(collected->bytes);
+    return std::move(run.output);
 }
 
 std::optional<AdapterNowPlayingSnapshot> readingFrom(const std::optional<std::string>& output) {

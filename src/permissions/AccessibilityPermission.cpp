@@ -10,6 +10,7 @@
 #include "base/Weak.h"
 #include "platform/AccessibilityService.h"
 #include "platform/ApplicationShell.h"
+#include "platform/CollectedRun.h"
 #include "platform/Platform.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Workspace.h"
@@ -30,6 +31,8 @@ constexpr std::string_view kNoBundleLocation =
 constexpr const char* kTccutil = "/usr/bin/tccutil";
 constexpr const char* kTccutilReset = "reset";
 constexpr const char* kTccutilService = "Accessibility";
+// A tccutil that has not ended by then is terminated; the page opens anyway.
+constexpr Duration kTccutilLimit = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -150,10 +153,7 @@ void AccessibilityPermission::resetAndReopenSettings() {
         request.arguments = {kTccutilReset, kTccutilService, bundleID};
         request.standardOutput = OutputMode::nullDevice;
         request.standardError = OutputMode::nullDevice;
-        std::string error;
-        if (auto child = launcher->launch(request, error)) {
-            child->waitUntilExit();
-        }
+        CollectedRun::run(*launcher, std::move(request), kTccutilLimit);
         MainQueue::shared().async([] { openSystemSettings(); });
     });
 }

@@ -65,7 +65,8 @@ class AccessibilityPermission : public std::enable_shared_from_this<Accessibilit
     // when the new instance could not be started.
     static void relaunch();
     // Clears this application's Accessibility record with tccutil (off the
-    // main thread, failures ignored), then reopens the settings page.
+    // main thread, failures ignored, a tool still running after 10 s
+    // terminated), then reopens the settings page.
     static void resetAndReopenSettings();
 
   private:

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Image.h"
 #include "platform/RunningApplication.h"
 
 namespace tavlo {
@@ -37,6 +39,9 @@ class Workspace {
     // unspecified thread with whether the launch succeeded.
     virtual void openApplication(const std::string& appURL, const OpenConfiguration& configuration,
                                  std::function<void(bool launched)> completion) = 0;
+    // The icon the system shows for the file or application at `path`; none
+    // when it has none to give.
+    virtual std::shared_ptr<const Image> iconForFile(const std::string& path) = 0;
 };
 
 }  // namespace tavlo

@@ -24,7 +24,9 @@ std::string_view WebSessionOwnership::name() const {
 }
 
 std::optional<std::string> WebSessionOwnership::normalized(std::string_view text) {
-    std::string lower = lowercased(text);
+    // Composed after lower-casing, which can leave marks out of canonical
+    // order, so that equivalent spellings compare as equal bytes.
+    std::string lower = composed(lowercased(text));
     std::string joined;
     joined.reserve(lower.size());
     for (std::string_view piece : splitAtWhitespace(lower)) {

@@ -324,7 +324,8 @@ TEST_F(AppCoordinatorTest, StartReportsTheTapThenTheRoutingModeWithItsLogLines) 
               (std::vector<std::string>{"state: tap running, target none", "routing off false",
                                         "state: tap running, target tidal"}));
     EXPECT_EQ(logs().messages("coordinator"),
-              (std::vector<std::string>{"Event tap running", "Routing media keys to TIDAL"}));
+              (std::vector<std::string>{"First launch; showing onboarding", "Event tap running",
+                                        "Routing media keys to TIDAL"}));
     EXPECT_EQ(coordinator->currentTargetID(), "tidal");
 
     select("winamp");
@@ -447,7 +448,8 @@ TEST_F(AppCoordinatorTest, TapRefusedAtStartIsReportedBeforeTheRoutingMode) {
                                  "permission warning", "state: tap not running, target none",
                                  "routing off false", "state: tap not running, target tidal"}));
     EXPECT_EQ(logs().messages("coordinator"),
-              (std::vector<std::string>{"Event tap creation failed; treating as missing permission",
+              (std::vector<std::string>{"First launch; showing onboarding",
+                                        "Event tap creation failed; treating as missing permission",
                                         "Routing media keys to TIDAL"}));
 }
 

@@ -63,7 +63,8 @@ TEST_F(AppDelegateTest, MakesTheCoordinatorAndStartsItWhenLaunchingHasFinished) 
     EXPECT_EQ(mac->eventTaps().taps().size(), 1u);
     EXPECT_EQ(coordinator.currentTargetID(), "tidal");
     EXPECT_EQ(logs().messages("coordinator"),
-              (std::vector<std::string>{"Event tap running", "Routing media keys to TIDAL"}));
+              (std::vector<std::string>{"First launch; showing onboarding", "Event tap running",
+                                        "Routing media keys to TIDAL"}));
 
     // The started coordinator is the tap's delegate: a key reaches TIDAL.
     auto& taps = mac->eventTaps();

@@ -100,5 +100,24 @@ TEST(ParseJson, LongStringsParseAsTheLibraryParsesThem) {
     }
 }
 
+TEST(JsonNestingDepth, CountsBracketsOutsideStrings) {
+    struct Case {
+        std::string text;
+        std::size_t depth;
+    };
+    const std::vector<Case> cases = {
+        {"42", 0},
+        {"\"[{[{\"", 0},
+        {"[]", 1},
+        {"{\"a\": [1, {\"b\": []}], \"c\": {}}", 4},
+        {"[[], [], []]", 2},
+        {"{\"k\\\"[\": \"\\\\\", \"v\": [[]]}", 3},
+        {std::string(100000, '[') + std::string(100000, ']'), 100000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(jsonNestingDepth(c.text), c.depth) << c.text.substr(0, 40);
+    }
+}
+
 }  // namespace
 }  // namespace tavlo

@@ -77,6 +77,52 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(caseInfo.param.name);
     });
 
+struct PrivacyCase {
+    const char* name;
+    std::string format;
+    std::vector<LogArgument> args;
+    std::vector<LogPrivateSpan> expected;
+};
+
+void PrintTo(const PrivacyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RenderLogPrivacy : public ::testing::TestWithParam<PrivacyCase> {};
+
+// The unified log hides dynamic text unless it is marked public, and shows
+// numbers unless they are marked private; the spans say where those values are.
+TEST_P(RenderLogPrivacy, MarksWherePrivateValuesWent) {
+    const PrivacyCase& c = GetParam();
+    std::vector<LogPrivateSpan> spans;
+    renderLogFormat(c.format, c.args, &spans);
+    EXPECT_EQ(spans, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderLogPrivacy,
+    ::testing::Values(
+        PrivacyCase{"PublicTextIsPublic", "to %{public}s", {"Spotify"}, {}},
+        PrivacyCase{"PlainTextIsPrivate", "title %s!", {"Song"}, {{6, 4}}},
+        PrivacyCase{
+            "NumbersArePublic", "%d %ld %{bool}d", {std::int64_t{1}, std::int64_t{2}, true}, {}},
+        PrivacyCase{"MarkedNumberIsPrivate", "pid %{private}d", {std::int64_t{4242}}, {{4, 4}}},
+        PrivacyCase{
+            "SeveralInOrder", "%s and %{public}s and %s", {"ab", "cd", "efg"}, {{0, 2}, {14, 3}}},
+        PrivacyCase{"EmptyPrivateTextLeavesNoSpan", "[%s]", {""}, {}},
+        PrivacyCase{"PlaceholderOfMissingPrivateTextIsPrivate", "x %s", {}, {{2, 3}}}),
+    [](const ::testing::TestParamInfo<PrivacyCase>& caseInfo) {
+        return std::string(caseInfo.param.name);
+    });
+
+TEST(LoggerArguments, RecordsCarryThePrivateSpans) {
+    ScopedContext context;
+    Logger("test").info("%{public}s plays %s", "Music", "Song");
+    auto records = context->log().memory().records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].privateSpans, (std::vector<LogPrivateSpan>{{12, 4}}));
+}
+
 TEST(LoggerArguments, EveryArgumentKindReachesTheRenderer) {
     ScopedContext context;
     MemoryLogSink& logs = context->log().memory();

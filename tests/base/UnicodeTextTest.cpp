@@ -23,6 +23,8 @@ const CountCase kCountCases[] = {
     {"e\u0301\u0302\u0323x", 2, "several marks on one letter"},
     {"\u0301a", 2, "a mark at the start stands alone"},
     {"\u00E9", 1, "precomposed"},
+    {"o\u031B\u0300", 1, "Vietnamese letter with two combining marks"},
+    {"\U0001F469\U0001F3FD\u200D\U0001F4BB", 1, "ZWJ sequence with a skin tone"},
     {"\u0915\u093F", 1, "Devanagari consonant and vowel sign"},
     {"\u0E01\u0E33", 1, "Thai consonant and spacing mark"},
     {"\U0001F469\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", 1, "family ZWJ sequence"},
@@ -71,6 +73,59 @@ TEST(UnicodeText, LowercasedCoversCommonScripts) {
               "a\xFF"
               "b");
 }
+
+struct TextCase {
+    const char* text;
+    const char* expected;
+    const char* what;
+};
+
+class FullLowerCase : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(FullLowerCase, LowerCasesEveryScript) {
+    EXPECT_EQ(lowercased(GetParam().text), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnicodeText, FullLowerCase,
+    ::testing::ValuesIn(std::vector<TextCase>{
+        {"\u01A0N GI\u1EDCI", "\u01A1n gi\u1EDDi", "Vietnamese horn letters"},
+        {"\u0110\u00C0 N\u1EB4NG", "\u0111\u00E0 n\u1EB5ng", "Vietnamese stroke and tone marks"},
+        {"\u0218TEFAN \u021AEPE\u0218", "\u0219tefan \u021Bepe\u0219", "Romanian comma below"},
+        {"STRA\u00DFE \u1E9E", "stra\u00DFe \u00DF", "German sharp s stays; capital becomes it"},
+        {"\u039F\u0394\u039F\u03A3 \u03A3\u039F\u03A6\u039F\u03A3",
+         "\u03BF\u03B4\u03BF\u03C2 \u03C3\u03BF\u03C6\u03BF\u03C2",
+         "Greek capital sigma: final at a word's end"},
+        {"\u0130STANBUL I", "i\u0307stanbul i", "dotted capital I, not tailored to Turkish"},
+        {"\u01C4 \u0187 \u0243", "\u01C6 \u0188 \u0180", "Latin Extended-B"},
+        {"\u10A0\u10A1", "\u2D00\u2D01", "Georgian"},
+        {"\U00010400", "\U00010428", "Deseret, beyond the basic plane"},
+        {"A\xFF"
+         "B\xC3",
+         "a\xFF"
+         "b\xC3",
+         "ill-formed bytes kept as they were"},
+    }));
+
+class CanonicalComposition : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CanonicalComposition, GivesEquivalentTextsTheSameBytes) {
+    EXPECT_EQ(composed(GetParam().text), GetParam().expected) << GetParam().what;
+    EXPECT_EQ(composed(GetParam().expected), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(UnicodeText, CanonicalComposition,
+                         ::testing::ValuesIn(std::vector<TextCase>{
+                             {"e\u0301", "\u00E9", "letter and combining acute"},
+                             {"o\u031B\u0300", "\u1EDD", "Vietnamese horn and grave"},
+                             {"q\u0307\u0323", "q\u0323\u0307", "marks put in canonical order"},
+                             {"S\u0326", "\u0218", "Romanian comma below"},
+                             {"\u1100\u1161", "\uAC00", "conjoining jamo become a syllable"},
+                             {"\u212B", "\u00C5", "the Angstrom sign is the letter"},
+                             {"abc", "abc", "ASCII unchanged"},
+                             {"e\xFF\u0301", "e\xFF\u0301",
+                              "an ill-formed byte between stays between"},
+                         }));
 
 TEST(UnicodeText, SplitAtWhitespaceDropsEmptyPieces) {
     using Pieces = std::vector<std::string_view>;

@@ -72,8 +72,9 @@ TEST_F(KeystrokeControllerTest, PlayerThatDoesNotRunGetsNothingAndOneLine) {
     mac->workspace().install("com.tidal.desktop", "TIDAL");
     controllerFor("tidal").nextTrack();
     EXPECT_TRUE(mac->keyEvents().posted().empty());
-    EXPECT_EQ(logs().messages("keystrokes"),
-              (std::vector<std::string>{"TIDAL not running; ignoring key"}));
+    EXPECT_EQ(levelledLines("keystrokes"),
+              (std::vector<std::pair<LogLevel, std::string>>{
+                  {LogLevel::info, "TIDAL not running; ignoring key"}}));
 }
 
 TEST_F(KeystrokeControllerTest, PlayerThatQuitAfterTheControllerWasMadeGetsNothing) {

@@ -33,7 +33,8 @@ class ScriptingBridgeControllerTest : public SimFixture {
             {AutomationStatus::notDetermined, SimAppleEventConsent::kUndecided},
             {AutomationStatus::notRunning, SimAppleEventConsent::kNotRunning},
         };
-        mac->consent().setAnswer(kSpotify, codes.at(status));
+        mac->consent().setAnswer(kSpotify, codes.at(status),
+                                 SimAppleEventConsent::WhenNotRunning::sameAnswer);
         AutomationPermission::refreshStatus(kSpotify);
         rt().runUntilIdle();
         ASSERT_EQ(AutomationPermission::cachedStatus(kSpotify), status);
@@ -42,12 +43,17 @@ class ScriptingBridgeControllerTest : public SimFixture {
     ScriptingBridgeController spotify{*TargetAppRegistry::app("spotify")};
 };
 
+using Line = std::pair<LogLevel, std::string>;
+
 struct AutomationCase {
     const char* name;
     std::optional<AutomationStatus> cached;
     bool sent;
     std::optional<AutomationStatus> cachedAfter;
-    std::string line;
+    Line line;
+    // The system's answer when nothing is cached.
+    std::optional<std::int32_t> uncachedAnswer = std::nullopt;
+    bool running = true;
 };
 
 class SpotifyAutomation : public ScriptingBridgeControllerTest,
@@ -55,9 +61,14 @@ class SpotifyAutomation : public ScriptingBridgeControllerTest,
 
 TEST_P(SpotifyAutomation, CachedConsentGatesTheSendAndOnlyGrantedSurvivesIt) {
     const AutomationCase& c = GetParam();
-    mac->workspace().launch(kSpotify, "Spotify");
+    if (c.running) {
+        mac->workspace().launch(kSpotify, "Spotify");
+    }
     if (c.cached) {
         cacheStatus(*c.cached);
+    }
+    if (c.uncachedAnswer) {
+        mac->consent().setAnswer(kSpotify, *c.uncachedAnswer);
     }
     spotify.playPause();
 
@@ -67,21 +78,50 @@ TEST_P(SpotifyAutomation, CachedConsentGatesTheSendAndOnlyGrantedSurvivesIt) {
     }
     EXPECT_EQ(mac->scriptingBridge().received(), expected);
     EXPECT_EQ(AutomationPermission::cachedStatus(kSpotify), c.cachedAfter);
-    EXPECT_EQ(logs().messages("scripting-bridge"), (std::vector<std::string>{c.line}));
+    EXPECT_EQ(levelledLines("scripting-bridge"), (std::vector<Line>{c.line}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, SpotifyAutomation,
     ::testing::Values(
-        AutomationCase{"Denied", AutomationStatus::denied, false, AutomationStatus::denied,
-                       "Automation denied for Spotify; skipping send"},
-        AutomationCase{"Granted", AutomationStatus::granted, true, AutomationStatus::granted,
-                       "Sent command to Spotify"},
-        AutomationCase{"None", std::nullopt, true, std::nullopt, "Sent command to Spotify"},
-        AutomationCase{"NotDetermined", AutomationStatus::notDetermined, true, std::nullopt,
-                       "Sent command to Spotify"},
-        AutomationCase{"NotRunning", AutomationStatus::notRunning, true, std::nullopt,
-                       "Sent command to Spotify"}),
+        AutomationCase{"Denied",
+                       AutomationStatus::denied,
+                       false,
+                       AutomationStatus::denied,
+                       {LogLevel::info, "Automation denied for Spotify; skipping send"}},
+        AutomationCase{"Granted",
+                       AutomationStatus::granted,
+                       true,
+                       AutomationStatus::granted,
+                       {LogLevel::info, "Sent command to Spotify"}},
+        AutomationCase{
+            "None", std::nullopt, true, std::nullopt, {LogLevel::info, "Sent command to Spotify"}},
+        AutomationCase{"DeniedNotCached",
+                       std::nullopt,
+                       false,
+                       std::nullopt,
+                       {LogLevel::error,
+                        "Apple Event to Spotify failed: Not authorized to send Apple events to "
+                        "Spotify."},
+                       SimAppleEventConsent::kDenied},
+        AutomationCase{"NotDetermined",
+                       AutomationStatus::notDetermined,
+                       true,
+                       std::nullopt,
+                       {LogLevel::info, "Sent command to Spotify"}},
+        AutomationCase{"NotRunning",
+                       AutomationStatus::notRunning,
+                       true,
+                       std::nullopt,
+                       {LogLevel::info, "Sent command to Spotify"}},
+        // Whether the player runs is asked before the consent cache.
+        AutomationCase{"DeniedAndNotRunning",
+                       AutomationStatus::denied,
+                       false,
+                       AutomationStatus::denied,
+                       {LogLevel::info, "Spotify not running; ignoring key"},
+                       std::nullopt,
+                       false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ScriptingBridgeControllerTest, CommandsSendTheirSelectors) {
@@ -100,8 +140,8 @@ TEST_F(ScriptingBridgeControllerTest, PlayerThatDoesNotRunIsNeitherSentToNorLaun
     spotify.nextTrack();
     EXPECT_TRUE(mac->scriptingBridge().received().empty());
     EXPECT_FALSE(mac->workspace().isRunning(kSpotify));
-    EXPECT_EQ(logs().messages("scripting-bridge"),
-              (std::vector<std::string>{"Spotify not running; ignoring key"}));
+    EXPECT_EQ(levelledLines("scripting-bridge"),
+              (std::vector<Line>{{LogLevel::info, "Spotify not running; ignoring key"}}));
 }
 
 TEST_F(ScriptingBridgeControllerTest, SelectorThePlayerDoesNotAnswerIsNotSent) {
@@ -117,8 +157,9 @@ TEST_F(ScriptingBridgeControllerTest, FailedEventIsLoggedWithItsDescription) {
     mac->scriptingBridge().failEvents(kSpotify, "previousTrack", "Connection is invalid.");
     spotify.previousTrack();
     EXPECT_EQ(mac->scriptingBridge().received().size(), 1u);
-    EXPECT_EQ(logs().messages("scripting-bridge"),
-              (std::vector<std::string>{"Apple Event to Spotify failed: Connection is invalid."}));
+    EXPECT_EQ(levelledLines("scripting-bridge"),
+              (std::vector<Line>{
+                  {LogLevel::error, "Apple Event to Spotify failed: Connection is invalid."}}));
 }
 
 TEST_F(ScriptingBridgeControllerTest, ScriptingObjectThatCannotBeMadeSendsNothing) {
@@ -127,8 +168,9 @@ TEST_F(ScriptingBridgeControllerTest, ScriptingObjectThatCannotBeMadeSendsNothin
     cacheStatus(AutomationStatus::notDetermined);
     spotify.playPause();
     EXPECT_TRUE(mac->scriptingBridge().received().empty());
-    EXPECT_EQ(logs().messages("scripting-bridge"),
-              (std::vector<std::string>{"SBApplication init failed for com.spotify.client"}));
+    EXPECT_EQ(
+        levelledLines("scripting-bridge"),
+        (std::vector<Line>{{LogLevel::error, "SBApplication init failed for com.spotify.client"}}));
     EXPECT_EQ(AutomationPermission::cachedStatus(kSpotify), AutomationStatus::notDetermined);
 }
 

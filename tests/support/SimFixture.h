@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Context.h"
 #include "base/LogRouter.h"
@@ -20,6 +23,16 @@ class SimFixture : public ::testing::Test {
 
     Runtime& rt() { return context->runtime(); }
     MemoryLogSink& logs() { return context->log().memory(); }
+    // The lines of one category with their levels, in the order written.
+    std::vector<std::pair<LogLevel, std::string>> levelledLines(const std::string& category) {
+        std::vector<std::pair<LogLevel, std::string>> lines;
+        for (const auto& record : logs().records()) {
+            if (record.category == category) {
+                lines.emplace_back(record.level, record.message);
+            }
+        }
+        return lines;
+    }
     double elapsed() const { return toSeconds(now() - start); }
 
     ScopedContext context{Runtime::Mode::virtualTime};

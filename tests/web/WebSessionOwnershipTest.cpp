@@ -92,6 +92,40 @@ TEST(WebSessionOwnership, TitleMatchIgnoresCaseAndRunsOfSpaceOnBothSides) {
     EXPECT_FALSE(WebSessionOwnership::titleMatches("Blue", "Blue Monday"));
 }
 
+struct TitleCase {
+    const char* name;
+    const char* tab;
+    const char* session;
+    bool matches;
+};
+
+class TitleMatch : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleMatch, FollowsFullLowerCaseAndCanonicalEquivalence) {
+    EXPECT_EQ(WebSessionOwnership::titleMatches(GetParam().tab, GetParam().session),
+              GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unicode, TitleMatch,
+    ::testing::Values(
+        TitleCase{"Vietnamese", "\u01A1n gi\u1EDDi - YouTube", "\u01A0N GI\u1EDCI", true},
+        TitleCase{"RomanianCommaBelow", "\u0219i \u021Bara mea", "\u0218I \u021AARA", true},
+        TitleCase{"RomanianCedillaIsAnotherLetter", "\u015Fi \u0163ara", "\u0218I \u021AARA",
+                  false},
+        TitleCase{"CapitalSharpS", "stra\u00DFe der lieder", "STRA\u1E9EE", true},
+        TitleCase{"SharpSIsNotDoubleS", "stra\u00DFe", "STRASSE", false},
+        TitleCase{"GreekFinalSigma", "\u03BF\u03B4\u03BF\u03C2 live", "\u039F\u0394\u039F\u03A3",
+                  true},
+        TitleCase{"DottedCapitalI", "i\u0307stanbul", "\u0130STANBUL", true},
+        TitleCase{"DecomposedTabPrecomposedSession", "Cafe\u0301 del Mar", "CAF\u00C9 DEL", true},
+        TitleCase{"PrecomposedTabDecomposedSession", "caf\u00E9 del mar", "CAFE\u0301 DEL", true},
+        TitleCase{"DecomposedCapitalSession", "\u1EDD\u1EDD\u1EDD\u1EDD",
+                  "O\u031B\u0300O\u031B\u0300O\u031B\u0300O\u031B\u0300", true},
+        TitleCase{"MarksInAnotherCanonicalOrder", "q\u0323\u0307 song", "Q\u0307\u0323 SONG", true},
+        TitleCase{"AccentIsNotTheBareLetter", "cafe del mar", "caf\u00E9 del", false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(WebSessionOwnership, TitlesOfThreeCharactersOrFewerMatchNothing) {
     EXPECT_FALSE(WebSessionOwnership::titleMatches("abc", "abc"));
     EXPECT_FALSE(WebSessionOwnership::titleMatches(" a b ", "a b"));  // "a b" is three

@@ -1,6 +1,13 @@
 // runOsascript against stand-ins for osascript: real processes, real time.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
 
 #include "base/Context.h"
 #include "base/LogRouter.h"
@@ -8,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/posix/PosixProcessLauncher.h"
 #include "support/FixtureFile.h"
+#include "support/TemporaryFolder.h"
 #include "web/WebPlayerController.h"
 #include "web/WebTabScanner.h"
 
@@ -15,6 +23,45 @@ namespace tavlo {
 namespace {
 
 constexpr Duration kLimit = std::chrono::seconds(10);
+
+// Where process/exits-leaving-grandchild.sh reports the process it leaves
+// behind: a FIFO this test holds open both ways, so the report never waits for
+// a reader and reading it waits for nothing but the report. end() kills the
+// reported process.
+class LeftBehindProcess {
+  public:
+    LeftBehindProcess() : path_(folder_.path("grandchild.pid")) {
+        if (::mkfifo(path_.c_str(), 0600) != 0) {
+            ADD_FAILURE() << "cannot make " << path_;
+        }
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        ::setenv(kVariable, path_.c_str(), 1);
+    }
+    ~LeftBehindProcess() {
+        ::unsetenv(kVariable);
+        ::close(fd_);
+    }
+    LeftBehindProcess(const LeftBehindProcess&) = delete;
+    LeftBehindProcess& operator=(const LeftBehindProcess&) = delete;
+
+    // Waits for the report, then ends the process it names.
+    void end() {
+        std::string line;
+        char c = 0;
+        while (::read(fd_, &c, 1) == 1 && c != '\n') {
+            line.push_back(c);
+        }
+        pid_t pid = static_cast<pid_t>(std::stol(line));
+        ASSERT_GT(pid, 1);
+        ::kill(pid, SIGKILL);
+    }
+
+  private:
+    static constexpr const char* kVariable = "TAVLO_GRANDCHILD_PID_FILE";
+    TemporaryFolder folder_;
+    std::string path_;
+    int fd_ = -1;
+};
 
 class WebTabScannerProcessTest : public ::testing::Test {
   protected:
@@ -64,6 +111,16 @@ TEST_F(WebTabScannerProcessTest, AnErrorComesBackWithItsStatusAndText) {
 TEST_F(WebTabScannerProcessTest, AToolThatNeverEndsIsCutOffAtTheLimit) {
     EXPECT_EQ(run("osascript-never-exits.sh", std::chrono::milliseconds(200)), std::nullopt);
     EXPECT_EQ(logs().count("osascript timed out"), 1u);
+}
+
+TEST_F(WebTabScannerProcessTest, AToolThatExitsLeavingItsOutputOpenIsCutOffAtTheLimit) {
+    LeftBehindProcess leftBehind;
+    // The tool answers and exits at once; what it leaves behind holds both
+    // pipes for far longer than the limit.
+    EXPECT_EQ(run("../process/exits-leaving-grandchild.sh", std::chrono::milliseconds(300)),
+              std::nullopt);
+    EXPECT_EQ(logs().count("osascript timed out"), 1u);
+    leftBehind.end();
 }
 
 TEST_F(WebTabScannerProcessTest, OutputLargerThanAPipeHoldsDoesNotHoldTheToolUp) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "base/Identity.h"
@@ -30,6 +31,8 @@ struct ScenarioScanQueue {
 const std::vector<std::string> kBrowserKeys = {
     "bundleID", "name", "dialect", "running", "javaScript", "refusal", "delay", "tabs", "windows"};
 const std::vector<std::string> kTabKeys = {"url", "title", "playing"};
+// Windows are numbered from 1, the front one.
+constexpr number::WholeRange kWindowNumber{1, number::kCount.most};
 
 std::optional<std::string> validateTab(const Json& tab) {
     if (!tab.is_object()) {
@@ -92,9 +95,10 @@ std::optional<std::string> validateBrowser(const Json& browser) {
         browser["dialect"] != "chromium") {
         return "dialect is \"safari\" or \"chromium\"";
     }
-    if (browser.contains("delay") &&
-        (!browser["delay"].is_number() || browser["delay"].get<double>() < 0)) {
-        return "\"delay\" takes a number of seconds, at least 0";
+    if (browser.contains("delay")) {
+        if (auto error = number::checkSeconds(browser["delay"], "delay")) {
+            return error;
+        }
     }
     if (browser.contains("tabs") && browser.contains("windows")) {
         return "give \"tabs\" (one window) or \"windows\", not both";
@@ -147,7 +151,7 @@ void addBrowser(ScenarioSession& session, const Json& browser) {
         mac.browsers().setJavaScriptRefusal(bundleID, browser["refusal"].get<std::string>());
     }
     if (browser.contains("delay")) {
-        mac.browsers().setResponseDelay(bundleID, seconds(browser["delay"].get<double>()));
+        mac.browsers().setResponseDelay(bundleID, number::durationOf(browser["delay"]));
     }
     // A browser the user already lets this application script; the consent
     // key (or step) says otherwise.
@@ -230,9 +234,10 @@ void registerBrowserWords(StepRegistry& r) {
                    if (auto error = validate(s)) {
                        return error;
                    }
-                   if (s.contains("window") &&
-                       (!s["window"].is_number_integer() || s["window"].get<int>() < 1)) {
-                       return "\"window\" is a number from 1";
+                   if (s.contains("window")) {
+                       if (auto error = number::checkWhole(s["window"], "window", kWindowNumber)) {
+                           return error;
+                       }
                    }
                    if (s.contains("title") && !s["title"].is_string()) {
                        return "\"title\" must be a text";
@@ -248,7 +253,8 @@ void registerBrowserWords(StepRegistry& r) {
                        bundleID,
                        SimBrowsers::Tab{s["openTab"].get<std::string>(),
                                         s.value("title", std::string()), s.value("playing", false)},
-                       s.value("window", std::size_t{1}));
+                       s.contains("window") ? static_cast<std::size_t>(number::whole(s["window"]))
+                                            : std::size_t{1});
                }});
     r.addStep({"closeTab",
                "closes the first tab with that URL: {\"closeTab\": url, \"in\": browser}",

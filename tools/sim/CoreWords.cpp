@@ -2,10 +2,12 @@
 // time, notes, and expectations about the log and the simulated applications.
 
 #include <algorithm>
+#include <limits>
 
 #include "AppReference.h"
 #include "ExpectWindow.h"
 #include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "base/MemoryLogSink.h"
@@ -30,7 +32,14 @@ std::optional<std::string> validateAppList(const Json& value) {
     return std::nullopt;
 }
 
+// Whole numbers are stored as 64-bit integers.
+constexpr number::WholeRange kStoredInteger{std::numeric_limits<std::int64_t>::min(),
+                                            std::numeric_limits<std::int64_t>::max()};
+
 std::optional<std::string> validatePreferenceValue(const Json& value) {
+    if (value.is_number_integer()) {
+        return number::checkWhole(value, "value", kStoredInteger);
+    }
     if (value.is_string() || value.is_boolean() || value.is_number() || value.is_null()) {
         return std::nullopt;
     }
@@ -46,7 +55,7 @@ void writePreference(const std::string& key, const Json& value) {
     } else if (value.is_boolean()) {
         store.setObject(key, value.get<bool>());
     } else if (value.is_number_integer()) {
-        store.setObject(key, value.get<long long>());
+        store.setObject(key, static_cast<long long>(number::whole(value)));
     } else {
         store.setObject(key, value.get<double>());
     }
@@ -61,7 +70,10 @@ Json readPreference(const std::string& key) {
 }
 
 std::optional<std::string> appStep(const Json& step, const char* action) {
-    return AppReference::validate(step[action]);
+    if (auto error = AppReference::validate(step[action])) {
+        return error;
+    }
+    return check::onlyKeys(step, {action});
 }
 
 void installApp(ScenarioSession& session, const Json& value) {
@@ -115,19 +127,24 @@ void registerCoreWords(StepRegistry& r) {
 
     // Steps.
     r.addStep({"note", "prints a line in the transcript",
-               [](const Json& s) { return check::isString(s["note"], "note"); },
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = check::isString(s["note"], "note")) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"note"});
+               },
                [](ScenarioSession& session, const Json& s) {
                    session.print("# " + s["note"].get<std::string>());
                }});
     r.addStep({"advance", "lets the given seconds of virtual time pass",
                [](const Json& s) -> std::optional<std::string> {
-                   if (!s["advance"].is_number() || s["advance"].get<double>() < 0) {
-                       return "advance takes a number of seconds, at least 0";
+                   if (auto error = number::checkSeconds(s["advance"], "advance")) {
+                       return error;
                    }
                    return check::onlyKeys(s, {"advance"});
                },
                [](ScenarioSession& session, const Json& s) {
-                   session.advance(s["advance"].get<double>());
+                   session.advance(number::secondsOf(s["advance"]));
                }});
     r.addStep({"install", "installs an application",
                [](const Json& s) { return appStep(s, "install"); },
@@ -169,7 +186,8 @@ void registerCoreWords(StepRegistry& r) {
                    writePreference(s["setPreference"].get<std::string>(), s["value"]);
                }});
     r.addStep({"expect", "checks that something holds; see the expectations",
-               [](const Json&) -> std::optional<std::string> { return std::nullopt; },
+               // The expectation itself is checked by the loader, against its own word.
+               [](const Json& s) { return check::onlyKeys(s, {"expect"}); },
                [](ScenarioSession& session, const Json& s) {
                    const Json& expect = s["expect"];
                    for (const auto& [key, value] : expect.items()) {
@@ -192,9 +210,10 @@ void registerCoreWords(StepRegistry& r) {
              if (e.contains("category") && !e["category"].is_string()) {
                  return "\"category\" must be a text";
              }
-             if (e.contains("count") &&
-                 (!e["count"].is_number_integer() || e["count"].get<int>() < 0)) {
-                 return "\"count\" must be a whole number, at least 0";
+             if (e.contains("count")) {
+                 if (auto error = number::checkWhole(e["count"], "count", number::kCount)) {
+                     return error;
+                 }
              }
              for (const char* flag : {"absent", "anywhere"}) {
                  if (e.contains(flag) && !e[flag].is_boolean()) {
@@ -220,7 +239,7 @@ void registerCoreWords(StepRegistry& r) {
              bool absent = e.value("absent", false);
              std::optional<std::size_t> count;
              if (e.contains("count")) {
-                 count = e["count"].get<std::size_t>();
+                 count = static_cast<std::size_t>(number::whole(e["count"]));
              }
              bool holds = absent ? seen == 0 : count ? seen == *count : seen > 0;
              if (holds) {
@@ -278,29 +297,33 @@ void registerCoreWords(StepRegistry& r) {
                                           " is " + actual.dump() + ", not " + e["equals"].dump());
              }
          }});
-    r.addExpectation({"opened", "the workspace was asked to open this location or application path",
-                      [](const Json& e) -> std::optional<std::string> {
-                          if (auto error = check::isString(e["opened"], "opened")) {
-                              return error;
-                          }
-                          if (e.contains("count") && !e["count"].is_number_integer()) {
-                              return "\"count\" must be a whole number";
-                          }
-                          return check::onlyKeys(e, {"opened", "count"});
-                      },
-                      [](ScenarioSession& session, const Json& e) {
-                          std::string target = e["opened"].get<std::string>();
-                          auto opened = session.mac().workspace().opened();
-                          auto seen = static_cast<std::size_t>(std::count_if(
-                              opened.begin(), opened.end(),
-                              [&](const auto& record) { return record.target == target; }));
-                          bool holds = e.contains("count") ? seen == e["count"].get<std::size_t>()
-                                                           : seen > 0;
-                          if (!holds) {
-                              throw ExpectationFailure("\"" + target + "\" was opened " +
-                                                       std::to_string(seen) + " times");
-                          }
-                      }});
+    r.addExpectation(
+        {"opened", "the workspace was asked to open this location or application path",
+         [](const Json& e) -> std::optional<std::string> {
+             if (auto error = check::isString(e["opened"], "opened")) {
+                 return error;
+             }
+             if (e.contains("count")) {
+                 if (auto error = number::checkWhole(e["count"], "count", number::kCount)) {
+                     return error;
+                 }
+             }
+             return check::onlyKeys(e, {"opened", "count"});
+         },
+         [](ScenarioSession& session, const Json& e) {
+             std::string target = e["opened"].get<std::string>();
+             auto opened = session.mac().workspace().opened();
+             auto seen = static_cast<std::size_t>(
+                 std::count_if(opened.begin(), opened.end(),
+                               [&](const auto& record) { return record.target == target; }));
+             bool holds = e.contains("count")
+                              ? seen == static_cast<std::size_t>(number::whole(e["count"]))
+                              : seen > 0;
+             if (!holds) {
+                 throw ExpectationFailure("\"" + target + "\" was opened " + std::to_string(seen) +
+                                          " times");
+             }
+         }});
 }
 
 }  // namespace tavlo::sim

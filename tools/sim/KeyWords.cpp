@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "base/MemoryLogSink.h"
@@ -16,6 +17,9 @@ namespace {
 
 using Phase = SimEventTapService::KeyPhase;
 using Repeat = SimEventTapService::KeyRepeat;
+
+// Auto-repeats of one held key: a key held for minutes at the system's rate.
+constexpr number::WholeRange kRepeats{0, 10'000};
 
 const std::map<std::string, MediaKey>& mediaKeys() {
     static const std::map<std::string, MediaKey> keys = {
@@ -68,36 +72,38 @@ void registerKeyWords(StepRegistry& r) {
                    inject(session, SimEventTapService::mediaKeyEvent(key, Phase::down));
                    inject(session, SimEventTapService::mediaKeyEvent(key, Phase::up));
                }});
-    r.addStep({"hold",
-               "holds a media key: down, \"repeats\" auto-repeats (default 3) every \"interval\" "
-               "seconds (default 0.1), then up",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = validateKey(s["hold"])) {
-                       return error;
-                   }
-                   if (s.contains("repeats") &&
-                       (!s["repeats"].is_number_integer() || s["repeats"].get<int>() < 0)) {
-                       return "\"repeats\" must be a whole number, at least 0";
-                   }
-                   if (s.contains("interval") &&
-                       (!s["interval"].is_number() || s["interval"].get<double>() < 0)) {
-                       return "\"interval\" must be a number of seconds, at least 0";
-                   }
-                   return check::onlyKeys(s, {"hold", "repeats", "interval"});
-               },
-               [](ScenarioSession& session, const Json& s) {
-                   MediaKey key = keyOf(s["hold"]);
-                   int repeats = s.value("repeats", 3);
-                   double interval = s.value("interval", 0.1);
-                   inject(session, SimEventTapService::mediaKeyEvent(key, Phase::down));
-                   for (int i = 0; i < repeats; ++i) {
-                       session.advance(interval);
-                       inject(session,
-                              SimEventTapService::mediaKeyEvent(key, Phase::down, Repeat::yes));
-                   }
-                   session.advance(interval);
-                   inject(session, SimEventTapService::mediaKeyEvent(key, Phase::up));
-               }});
+    r.addStep(
+        {"hold",
+         "holds a media key: down, \"repeats\" auto-repeats (default 3) every \"interval\" "
+         "seconds (default 0.1), then up",
+         [](const Json& s) -> std::optional<std::string> {
+             if (auto error = validateKey(s["hold"])) {
+                 return error;
+             }
+             if (s.contains("repeats")) {
+                 if (auto error = number::checkWhole(s["repeats"], "repeats", kRepeats)) {
+                     return error;
+                 }
+             }
+             if (s.contains("interval")) {
+                 if (auto error = number::checkSeconds(s["interval"], "interval")) {
+                     return error;
+                 }
+             }
+             return check::onlyKeys(s, {"hold", "repeats", "interval"});
+         },
+         [](ScenarioSession& session, const Json& s) {
+             MediaKey key = keyOf(s["hold"]);
+             std::int64_t repeats = s.contains("repeats") ? number::whole(s["repeats"]) : 3;
+             double interval = s.contains("interval") ? number::secondsOf(s["interval"]) : 0.1;
+             inject(session, SimEventTapService::mediaKeyEvent(key, Phase::down));
+             for (std::int64_t i = 0; i < repeats; ++i) {
+                 session.advance(interval);
+                 inject(session, SimEventTapService::mediaKeyEvent(key, Phase::down, Repeat::yes));
+             }
+             session.advance(interval);
+             inject(session, SimEventTapService::mediaKeyEvent(key, Phase::up));
+         }});
     r.addStep({"pressOther",
                "presses and releases a special key that is not a media key: volumeUp, "
                "volumeDown, mute, brightnessUp, brightnessDown",
@@ -141,9 +147,10 @@ void registerKeyWords(StepRegistry& r) {
                  (e["outcome"] != "swallowed" && e["outcome"] != "passed")) {
                  return "\"outcome\" must be \"swallowed\" or \"passed\"";
              }
-             if (e.contains("count") &&
-                 (!e["count"].is_number_integer() || e["count"].get<int>() < 0)) {
-                 return "\"count\" must be a whole number, at least 0";
+             if (e.contains("count")) {
+                 if (auto error = number::checkWhole(e["count"], "count", number::kCount)) {
+                     return error;
+                 }
              }
              return check::onlyKeys(e, {"event", "outcome", "count"});
          },
@@ -172,12 +179,14 @@ void registerKeyWords(StepRegistry& r) {
                  throw ExpectationFailure("expected every \"" + event + "\" " + wanted +
                                           ", but saw \"" + other.front() + "\"");
              }
-             if (e.contains("count") ? matching != e["count"].get<std::size_t>() : matching == 0) {
+             std::optional<std::size_t> count;
+             if (e.contains("count")) {
+                 count = static_cast<std::size_t>(number::whole(e["count"]));
+             }
+             if (count ? matching != *count : matching == 0) {
                  throw ExpectationFailure(
-                     "expected " +
-                     (e.contains("count") ? std::to_string(e["count"].get<int>())
-                                          : std::string("a")) +
-                     " \"" + event + "\" " + wanted + ", saw " + std::to_string(matching));
+                     "expected " + (count ? std::to_string(*count) : std::string("a")) + " \"" +
+                     event + "\" " + wanted + ", saw " + std::to_string(matching));
              }
          }});
 }

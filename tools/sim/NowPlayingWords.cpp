@@ -6,6 +6,7 @@
 
 #include "AppReference.h"
 #include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "nowplaying/AdapterNowPlaying.h"
@@ -29,6 +30,9 @@ const std::vector<std::string> kSessionKeys = {"owner",   "parent",  "title",   
 const std::vector<std::string> kRemovableKeys = {"parent", "album", "elapsed", "duration",
                                                  "artwork"};
 
+// Artwork sides, in pixels.
+constexpr number::WholeRange kArtworkSide{1, number::kCount.most};
+
 bool isOneOf(const std::string& key, const std::vector<std::string>& keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
@@ -38,8 +42,12 @@ std::optional<std::string> validateArtwork(const Json& value) {
         return "artwork is {\"width\": w, \"height\": h}";
     }
     for (const char* key : {"width", "height"}) {
-        if (!value.contains(key) || !value[key].is_number_integer() || value[key].get<int>() < 1) {
-            return std::string("artwork ") + key + " must be a whole number, at least 1";
+        if (!value.contains(key)) {
+            return std::string("artwork needs \"") + key + "\"";
+        }
+        if (auto error =
+                number::checkWhole(value[key], std::string("artwork ") + key, kArtworkSide)) {
+            return error;
         }
     }
     return std::nullopt;
@@ -57,7 +65,7 @@ std::optional<std::string> validateField(const std::string& key, const Json& val
         return check::isBool(value, "playing");
     }
     if (key == "elapsed" || key == "duration") {
-        return check::isNumber(value, key.c_str());
+        return number::checkSeconds(value, key);
     }
     if (key == "artwork") {
         return validateArtwork(value);
@@ -124,8 +132,8 @@ std::optional<std::string> artworkFrom(const Json& value) {
     if (value.is_null()) {
         return std::nullopt;
     }
-    return SimImageDecoder::pngBytes(value["width"].get<std::uint32_t>(),
-                                     value["height"].get<std::uint32_t>());
+    return SimImageDecoder::pngBytes(static_cast<std::uint32_t>(number::whole(value["width"])),
+                                     static_cast<std::uint32_t>(number::whole(value["height"])));
 }
 
 std::optional<std::string> optionalText(const Json& value) {
@@ -139,7 +147,7 @@ std::optional<double> optionalNumber(const Json& value) {
     if (value.is_null()) {
         return std::nullopt;
     }
-    return value.get<double>();
+    return number::secondsOf(value);
 }
 
 // Applies the keys of a checked session or change to `session`.
@@ -376,7 +384,7 @@ void registerNowPlayingWords(StepRegistry& r) {
          [](const Json& e) -> std::optional<std::string> {
              const Json& v = e["nowPlayingCommands"];
              bool numbers = v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& n) {
-                                return n.is_number_integer();
+                                return !number::checkWhole(n, "a command number", number::kInt32);
                             });
              if (!numbers) {
                  return "nowPlayingCommands must be a list of whole numbers";

@@ -7,6 +7,7 @@
 #include "AppReference.h"
 #include "PerApplicationSetting.h"
 #include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "permissions/AutomationPermission.h"
@@ -35,7 +36,7 @@ constexpr const char* kAnswerHelp =
 
 std::optional<std::string> validateAnswer(const Json& value) {
     if (value.is_number_integer()) {
-        return std::nullopt;
+        return number::checkWhole(value, "a status code", number::kInt32);
     }
     if (value.is_string() && consentCodes().count(value.get<std::string>()) > 0) {
         return std::nullopt;
@@ -45,7 +46,7 @@ std::optional<std::string> validateAnswer(const Json& value) {
 
 std::int32_t answerCode(const Json& value) {
     if (value.is_number_integer()) {
-        return value.get<std::int32_t>();
+        return static_cast<std::int32_t>(number::whole(value));
     }
     return consentCodes().at(value.get<std::string>());
 }
@@ -57,9 +58,10 @@ std::optional<std::string> validateConsentOptions(const Json& options) {
             return "answer: " + *error;
         }
     }
-    if (options.contains("delay") &&
-        (!options["delay"].is_number() || options["delay"].get<double>() < 0)) {
-        return "\"delay\" takes a number of seconds, at least 0";
+    if (options.contains("delay")) {
+        if (auto error = number::checkSeconds(options["delay"], "delay")) {
+            return error;
+        }
     }
     if (options.contains("prompt")) {
         if (auto error = validateAnswer(options["prompt"])) {
@@ -83,7 +85,7 @@ void applyConsent(ScenarioSession& session, const std::string& bundleID, const J
                               : Consent::WhenNotRunning::answerNotRunning);
     }
     if (options.contains("delay")) {
-        consent.setDelay(bundleID, seconds(options["delay"].get<double>()));
+        consent.setDelay(bundleID, number::durationOf(options["delay"]));
     }
     if (options.contains("prompt")) {
         consent.setPromptDecision(bundleID, answerCode(options["prompt"]));

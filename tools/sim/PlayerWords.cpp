@@ -11,6 +11,7 @@
 #include "AppReference.h"
 #include "PerApplicationSetting.h"
 #include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "base/Identity.h"
@@ -35,6 +36,8 @@ const std::vector<std::string> kCommands = {"playPause", "nextTrack", "previousT
 // Longer than any command's own limits (a reply timeout, consent questions).
 constexpr Duration kCommandLimit = std::chrono::seconds(60);
 const std::vector<std::string> kPlayerOptions = {"refuses", "fails", "unresponsive"};
+// Key codes are 16 bits wide.
+constexpr number::WholeRange kKeyCode{0, 0xFFFF};
 
 std::optional<std::string> validatePlayerOptions(const Json& options) {
     if (options.contains("refuses")) {
@@ -77,8 +80,8 @@ void applyPlayer(ScenarioSession& session, const std::string& bundleID, const Js
 }
 
 std::optional<std::string> validateCount(const Json& e) {
-    if (e.contains("count") && (!e["count"].is_number_integer() || e["count"].get<int>() < 0)) {
-        return "\"count\" must be a whole number, at least 0";
+    if (e.contains("count")) {
+        return number::checkWhole(e["count"], "count", number::kCount);
     }
     return std::nullopt;
 }
@@ -108,12 +111,16 @@ std::string nameOf(const AppReference& ref) {
 
 void expectCount(std::size_t seen, const Json& e, const std::string& what,
                  const std::vector<std::string>& received) {
-    bool holds = e.contains("count") ? seen == e["count"].get<std::size_t>() : seen > 0;
+    std::optional<std::size_t> count;
+    if (e.contains("count")) {
+        count = static_cast<std::size_t>(number::whole(e["count"]));
+    }
+    bool holds = count ? seen == *count : seen > 0;
     if (holds) {
         return;
     }
-    std::string message = e.contains("count") ? "expected " + std::to_string(e["count"].get<int>())
-                                              : std::string("expected at least one");
+    std::string message =
+        count ? "expected " + std::to_string(*count) : std::string("expected at least one");
     message += " " + what + ", saw " + std::to_string(seen) + "; received:";
     if (received.empty()) {
         message += " (nothing)";
@@ -220,9 +227,8 @@ void registerPlayerWords(StepRegistry& r) {
          "options \"flags\" (a number or \"0x100000\"), \"phase\" (\"down\" or \"up\"), \"count\" "
          "(exact number of matching events)",
          [](const Json& e) -> std::optional<std::string> {
-             if (!e["keyStroke"].is_number_integer() || e["keyStroke"].get<int>() < 0 ||
-                 e["keyStroke"].get<int>() > 0xFFFF) {
-                 return "keyStroke is a key code, a whole number from 0";
+             if (auto error = number::checkWhole(e["keyStroke"], "keyStroke", kKeyCode)) {
+                 return error;
              }
              if (auto error = AppReference::validate(e.value("to", Json()))) {
                  return "\"to\": " + *error;
@@ -240,7 +246,7 @@ void registerPlayerWords(StepRegistry& r) {
          },
          [](ScenarioSession& session, const Json& e) {
              AppReference ref = AppReference::from(e["to"]);
-             auto keyCode = e["keyStroke"].get<std::uint16_t>();
+             auto keyCode = static_cast<std::uint16_t>(number::whole(e["keyStroke"]));
              std::optional<std::uint64_t> flags;
              if (e.contains("flags")) {
                  flags = parseFlags(e["flags"]);

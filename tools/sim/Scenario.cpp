@@ -13,6 +13,29 @@ std::string describeStep(std::size_t number) {
     return "step " + std::to_string(number);
 }
 
+// A word's check of a value. A check that trips over the value's shape (reads
+// a key as the wrong type) refuses the value rather than escaping the loader.
+std::optional<std::string> validate(const StepRegistry::Word& word, const Json& value) {
+    try {
+        return word.validate(value);
+    } catch (const Json::exception& e) {
+        return std::string("cannot be read: ") + e.what();
+    }
+}
+
+Json parseText(std::string_view text) {
+    if (jsonNestingDepth(text) > kJsonDepthLimit) {
+        throw ScenarioError("not valid JSON: arrays and objects nest more than " +
+                            std::to_string(kJsonDepthLimit) + " deep");
+    }
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers too large for a double (1e400).
+        throw ScenarioError(std::string("not valid JSON: ") + e.what());
+    }
+}
+
 void checkExpect(const Json& expect, std::size_t number, const StepRegistry& words) {
     std::string where = describeStep(number) + " (expect)";
     if (!expect.is_object() || expect.empty()) {
@@ -31,7 +54,7 @@ void checkExpect(const Json& expect, std::size_t number, const StepRegistry& wor
     if (kind == nullptr) {
         throw ScenarioError(where + ": unknown expectation \"" + expect.begin().key() + "\"");
     }
-    if (auto error = kind->validate(expect)) {
+    if (auto error = validate(*kind, expect)) {
         throw ScenarioError(where + ": " + *error);
     }
 }
@@ -39,17 +62,7 @@ void checkExpect(const Json& expect, std::size_t number, const StepRegistry& wor
 }  // namespace
 
 Scenario Scenario::parse(std::string_view text, const StepRegistry& words) {
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        // Re-parse with exceptions on for the parser's own position message.
-        try {
-            Json ignored = Json::parse(text.begin(), text.end());
-            (void)ignored;
-        } catch (const Json::parse_error& e) {
-            throw ScenarioError(std::string("not valid JSON: ") + e.what());
-        }
-        throw ScenarioError("not valid JSON");
-    }
+    Json root = parseText(text);
     if (!root.is_object()) {
         throw ScenarioError("a scenario is a JSON object with \"world\" and \"steps\"");
     }
@@ -73,7 +86,7 @@ Scenario Scenario::parse(std::string_view text, const StepRegistry& words) {
             if (word == nullptr) {
                 throw ScenarioError("world: unknown key \"" + key + "\"");
             }
-            if (auto error = word->validate(value)) {
+            if (auto error = validate(*word, value)) {
                 throw ScenarioError("world." + key + ": " + *error);
             }
         }
@@ -107,7 +120,7 @@ Scenario Scenario::parse(std::string_view text, const StepRegistry& words) {
         if (action->name == "expect") {
             checkExpect(step["expect"], number, words);
         }
-        if (auto error = action->validate(step)) {
+        if (auto error = validate(*action, step)) {
             throw ScenarioError(describeStep(number) + " (" + action->name + "): " + *error);
         }
         scenario.steps.push_back(Step{number, action->name, step});

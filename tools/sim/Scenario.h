@@ -12,7 +12,9 @@ namespace tavlo::sim {
 // A scenario file, read and checked whole before anything runs:
 //   {"name": "...", "world": {key: value, ...}, "steps": [{action: value, options...}, ...]}
 // Every world key, step and expectation must be a known word with arguments of
-// the right kind; otherwise parse() throws a ScenarioError naming the problem.
+// the right kind and numbers in range; otherwise parse() throws a ScenarioError
+// naming the step and the key. parse() runs nothing and throws nothing else,
+// whatever the bytes: it may be called on any text, in-process.
 struct Scenario {
     struct Step {
         std::size_t number = 0;  // 1-based, as messages name it

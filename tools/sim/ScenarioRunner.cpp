@@ -12,8 +12,28 @@ namespace tavlo::sim {
 namespace {
 
 std::string headline(const Scenario::Step& step) {
-    Json shown = step.json;
-    return "-- step " + std::to_string(step.number) + ": " + shown.dump();
+    return "-- step " + std::to_string(step.number) + ": " + step.json.dump();
+}
+
+// A refusal as one line: keys and texts from the file may hold line breaks.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int refuse(const ScenarioError& error, std::ostream& err) {
+    err << "tavlo-sim: " << oneLine(error.what()) << '\n';
+    return kScenarioUnreadable;
 }
 
 }  // namespace
@@ -37,6 +57,12 @@ int runScenario(const Scenario& scenario, std::ostream& out, std::ostream& err) 
             words.step(step.action)->apply(session, step.json);
             session.settle();
         }
+    } catch (const ScenarioError& error) {
+        // A limit only the run can see, such as the whole run's virtual time.
+        std::string where = current == nullptr ? std::string("world setup")
+                                               : "step " + std::to_string(current->number) + " (" +
+                                                     current->action + ")";
+        return refuse(ScenarioError(where + ": " + error.what()), err);
     } catch (const ExpectationFailure& failure) {
         out.flush();
         std::string where = current == nullptr ? std::string("world setup")
@@ -57,8 +83,7 @@ int runScenarioText(const std::string& text, std::ostream& out, std::ostream& er
         Scenario scenario = Scenario::parse(text, StepRegistry::builtin());
         return runScenario(scenario, out, err);
     } catch (const ScenarioError& e) {
-        err << "tavlo-sim: " << e.what() << '\n';
-        return kScenarioUnreadable;
+        return refuse(e, err);
     }
 }
 
@@ -67,8 +92,7 @@ int runScenarioFile(const std::string& path, std::ostream& out, std::ostream& er
         Scenario scenario = Scenario::load(path, StepRegistry::builtin());
         return runScenario(scenario, out, err);
     } catch (const ScenarioError& e) {
-        err << "tavlo-sim: " << e.what() << '\n';
-        return kScenarioUnreadable;
+        return refuse(e, err);
     }
 }
 

@@ -12,6 +12,8 @@ enum ScenarioStatus : int { kScenarioHeld = 0, kExpectationFailed = 1, kScenario
 
 // Runs a checked scenario on a fresh simulated Mac, printing the transcript to
 // `out` and a failed expectation (naming its step and what was seen) to `err`.
+// A step that would pass a limit of the whole run (its virtual time) stops it
+// with status 2, as an unreadable scenario does.
 int runScenario(const Scenario& scenario, std::ostream& out, std::ostream& err);
 // Reads, checks and runs a scenario file; an unreadable one is reported to
 // `err` with status 2.

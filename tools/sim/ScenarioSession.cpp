@@ -1,5 +1,7 @@
 #include "ScenarioSession.h"
 
+#include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "TranscriptSink.h"
 #include "base/LogRouter.h"
 #include "base/MemoryLogSink.h"
@@ -61,6 +63,11 @@ void ScenarioSession::settle() {
 }
 
 void ScenarioSession::advance(double seconds) {
+    if (elapsed() + seconds > number::kLongestRun) {
+        throw ScenarioError("the run would pass " +
+                            std::to_string(static_cast<std::int64_t>(number::kLongestRun)) +
+                            " s of simulated time");
+    }
     runtime().advance(tavlo::seconds(seconds));
     sink_->flush();
 }

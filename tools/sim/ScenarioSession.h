@@ -46,7 +46,9 @@ class ScenarioSession {
     // Runs until nothing is runnable, without moving the clock, and prints the
     // transcript's lines so far.
     void settle();
-    // Lets `seconds` of virtual time pass.
+    // Lets `seconds` of virtual time pass (a checked number, see
+    // ScenarioNumbers.h). Throws a ScenarioError instead when the run would pass
+    // number::kLongestRun seconds in all.
     void advance(double seconds);
     // Seconds of virtual time since the session began.
     double elapsed() const;

@@ -17,6 +17,7 @@ const StepRegistry& StepRegistry::builtin() {
         registerPanelWords(r);
         registerActivityWords(r);
         registerShellWords(r);
+        registerOnboardingWords(r);
         return r;
     }();
     return registry;
@@ -91,13 +92,6 @@ namespace check {
 std::optional<std::string> isString(const Json& value, const char* what) {
     if (!value.is_string()) {
         return std::string(what) + " must be a text";
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> isNumber(const Json& value, const char* what) {
-    if (!value.is_number()) {
-        return std::string(what) + " must be a number";
     }
     return std::nullopt;
 }

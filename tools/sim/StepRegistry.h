@@ -59,6 +59,7 @@ void registerBrowserWords(StepRegistry& registry);
 void registerPanelWords(StepRegistry& registry);
 void registerActivityWords(StepRegistry& registry);
 void registerShellWords(StepRegistry& registry);
+void registerOnboardingWords(StepRegistry& registry);
 
 // A step whose only key takes true, such as {"openPanel": true}.
 StepRegistry::Word flagStep(std::string name, std::string summary,
@@ -67,7 +68,6 @@ StepRegistry::Word flagStep(std::string name, std::string summary,
 // Small validators shared by the word files.
 namespace check {
 std::optional<std::string> isString(const Json& value, const char* what);
-std::optional<std::string> isNumber(const Json& value, const char* what);
 std::optional<std::string> isBool(const Json& value, const char* what);
 std::optional<std::string> isStringList(const Json& value, const char* what);
 std::optional<std::string> isObject(const Json& value, const char* what);

@@ -171,6 +171,14 @@ void FileDefaultsStore::load() {
         }
         return;
     }
+    if (jsonNestingDepth(*contents) > kJsonDepthLimit) {
+        // Writing such a value back costs more with every level, and deep
+        // enough it would exhaust the stack on every start.
+        damaged_ = true;
+        defaultsLog().error(kUnreadableFormat, path_,
+                            "nested more than " + std::to_string(kJsonDepthLimit) + " deep");
+        return;
+    }
     std::optional<Json> parsed = parseJsonObject(*contents);
     if (!parsed) {
         damaged_ = true;
@@ -184,7 +192,10 @@ void FileDefaultsStore::save() {
     if (damaged_ && !keepDamagedFileAside()) {
         return;
     }
-    int failure = replaceFile(path_, values_.dump(2) + "\n");
+    // Compact, so that a write costs what the values weigh. Text that is not
+    // UTF-8 is written with replacement characters rather than failing.
+    int failure =
+        replaceFile(path_, values_.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
     if (failure != 0) {
         defaultsLog().error(kWriteFailedFormat, path_, errorText(failure));
     }

@@ -36,6 +36,11 @@ void SimAccessibility::setStale(bool stale) {
     stale_ = stale;
 }
 
+void SimAccessibility::setPromptFindsTrust(bool finds) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    promptFindsTrust_ = finds;
+}
+
 bool SimAccessibility::readsTrusted() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return readsTrustedLocked();
@@ -67,10 +72,14 @@ bool SimAccessibility::isProcessTrustedWithOptions(bool prompt) {
     {
         std::lock_guard<std::mutex> guard(mutex_);
         ++trustReads_;
-        trusted = readsTrustedLocked();
         if (prompt) {
             ++promptRequests_;
+            if (promptFindsTrust_) {
+                granted_ = true;
+                stale_ = false;
+            }
         }
+        trusted = readsTrustedLocked();
     }
     if (prompt && !trusted) {
         simLog().info("Accessibility prompt shown");
@@ -78,8 +87,23 @@ bool SimAccessibility::isProcessTrustedWithOptions(bool prompt) {
     return trusted;
 }
 
-std::optional<std::vector<std::string>> SimAccessibility::windowTitles(std::int32_t /*pid*/) {
-    return std::nullopt;
+void SimAccessibility::setWindowTitles(std::int32_t pid,
+                                       std::optional<std::vector<std::string>> titles) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (titles) {
+        windowTitles_[pid] = std::move(*titles);
+    } else {
+        windowTitles_.erase(pid);
+    }
+}
+
+std::optional<std::vector<std::string>> SimAccessibility::windowTitles(std::int32_t pid) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = windowTitles_.find(pid);
+    if (!readsTrustedLocked() || it == windowTitles_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 }  // namespace tavlo

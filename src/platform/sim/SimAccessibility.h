@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -24,9 +25,15 @@ class SimAccessibility final : public AccessibilityService {
     // Sets the trust without a notification (world set-up before start).
     void setTrusted(bool trusted);
     void setStale(bool stale);
+    // The prompt's answer is trusted: the grant arrived between this process's
+    // plain read and its prompting read.
+    void setPromptFindsTrust(bool finds);
     bool isGranted() const;
     // What this process would read now, without counting it as a read.
     bool readsTrusted() const;
+    // The titles of the windows of process `pid`, in order; none makes them
+    // unreadable. They can be read only while this process reads trusted.
+    void setWindowTitles(std::int32_t pid, std::optional<std::vector<std::string>> titles);
     // How often this process asked with the prompt option set.
     int promptRequests() const;
     // How often this process read its trust.
@@ -45,8 +52,10 @@ class SimAccessibility final : public AccessibilityService {
     mutable std::mutex mutex_;
     bool granted_ = false;
     bool stale_ = false;
+    bool promptFindsTrust_ = false;
     int promptRequests_ = 0;
     int trustReads_ = 0;
+    std::map<std::int32_t, std::vector<std::string>> windowTitles_;
 };
 
 }  // namespace tavlo

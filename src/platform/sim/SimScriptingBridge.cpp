@@ -1,6 +1,7 @@
 #include "platform/sim/SimScriptingBridge.h"
 
 #include "base/Semaphore.h"
+#include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimLog.h"
 #include "platform/sim/SimWorkspace.h"
 
@@ -40,8 +41,9 @@ class SimScriptableApplication final : public ScriptableApplication {
 
 }  // namespace
 
-SimScriptingBridge::SimScriptingBridge(std::shared_ptr<SimWorkspace> workspace)
-    : workspace_(std::move(workspace)) {}
+SimScriptingBridge::SimScriptingBridge(std::shared_ptr<SimWorkspace> workspace,
+                                       std::shared_ptr<SimAppleEventConsent> consent)
+    : workspace_(std::move(workspace)), consent_(std::move(consent)) {}
 
 void SimScriptingBridge::refuse(const std::string& bundleID, const std::string& member) {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -121,6 +123,11 @@ std::optional<std::string> SimScriptingBridge::deliver(const std::string& bundle
     }
     auto running = workspace_->runningApplications(bundleID);
     std::string name = running.empty() ? bundleID : running.front().localizedName;
+    if (consent_->decision(bundleID) == SimAppleEventConsent::kDenied) {
+        simLog().info("Apple Event %{public}s to %{public}s not permitted (%d)", selector, name,
+                      SimAppleEventConsent::kDenied);
+        return "Not authorized to send Apple events to " + name + ".";
+    }
 
     bool unresponsive = false;
     std::optional<std::string> error;

@@ -13,6 +13,7 @@
 
 namespace tavlo {
 
+class SimAppleEventConsent;
 class SimWorkspace;
 
 // The simulated Mac's scriptable players. A scripting object can be made for
@@ -25,6 +26,9 @@ class SimWorkspace;
 //   reply timeout pass on the runtime's clock and fails with "AppleEvent timed
 //   out.".
 // - As on a real Mac, an event to a player that does not run launches it first.
+// - The system refuses an event to a player whose Automation decision is
+//   denied: it fails with "Not authorized to send Apple events to <name>." and
+//   the player receives nothing. Undecided consent lets events through.
 class SimScriptingBridge final : public ScriptingBridge,
                                  public std::enable_shared_from_this<SimScriptingBridge> {
   public:
@@ -37,7 +41,8 @@ class SimScriptingBridge final : public ScriptingBridge,
         bool operator==(const ReceivedAppleEvent&) const = default;
     };
 
-    explicit SimScriptingBridge(std::shared_ptr<SimWorkspace> workspace);
+    SimScriptingBridge(std::shared_ptr<SimWorkspace> workspace,
+                       std::shared_ptr<SimAppleEventConsent> consent);
 
     // The player does not answer `member`: respondsTo is false for it.
     void refuse(const std::string& bundleID, const std::string& member);
@@ -73,6 +78,7 @@ class SimScriptingBridge final : public ScriptingBridge,
     };
 
     std::shared_ptr<SimWorkspace> workspace_;
+    std::shared_ptr<SimAppleEventConsent> consent_;
     mutable std::mutex mutex_;
     std::map<std::string, Player> players_;
     std::vector<ReceivedAppleEvent> received_;

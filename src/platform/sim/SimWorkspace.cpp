@@ -166,3 +166,50 @@ void SimWorkspace::openApplication(const std::string& appURL,
 }
 
 }  // namespace tavlo
+
+namespace tavlo {
+
+namespace {
+
+// Muted tile colours, picked by the application's name.
+constexpr const char* kTileColors[] = {"#E0533D", "#3D8BE0", "#2FA36B", "#D9862B",
+                                       "#8A5CD6", "#D6457F", "#3A3F4B", "#2BA7B8"};
+
+std::string iconTile(const std::string& name) {
+    std::size_t hash = 0;
+    for (unsigned char c : name) {
+        hash = hash * 31 + c;
+    }
+    std::string color = kTileColors[hash % std::size(kTileColors)];
+    std::string initial = name.empty() ? "?" : name.substr(0, 1);
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
+           "<defs><linearGradient id='g' x1='0' y1='0' x2='0' y2='1'>"
+           "<stop offset='0' stop-color='#ffffff' stop-opacity='0.28'/>"
+           "<stop offset='1' stop-color='#000000' stop-opacity='0.08'/></linearGradient></defs>"
+           "<rect x='4' y='4' width='56' height='56' rx='13' fill='" +
+           color +
+           "'/><rect x='4' y='4' width='56' height='56' rx='13' fill='url(#g)'/>"
+           "<text x='32' y='43' font-family='Inter' font-size='30' font-weight='600' "
+           "text-anchor='middle' fill='#ffffff'>" +
+           initial + "</text></svg>";
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> SimWorkspace::iconForFile(const std::string& path) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    ++iconRequests_;
+    for (const auto& [bundleID, app] : installed_) {
+        if (app.path == path) {
+            return std::make_shared<const Image>(Image{64, 64, iconTile(app.name)});
+        }
+    }
+    return nullptr;
+}
+
+int SimWorkspace::iconRequests() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return iconRequests_;
+}
+
+}  // namespace tavlo

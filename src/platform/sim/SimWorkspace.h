@@ -53,6 +53,12 @@ class SimWorkspace final : public Workspace {
     bool openURL(const std::string& url) override;
     void openApplication(const std::string& appURL, const OpenConfiguration& configuration,
                          std::function<void(bool launched)> completion) override;
+    // A drawn tile (an SVG picture: a coloured rounded square with the
+    // application's initial) for an installed application's path; none for
+    // any other path.
+    std::shared_ptr<const Image> iconForFile(const std::string& path) override;
+    // How many times iconForFile was asked.
+    int iconRequests() const;
 
   private:
     std::string nameFor(const std::string& bundleID) const;
@@ -64,6 +70,7 @@ class SimWorkspace final : public Workspace {
     std::vector<OpenRecord> opened_;
     std::int32_t nextPid_ = 501;
     bool launchesOnOpen_ = true;
+    int iconRequests_ = 0;
 };
 
 }  // namespace tavlo

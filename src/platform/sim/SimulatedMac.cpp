@@ -13,14 +13,23 @@
 #include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMetadataIndex.h"
+#include "platform/sim/SimHttpResponder.h"
+#include "platform/sim/SimMediaRemote.h"
+#include "platform/sim/SimNotificationCenter.h"
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimOperatingSystem.h"
+#include "platform/sim/SimProcess.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimWindowFactory.h"
 #include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
+
+namespace {
+constexpr std::string_view kPkillPath = "/usr/bin/pkill";
+}  // namespace
 
 SimulatedMac::SimulatedMac()
     : workspace_(std::make_shared<SimWorkspace>()),
@@ -32,14 +41,19 @@ SimulatedMac::SimulatedMac()
       distributedNotifications_(std::make_shared<SimDistributedNotifications>()),
       accessibility_(std::make_shared<SimAccessibility>(distributedNotifications_)),
       keyEvents_(std::make_shared<SimKeyEventPoster>(workspace_)),
-      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_)),
+      scriptingBridge_(std::make_shared<SimScriptingBridge>(workspace_, consent_)),
       imageDecoder_(std::make_shared<SimImageDecoder>()),
       nowPlaying_(std::make_shared<SimNowPlaying>()),
       browsers_(std::make_shared<SimBrowsers>(workspace_, consent_)),
       haptics_(std::make_shared<SimHaptics>()),
       metadata_(std::make_shared<SimMetadataIndex>()),
+      notifications_(std::make_shared<SimNotificationCenter>()),
+      workspaceNotifications_(std::make_shared<SimNotificationCenter>()),
+      mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
+      http_(std::make_shared<SimHttpResponder>()),
       audioProcesses_(std::make_shared<SimAudioProcesses>(workspace_)),
       operatingSystem_(std::make_shared<SimOperatingSystem>()),
+      windows_(std::make_shared<SimWindowFactory>()),
       loginItems_(std::make_shared<SimLoginItems>()),
       softwareUpdater_(std::make_shared<SimSoftwareUpdater>()) {
     connectServices();
@@ -65,6 +79,11 @@ void SimulatedMac::connectServices() {
                                         b->runOsascript(process);
                                     }
                                 });
+    // No helper of an earlier run lives on a fresh simulated Mac: pkill finds
+    // nothing to end, which it reports with status 1.
+    processes_->registerProgram(
+        std::string(kPkillPath),
+        [](const std::shared_ptr<SimProcess>& process) { process->exit(1); });
     keyEvents_->addListener([browsers](const SimKeyEventPoster::PostedKeyEvent& event) {
         if (auto b = browsers.lock()) {
             b->receiveKey(event.pid, event.keyCode, event.keyDown);
@@ -85,6 +104,7 @@ void SimulatedMac::connectServices() {
 
 void SimulatedMac::installInto(Platform& platform) {
     platform.workspace = workspace_;
+    platform.windows = windows_;
     platform.appleEventConsent = consent_;
     platform.distributedNotifications = distributedNotifications_;
     platform.accessibility = accessibility_;
@@ -97,6 +117,10 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.imageDecoder = imageDecoder_;
     platform.haptics = haptics_;
     platform.metadata = metadata_;
+    platform.notifications = notifications_;
+    platform.workspaceNotifications = workspaceNotifications_;
+    platform.mediaRemote = mediaRemote_;
+    platform.http = http_;
     platform.audioProcesses = audioProcesses_;
     platform.operatingSystem = operatingSystem_;
     platform.loginItems = loginItems_;

@@ -25,6 +25,10 @@ class SimLoginItems;
 class SimSoftwareUpdater;
 class SimOperatingSystem;
 class SimMetadataIndex;
+class SimHttpResponder;
+class SimMediaRemote;
+class SimNotificationCenter;
+class SimWindowFactory;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -58,9 +62,17 @@ class SimulatedMac {
     SimHaptics& haptics() { return *haptics_; }
     // Spotlight: the applications' last-used dates.
     SimMetadataIndex& metadata() { return *metadata_; }
+    // The private now-playing framework and the record it reports.
+    SimMediaRemote& mediaRemote() { return *mediaRemote_; }
+    // The network: web services and pictures by their address.
+    SimHttpResponder& http() { return *http_; }
+    // The default notification centre and the workspace's.
+    SimNotificationCenter& notifications() { return *notifications_; }
+    SimNotificationCenter& workspaceNotifications() { return *workspaceNotifications_; }
     // Core Audio's client processes.
     SimAudioProcesses& audioProcesses() { return *audioProcesses_; }
     SimOperatingSystem& operatingSystem() { return *operatingSystem_; }
+    SimWindowFactory& windows() { return *windows_; }
     SimLoginItems& loginItems() { return *loginItems_; }
     // The update framework; the feed address is the shell's.
     SimSoftwareUpdater& softwareUpdater() { return *softwareUpdater_; }
@@ -83,8 +95,13 @@ class SimulatedMac {
     std::shared_ptr<SimBrowsers> browsers_;
     std::shared_ptr<SimHaptics> haptics_;
     std::shared_ptr<SimMetadataIndex> metadata_;
+    std::shared_ptr<SimNotificationCenter> notifications_;
+    std::shared_ptr<SimNotificationCenter> workspaceNotifications_;
+    std::shared_ptr<SimMediaRemote> mediaRemote_;
+    std::shared_ptr<SimHttpResponder> http_;
     std::shared_ptr<SimAudioProcesses> audioProcesses_;
     std::shared_ptr<SimOperatingSystem> operatingSystem_;
+    std::shared_ptr<SimWindowFactory> windows_;
     std::shared_ptr<SimLoginItems> loginItems_;
     std::shared_ptr<SimSoftwareUpdater> softwareUpdater_;
 };

@@ -25,16 +25,30 @@ class FileDefaultsStoreTest : public ::testing::Test {
     std::string path = folder.path("defaults.json");
 };
 
+// A value nested `depth` lists deep under a key beside a setting.
+std::string nestedFile(std::size_t depth) {
+    return "{\"selectedTargetAppID\": \"tidal\", \"deep\": " + std::string(depth, '[') +
+           std::string(depth, ']') + "}";
+}
+
 TEST_F(FileDefaultsStoreTest, DamagedFileReadsAbsentAndIsKeptAsideBeforeTheFirstWrite) {
-    const std::vector<std::string> damaged = {
-        "{\"selectedTargetAppID\": \"tidal\"",  // cut short
-        "[\"selectedTargetAppID\", \"tidal\"]",
-        "\"selectedTargetAppID\"",
-        "",
-        "\xff\xfe\x00garbage",
+    struct Damage {
+        std::string contents;
+        std::string reason;
     };
-    for (const auto& contents : damaged) {
-        SCOPED_TRACE(contents);
+    const std::string notAnObject = "not a JSON object";
+    const std::vector<Damage> damaged = {
+        {"{\"selectedTargetAppID\": \"tidal\"", notAnObject},  // cut short
+        {"[\"selectedTargetAppID\", \"tidal\"]", notAnObject},
+        {"\"selectedTargetAppID\"", notAnObject},
+        {"", notAnObject},
+        {"\xff\xfe\x00garbage", notAnObject},
+        {nestedFile(64), "nested more than 64 deep"},
+        // Deep enough to exhaust the stack of a recursive reader or writer.
+        {nestedFile(1'000'000), "nested more than 64 deep"},
+    };
+    for (const auto& [contents, reason] : damaged) {
+        SCOPED_TRACE(contents.substr(0, 60));
         TemporaryFolder here;
         const std::string file = here.path("defaults.json");
         TemporaryFolder::write(file, contents);
@@ -44,9 +58,8 @@ TEST_F(FileDefaultsStoreTest, DamagedFileReadsAbsentAndIsKeptAsideBeforeTheFirst
         EXPECT_EQ(store.object("selectedTargetAppID"), std::nullopt);
         EXPECT_EQ(TemporaryFolder::read(file), contents);  // reading changes nothing
         EXPECT_EQ(logs().messages("defaults"),
-                  std::vector<std::string>{"defaults file " + file +
-                                           " is damaged (not a JSON object); its keys read as "
-                                           "absent"});
+                  std::vector<std::string>{"defaults file " + file + " is damaged (" + reason +
+                                           "); its keys read as absent"});
 
         store.setObject("hasCompletedOnboarding", true);
         EXPECT_EQ(here.names(),
@@ -95,7 +108,7 @@ TEST_F(FileDefaultsStoreTest, WritesMakeTheFoldersAndLeaveOnlyTheFile) {
     }
     store.removeObject("count");
     store.setObject("selectedTargetAppID", std::string("auto"));
-    EXPECT_EQ(TemporaryFolder::read(nested), "{\n  \"selectedTargetAppID\": \"auto\"\n}\n");
+    EXPECT_EQ(TemporaryFolder::read(nested), "{\"selectedTargetAppID\":\"auto\"}\n");
     std::vector<std::string> names;
     for (const auto& entry :
          std::filesystem::directory_iterator(root.path("Library/Preferences"))) {
@@ -125,6 +138,28 @@ TEST_F(FileDefaultsStoreTest, NumbersThatAreNotFiniteAreNotStored) {
     EXPECT_EQ(store.object("ratio"), DefaultsValue(0.5));
     EXPECT_EQ(FileDefaultsStore(path).object("ratio"), DefaultsValue(0.5));
     EXPECT_EQ(logs().count("cannot store ratio: the number is not finite"), 2u);
+}
+
+TEST_F(FileDefaultsStoreTest, ValuesNestedUpToTheLimitAreKeptCompactly) {
+    // The object itself is the first level.
+    const std::string contents = nestedFile(63);
+    TemporaryFolder::write(path, contents);
+    FileDefaultsStore store(path);
+    EXPECT_EQ(store.object("selectedTargetAppID"), DefaultsValue(std::string("tidal")));
+    store.setObject("hasCompletedOnboarding", true);
+    EXPECT_EQ(TemporaryFolder::read(path),
+              "{\"deep\":" + std::string(63, '[') + std::string(63, ']') +
+                  ",\"hasCompletedOnboarding\":true,\"selectedTargetAppID\":\"tidal\"}\n");
+    EXPECT_TRUE(logs().messages("defaults").empty());
+}
+
+TEST_F(FileDefaultsStoreTest, TextThatIsNotUtf8IsStoredWithReplacementCharacters) {
+    FileDefaultsStore store(path);
+    store.setObject("lastResolvedTargetID", std::string("ti\xff"
+                                                        "dal"));
+    EXPECT_EQ(FileDefaultsStore(path).object("lastResolvedTargetID"),
+              DefaultsValue(std::string("ti\xEF\xBF\xBD"
+                                        "dal")));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tavlo {
+
+class StatusBarButton;
+
+// What the coordinator asks of the drop-down panel (its controller
+// implements it). Main thread.
+class PanelControl {
+  public:
+    virtual ~PanelControl() = default;
+    // Called when the user picks a row: a target's id, or none for "follow
+    // what is playing".
+    virtual void setOnSelectTarget(
+        std::function<void(const std::optional<std::string>& id)> handler) = 0;
+    // Opens the panel under `button`, or closes it when it is open.
+    virtual void toggle(StatusBarButton& relativeTo) = 0;
+    virtual void setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale) = 0;
+    // The selected row's id: a target, "auto", or none when routing is off.
+    virtual void setSelection(const std::optional<std::string>& id) = 0;
+};
+
+}  // namespace tavlo

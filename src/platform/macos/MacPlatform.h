@@ -1,0 +1,19 @@
+#pragma once
+
+namespace tavlo {
+
+struct Platform;
+
+// Fills `platform` with the macOS backend's services: the workspace and its
+// notification centre, the default notification centre, event taps, key
+// events, the scripting bridge, Automation consent, Accessibility,
+// distributed notifications, the application shell, the defaults in the
+// application's domain, child processes (posix), the operating system, the
+// now-playing framework bridge, the audio process objects, the metadata
+// index, login items, the software updater, haptics, the About panel and the
+// reduce-motion setting. The windows, the status bar, event monitors,
+// screens, HTTP and image decoding are the user-interface backend's and are
+// left as they are. Main thread, once a context is installed.
+void installMacPlatform(Platform& platform);
+
+}  // namespace tavlo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/ScriptingBridge.h"
+
+namespace tavlo {
+
+// The scripting bridge over SBApplication, made from a bundle identifier
+// (which neither launches the application nor sends anything). Members are
+// selectors or key paths by name: respondsTo() asks the application object,
+// send() performs a selector that takes no argument, property() reads a key
+// path and evaluates an object reference it yields (texts, numbers, Booleans,
+// lists; other objects read as an empty JSON object). A member the
+// application does not know gives none, never an exception. Any thread.
+class MacScriptingBridge final : public ScriptingBridge {
+  public:
+    std::shared_ptr<ScriptableApplication> application(const std::string& bundleID) override;
+};
+
+}  // namespace tavlo

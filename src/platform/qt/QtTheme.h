@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+
+#include "ui/Appearance.h"
+
+namespace tavlo {
+
+// The colours, font scale and motion setting the views draw with, for the
+// current appearance; QML reaches it as `theme`. Main thread.
+//
+// "Primary", "secondary" and "tertiary" are the system's hierarchical label
+// colours; `tavlo` is the accent, chosen for the appearance each time it is
+// drawn. Sizes in the views are points; `fontScale` turns a size in points
+// into the font's point size on this screen.
+class QtTheme final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool dark READ dark NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor tavlo READ tavlo NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor primary READ primary NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor secondary READ secondary NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor tertiary READ tertiary NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor orange READ orange NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor glass READ glass NOTIFY appearanceChanged)
+    Q_PROPERTY(QColor glassEdge READ glassEdge NOTIFY appearanceChanged)
+    Q_PROPERTY(qreal fontScale READ fontScale CONSTANT)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+
+  public:
+    explicit QtTheme(QObject* parent = nullptr);
+
+    void setAppearance(Appearance appearance);
+    void setReduceMotion(bool reduceMotion);
+
+    bool dark() const { return appearance_ == Appearance::dark; }
+    QColor tavlo() const;
+    QColor primary() const;
+    QColor secondary() const;
+    QColor tertiary() const;
+    QColor orange() const;
+    QColor glass() const;
+    QColor glassEdge() const;
+    qreal fontScale() const;
+    bool reduceMotion() const { return reduceMotion_; }
+
+    // The label colour (black or white) at `opacity`: fills such as "primary
+    // at 8%".
+    Q_INVOKABLE QColor primaryAt(qreal opacity) const;
+    // `color` with its opacity multiplied by `opacity`.
+    Q_INVOKABLE QColor withOpacity(const QColor& color, qreal opacity) const;
+    // An animation's duration in milliseconds, or 0 with reduce motion on.
+    Q_INVOKABLE int motion(int milliseconds) const;
+
+  signals:
+    void appearanceChanged();
+    void reduceMotionChanged();
+
+  private:
+    Appearance appearance_ = Appearance::light;
+    bool reduceMotion_ = false;
+};
+
+}  // namespace tavlo

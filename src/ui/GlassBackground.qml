@@ -1,0 +1,25 @@
+import QtQuick
+
+// The translucent rounded material behind a window's content: the panel uses
+// radius 17, the onboarding window 16. The content goes inside and sets the
+// size.
+Item {
+    id: glass
+    property real cornerRadius: 17
+    default property alias content: holder.data
+    implicitWidth: holder.childrenRect.width
+    implicitHeight: holder.childrenRect.height
+
+    Rectangle {
+        anchors.fill: parent
+        radius: glass.cornerRadius
+        color: theme.glass
+        border.width: 0.5
+        border.color: theme.glassEdge
+        antialiasing: true
+    }
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+}

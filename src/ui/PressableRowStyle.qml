@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+
+// A button over a row-like label: while pressed, a rounded rectangle of
+// radius 8 filled with primary at 7% lies over the label.
+MouseArea {
+    id: button
+    default property alias label: holder.data
+    property string tooltip: ""
+
+    hoverEnabled: true
+    acceptedButtons: Qt.LeftButton
+    cursorShape: Qt.ArrowCursor
+    implicitWidth: holder.childrenRect.width
+    implicitHeight: holder.childrenRect.height
+
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        antialiasing: true
+        color: theme.primaryAt(button.pressed ? 0.07 : 0)
+        Behavior on color { ColorAnimation { duration: theme.motion(120); easing.type: Easing.OutQuad } }
+    }
+
+    ToolTip.visible: tooltip.length > 0 && containsMouse && !pressed
+    ToolTip.delay: 900
+    ToolTip.text: tooltip
+}

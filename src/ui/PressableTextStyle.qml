@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+
+// A button over a text-like label, drawn at 45% opacity while pressed.
+MouseArea {
+    id: button
+    default property alias label: holder.data
+    property string tooltip: ""
+
+    hoverEnabled: true
+    implicitWidth: holder.childrenRect.width
+    implicitHeight: holder.childrenRect.height
+
+    Item {
+        id: holder
+        anchors.fill: parent
+        opacity: button.pressed ? 0.45 : 1.0
+        Behavior on opacity { NumberAnimation { duration: theme.motion(120); easing.type: Easing.OutQuad } }
+    }
+
+    ToolTip.visible: tooltip.length > 0 && containsMouse && !pressed
+    ToolTip.delay: 900
+    ToolTip.text: tooltip
+}

@@ -1,0 +1,70 @@
+#include "ui/onboarding/OnboardingWindowController.h"
+
+#include <utility>
+
+#include "base/Weak.h"
+#include "platform/ApplicationShell.h"
+#include "platform/Platform.h"
+#include "platform/TitledWindow.h"
+#include "platform/WindowContent.h"
+#include "platform/WindowFactory.h"
+#include "ui/onboarding/OnboardingHostedView.h"
+#include "ui/onboarding/OnboardingModel.h"
+
+namespace tavlo {
+
+std::shared_ptr<OnboardingWindowController> OnboardingWindowController::make(
+    std::function<bool()> onPermissionGranted, std::function<void()> onFinished) {
+    auto controller = std::make_shared<OnboardingWindowController>(Key{});
+    controller->build(std::move(onPermissionGranted), std::move(onFinished));
+    return controller;
+}
+
+void OnboardingWindowController::build(std::function<bool()> onPermissionGranted,
+                                       std::function<void()> onFinished) {
+    model_ = OnboardingModel::make(std::move(onFinished));
+    model_->onPermissionGranted = std::move(onPermissionGranted);
+
+    TitledWindowOptions options;
+    options.contentRect = Rect{{0, 0}, kContentSize};
+    options.title = kTitle;
+    options.closable = true;
+    options.fullSizeContentView = true;
+    options.titleHidden = true;
+    options.movableByWindowBackground = true;
+    WindowContent content;
+    content.view = std::make_shared<OnboardingHostedView>(model_);
+    content.background = WindowContent::Background::visualEffect;
+    content.cornerRadius = kCornerRadius;
+    window_ = platform().windows->makeTitledWindow(options, content);
+    window_->center();
+    window_->setContentSize(kContentSize);
+    window_->setOnWillClose(weakly(
+        shared_from_this(), [](OnboardingWindowController& self) { self.windowWillClose(); }));
+
+    model_->onRequestDismiss =
+        weakly(shared_from_this(), [](OnboardingWindowController& self) { self.window_->close(); });
+    isTrustedCancellable_ = model_->isTrusted().observe(
+        weakly(shared_from_this(), [](OnboardingWindowController& self, const bool& trusted) {
+            if (trusted) {
+                platform().shell->activate();
+                self.window_->orderFrontRegardless();
+            }
+        }));
+    model_->begin();
+}
+
+void OnboardingWindowController::show() {
+    window_->center();
+    platform().shell->activate();
+    window_->makeKeyAndOrderFront();
+    window_->orderFrontRegardless();
+}
+
+void OnboardingWindowController::windowWillClose() {
+    // The model may end the coordinator's hold on this controller.
+    auto keep = shared_from_this();
+    model_->finish();
+}
+
+}  // namespace tavlo

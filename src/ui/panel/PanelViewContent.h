@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keys/TargetApp.h"
+#include "platform/Image.h"
+#include "ui/ThemeColor.h"
+#include "ui/panel/PanelRowContent.h"
+#include "ui/panel/PanelViewInputs.h"
+
+namespace tavlo {
+
+// The panel's texts, rows and switches, derived from its inputs by the rules
+// of the panel's views; the views bind to it and decide nothing. Pure.
+struct PanelViewContent {
+    struct Card {
+        std::string title;
+        std::string subtitle;  // empty: not shown
+        std::shared_ptr<const Image> artwork;  // none: the template placeholder
+        bool showsEqualizer = false;
+        bool equalizerAnimates = false;
+        bool operator==(const Card&) const = default;
+    };
+    // What the Accessibility row's click does.
+    enum class PermissionAction { openSystemSettings, relaunch };
+    struct PermissionRow {
+        std::string text;
+        PermissionAction action = PermissionAction::openSystemSettings;
+        bool operator==(const PermissionRow&) const = default;
+    };
+    struct AutomationRow {
+        std::string title;
+        std::string explanation;
+        std::string helpText;
+        bool operator==(const AutomationRow&) const = default;
+    };
+    struct PrimerRow {
+        std::string bundleID;
+        std::string body;
+        std::string allowTitle;
+        bool operator==(const PrimerRow&) const = default;
+    };
+
+    Card card;
+    std::optional<PermissionRow> permissionRow;
+    std::optional<AutomationRow> automationRow;
+    std::optional<PrimerRow> primerRow;
+    std::vector<PanelRowContent> rows;
+    RgbColor tavlo = ThemeColor::kTavloLight;
+    bool reduceMotion = false;
+    bool operator==(const PanelViewContent&) const = default;
+
+    // The application icon of a native player; none when it cannot be found.
+    using IconLookup = std::function<std::shared_ptr<const Image>(const TargetApp&)>;
+    static PanelViewContent make(const PanelViewInputs& inputs, const IconLookup& icons);
+};
+
+}  // namespace tavlo

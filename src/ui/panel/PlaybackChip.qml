@@ -1,0 +1,32 @@
+import QtQuick
+import Tavlo.Ui
+
+// The "Playing" capsule: solid accent on the pinned row, a light accent wash
+// elsewhere; it fades in and out.
+Rectangle {
+    id: chip
+    property bool shown: false
+    property bool onSelectedRow: false
+
+    objectName: "playingChip"
+    visible: opacity > 0
+    opacity: shown ? 1 : 0
+    Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+
+    width: label.implicitWidth + 14
+    height: label.implicitHeight + 7
+    radius: height / 2
+    antialiasing: true
+    color: onSelectedRow ? theme.tavlo : theme.withOpacity(theme.tavlo, 0.12)
+    Behavior on color { ColorAnimation { duration: theme.motion(200); easing.type: Easing.OutQuad } }
+
+    UiText {
+        id: label
+        anchors.centerIn: parent
+        size: 9.5
+        weight: Font.DemiBold
+        font.letterSpacing: 0.3
+        color: chip.onSelectedRow ? Qt.rgba(1, 1, 1, 0.85) : theme.withOpacity(theme.tavlo, 0.9)
+        text: "Playing"
+    }
+}

@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/AppCoordinator.h"
+#include "app/LeftoverHelperCleanup.h"
+#include "app/PanelControl.h"
+#include "app/Preferences.h"
+#include "app/StatusItemControl.h"
+#include "base/Timer.h"
+#include "keys/MediaKeyTap.h"
+#include "nowplaying/AdapterNowPlaying.h"
+#include "permissions/AccessibilityPermission.h"
+#include "platform/StatusBarButton.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimProcess.h"
+#include "platform/sim/SimProcessLauncher.h"
+#include "platform/sim/SimTitledWindow.h"
+#include "platform/sim/SimWindowFactory.h"
+#include "support/SimFixture.h"
+#include "ui/onboarding/OnboardingModel.h"
+#include "ui/onboarding/OnboardingWindowController.h"
+
+namespace tavlo {
+namespace {
+
+using Step = OnboardingModel::Step;
+
+constexpr const char* kWindowShown = "window shown: Welcome to Tavlo";
+const std::string kPkill(LeftoverHelperCleanup::kPkill);
+
+// What the status item and the panel were told, in order, as text.
+struct Calls {
+    std::vector<std::string> lines;
+    std::vector<std::string> take() { return std::exchange(lines, {}); }
+};
+
+class FakeStatusItem final : public StatusItemControl {
+  public:
+    explicit FakeStatusItem(Calls& calls) : calls_(calls) {}
+    void setOnLeftClick(std::function<void(StatusBarButton&)> handler) override {
+        onLeftClick = std::move(handler);
+    }
+    void setPermissionWarning(bool warning) override {
+        calls_.lines.push_back(std::string("warning ") + (warning ? "on" : "off"));
+    }
+    void setRoutingOff(bool off) override {
+        calls_.lines.push_back(std::string("routing off ") + (off ? "true" : "false"));
+    }
+    std::function<void(StatusBarButton&)> onLeftClick;
+
+  private:
+    Calls& calls_;
+};
+
+class FakePanel final : public PanelControl {
+  public:
+    explicit FakePanel(Calls& calls) : calls_(calls) {}
+    void setOnSelectTarget(
+        std::function<void(const std::optional<std::string>&)> handler) override {
+        onSelectTarget = std::move(handler);
+    }
+    void toggle(StatusBarButton& /*relativeTo*/) override { calls_.lines.push_back("toggle"); }
+    void setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale) override {
+        calls_.lines.push_back(std::string("panel: trusted ") + (trusted ? "yes" : "no") +
+                               ", tap " + (tapRunning ? "running" : "stopped") +
+                               (trustMayBeStale ? ", stale" : ""));
+    }
+    void setSelection(const std::optional<std::string>& id) override {
+        calls_.lines.push_back("panel: selection " + id.value_or("none"));
+    }
+    std::function<void(const std::optional<std::string>&)> onSelectTarget;
+
+  private:
+    Calls& calls_;
+};
+
+// A button that is never drawn.
+class QuietButton final : public StatusBarButton {
+  public:
+    void setImage(const StatusItemImage&) override {}
+    void setAlphaValue(double) override {}
+    void setHighlighted(bool) override {}
+    void setAction(const std::vector<InputEventType>&, Action) override {}
+    void performClick() override {}
+    std::optional<WindowID> window() override { return std::nullopt; }
+    std::optional<Rect> windowFrame() override { return std::nullopt; }
+};
+
+// A coordinator wired to a recording status item and panel, on the
+// simulated Mac, with its start-up ending helpers through a pkill that
+// records its arguments.
+class AppCoordinatorWiringTest : public SimFixture {
+  protected:
+    AppCoordinatorWiringTest() {
+        mac->processes().registerProgram(kPkill, [](const std::shared_ptr<SimProcess>&) {});
+    }
+    ~AppCoordinatorWiringTest() override {
+        if (coordinator) {
+            coordinator->tap().stop();
+        }
+        Timer::setFiringObserver({});
+        rt().runUntilIdle();
+    }
+
+    void start() {
+        coordinator = AppCoordinator::make(
+            {statusItem, panel, [this] { calls.lines.push_back("updater started"); }});
+        coordinator->start();
+    }
+    void laterLaunch() { Preferences::setHasCompletedOnboarding(true); }
+    void advance(double s) { rt().advance(seconds(s)); }
+
+    // Where `message` is in the log, or -1.
+    long logIndex(const std::string& message) {
+        auto messages = logs().messages();
+        auto it = std::find(messages.begin(), messages.end(), message);
+        return it == messages.end() ? -1 : it - messages.begin();
+    }
+    std::shared_ptr<SimTitledWindow> window() { return mac->windows().visibleTitledWindow(); }
+    std::shared_ptr<OnboardingModel> onboarding() {
+        auto controller = coordinator->onboardingWindowController();
+        return controller ? controller->model() : nullptr;
+    }
+
+    Calls calls;
+    std::shared_ptr<FakeStatusItem> statusItem = std::make_shared<FakeStatusItem>(calls);
+    std::shared_ptr<FakePanel> panel = std::make_shared<FakePanel>(calls);
+    std::shared_ptr<AppCoordinator> coordinator;
+};
+
+TEST_F(AppCoordinatorWiringTest, FirstLaunchWithTrustStartsTheTapBeforeTheWindowShows) {
+    mac->accessibility().setTrusted(true);
+    start();
+
+    ASSERT_GE(logIndex("Event tap running"), 0);
+    EXPECT_LT(logIndex("First launch; showing onboarding"), logIndex("Event tap running"));
+    EXPECT_LT(logIndex("Event tap running"), logIndex(kWindowShown));
+    EXPECT_EQ(mac->accessibility().promptRequests(), 0);
+    ASSERT_TRUE(window());
+    EXPECT_EQ(window()->options().title, "Welcome to Tavlo");
+    EXPECT_EQ(window()->contentSize(), (Size{400, 352}));
+    EXPECT_EQ(window()->content().cornerRadius, 16);
+    EXPECT_TRUE(window()->isCentered());
+    EXPECT_EQ(onboarding()->step().get(), Step::done);
+
+    EXPECT_EQ(calls.take(),
+              (std::vector<std::string>{
+                  "panel: trusted yes, tap running", "panel: selection none", "warning off",
+                  "panel: trusted yes, tap running", "panel: selection none", "routing off false",
+                  "panel: trusted yes, tap running", "panel: selection auto", "updater started"}));
+}
+
+TEST_F(AppCoordinatorWiringTest, LaterLaunchWithoutTrustWarnsStartsNoTapAndWatchesForTheGrant) {
+    laterLaunch();
+    Preferences::setHasBeenAccessibilityTrusted(true);
+    start();
+
+    EXPECT_TRUE(logs().contains("Accessibility permission at launch: false"));
+    EXPECT_EQ(mac->accessibility().promptRequests(), 0);
+    EXPECT_FALSE(coordinator->tap().isRunning());
+    EXPECT_TRUE(mac->eventTaps().requests().empty());
+    EXPECT_FALSE(window());
+    EXPECT_FALSE(coordinator->onboardingWindowController());
+    std::vector<std::string> atStart = calls.take();
+    EXPECT_EQ(atStart.front(), "warning on");
+
+    advance(60.0);
+    EXPECT_TRUE(mac->eventTaps().requests().empty());
+
+    mac->accessibility().setTrusted(true);  // the poll, not the notification, sees it
+    advance(3.0);
+    EXPECT_TRUE(coordinator->tap().isRunning());
+    EXPECT_TRUE(logs().contains("Accessibility permission changed: true"));
+    EXPECT_EQ(calls.take(),
+              (std::vector<std::string>{"warning off", "panel: trusted yes, tap running",
+                                        "panel: selection auto", "panel: trusted yes, tap running",
+                                        "panel: selection auto"}));
+
+    // Losing the trust stops the tap; the next grant starts a fresh one.
+    mac->accessibility().revoke();
+    advance(0.5);
+    EXPECT_FALSE(coordinator->tap().isRunning());
+    EXPECT_EQ(calls.take().front(), "warning on");
+    mac->accessibility().grant();
+    advance(0.5);
+    EXPECT_TRUE(coordinator->tap().isRunning());
+    EXPECT_EQ(mac->eventTaps().taps().size(), 2u);
+}
+
+TEST_F(AppCoordinatorWiringTest, LaterLaunchNeverTrustedAsksTheSystemPrompt) {
+    laterLaunch();
+    start();
+    EXPECT_EQ(mac->accessibility().promptRequests(), 1);
+    EXPECT_FALSE(window());
+}
+
+TEST_F(AppCoordinatorWiringTest, OnboardingGrantStartsTheTapAtOnceAndFinishingRecordsIt) {
+    start();
+    ASSERT_TRUE(window());
+    EXPECT_EQ(onboarding()->step().get(), Step::permission);
+    EXPECT_FALSE(coordinator->tap().isRunning());
+    calls.take();
+
+    mac->accessibility().grant();
+    advance(0.25);
+    EXPECT_TRUE(coordinator->tap().isRunning());
+    EXPECT_EQ(onboarding()->step().get(), Step::done);
+    std::vector<std::string> afterGrant = calls.take();
+    EXPECT_NE(std::find(afterGrant.begin(), afterGrant.end(), "panel: trusted yes, tap running"),
+              afterGrant.end());
+
+    // "Start listening".
+    onboarding()->finish();
+    EXPECT_TRUE(Preferences::hasCompletedOnboarding());
+    EXPECT_FALSE(coordinator->onboardingWindowController());
+    EXPECT_FALSE(window());
+    EXPECT_EQ(mac->eventTaps().taps().size(), 1u);
+}
+
+TEST_F(AppCoordinatorWiringTest, ClosingTheWindowBeforeTheGrantEndsOnboardingOnce) {
+    start();
+    std::shared_ptr<OnboardingModel> model = onboarding();
+    calls.take();
+    window()->userCloses();
+
+    EXPECT_TRUE(model->hasFinished());
+    EXPECT_TRUE(Preferences::hasCompletedOnboarding());
+    EXPECT_FALSE(coordinator->onboardingWindowController());
+    EXPECT_EQ(calls.take(),
+              (std::vector<std::string>{"warning on", "panel: trusted no, tap stopped",
+                                        "panel: selection auto"}));
+    // The monitor still watches: a later grant starts the tap.
+    mac->accessibility().grant();
+    advance(0.5);
+    EXPECT_TRUE(coordinator->tap().isRunning());
+}
+
+TEST_F(AppCoordinatorWiringTest, GrantWhoseTapIsRefusedOffersTheRelaunch) {
+    mac->eventTaps().setTapsAllowed(false);
+    start();
+    calls.take();
+    mac->accessibility().grant();
+    advance(0.25);
+
+    EXPECT_FALSE(coordinator->tap().isRunning());
+    EXPECT_EQ(onboarding()->step().get(), Step::permission);
+    EXPECT_TRUE(onboarding()->showTapFailed().get());
+    std::vector<std::string> seen = calls.take();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "warning on"), seen.end());
+}
+
+TEST_F(AppCoordinatorWiringTest, ChoosingARowThenClearingItStoresTheIdThenAuto) {
+    mac->accessibility().setTrusted(true);
+    laterLaunch();
+    start();
+    calls.take();
+
+    panel->onSelectTarget(std::string("tidal"));
+    EXPECT_EQ(Preferences::selectedTargetAppID(), "tidal");
+    EXPECT_EQ(coordinator->currentTargetID(), "tidal");
+    EXPECT_EQ(calls.take(),
+              (std::vector<std::string>{"routing off false", "panel: trusted yes, tap running",
+                                        "panel: selection tidal"}));
+
+    panel->onSelectTarget(std::nullopt);
+    EXPECT_EQ(Preferences::selectedTargetAppID(), "auto");
+    EXPECT_EQ(coordinator->currentTargetID(), "auto");
+    EXPECT_EQ(calls.take(),
+              (std::vector<std::string>{"routing off false", "panel: trusted yes, tap running",
+                                        "panel: selection auto"}));
+
+    panel->onSelectTarget(std::string("winamp"));
+    EXPECT_EQ(calls.take(),
+              (std::vector<std::string>{"routing off true", "panel: trusted yes, tap running",
+                                        "panel: selection none"}));
+}
+
+TEST_F(AppCoordinatorWiringTest, StatusItemClickTogglesThePanel) {
+    laterLaunch();
+    start();
+    calls.take();
+    QuietButton button;
+    statusItem->onLeftClick(button);
+    statusItem->onLeftClick(button);
+    EXPECT_EQ(calls.take(), (std::vector<std::string>{"toggle", "toggle"}));
+}
+
+TEST_F(AppCoordinatorWiringTest, StaleTrustIsPushedToThePanel) {
+    laterLaunch();
+    Preferences::setHasBeenAccessibilityTrusted(true);
+    mac->accessibility().setStale(true);
+    start();
+    calls.take();
+    mac->accessibility().grant();  // granted, but this process still reads untrusted
+    advance(0.5);
+    EXPECT_EQ(calls.take(), (std::vector<std::string>{"panel: trusted no, tap stopped, stale",
+                                                      "panel: selection auto"}));
+}
+
+TEST_F(AppCoordinatorWiringTest, CallbacksOfAGoneCoordinatorDoNothing) {
+    laterLaunch();
+    start();
+    coordinator->tap().stop();
+    std::weak_ptr<AppCoordinator> weak = coordinator;
+    coordinator.reset();
+    ASSERT_TRUE(weak.expired());
+    calls.take();
+
+    QuietButton button;
+    statusItem->onLeftClick(button);
+    panel->onSelectTarget(std::string("tidal"));
+    mac->accessibility().grant();
+    advance(5.0);
+    EXPECT_TRUE(calls.take().empty());
+    EXPECT_EQ(Preferences::selectedTargetAppID(), std::nullopt);
+}
+
+TEST_F(AppCoordinatorWiringTest, StartEndsLeftoverHelpersWithoutWaitingForPkill) {
+    mac->processes().registerProgram(
+        kPkill, [](const std::shared_ptr<SimProcess>& p) { p->sleep(seconds(30)); });
+    laterLaunch();
+    start();
+    EXPECT_EQ(elapsed(), 0.0);
+    advance(1.0);
+
+    std::optional<std::string> script = AdapterNowPlaying::scriptURL();
+    ASSERT_TRUE(script);
+    auto launches = mac->processes().launches(kPkill);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].arguments,
+              (std::vector<std::string>{"-f", LeftoverHelperCleanup::pattern(*script)}));
+}
+
+// Ten idle minutes: with the panel closed only the Accessibility monitor's
+// check runs, and nothing is launched or scanned.
+TEST_F(AppCoordinatorWiringTest, IdleApplicationRunsOnlyTheAccessibilityCheck) {
+    mac->accessibility().setTrusted(true);
+    laterLaunch();
+    start();
+    advance(1.0);
+    std::size_t launchesBefore = mac->processes().launches().size();
+    std::set<double> periods;
+    int firings = 0;
+    Timer::setFiringObserver([&](const Timer& timer) {
+        periods.insert(toSeconds(timer.interval()));
+        ++firings;
+    });
+    advance(600.0);
+
+    EXPECT_EQ(periods, (std::set<double>{10.0}));
+    EXPECT_EQ(firings, 60);
+    EXPECT_EQ(mac->processes().launches().size(), launchesBefore);
+}
+
+}  // namespace
+}  // namespace tavlo

@@ -1,0 +1,63 @@
+// tavlo-pictures [folder]: renders the panel in each of its states to
+// <folder>/panel-<state>.png (default folder: docs/pictures), under the
+// offscreen platform with the software renderer, at two pixels per point.
+#include <QApplication>
+#include <QDir>
+#include <QQuickItem>
+
+#include <cstdio>
+
+#include "PanelStates.h"
+#include "base/Context.h"
+#include "platform/Platform.h"
+#include "platform/qt/PanelPicture.h"
+#include "platform/sim/SimulatedMac.h"
+#include "ui/panel/AppIconCache.h"
+#include "ui/panel/PanelViewContent.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)
+
+namespace {
+
+void expandPrimer(QQuickItem& root) {
+    auto* header = root.findChild<QQuickItem*>(QStringLiteral("primerHeader"));
+    if (header != nullptr && header->parentItem() != nullptr) {
+        header->parentItem()->setProperty("isExpanded", true);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tavlo::QtUiEngine::prepareOffscreen(2);
+    QApplication application(argc, argv);
+    tavlo::QtUiEngine::configureApplication(application);
+    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/pictures");
+    QDir().mkpath(folder);
+
+    tavlo::ScopedContext context(tavlo::Runtime::Mode::virtualTime);
+    auto mac = std::make_shared<tavlo::SimulatedMac>();
+    mac->installInto(tavlo::platform());
+    tavlo::installPicturePlayers();
+
+    tavlo::QtUiEngine ui;
+    int failures = 0;
+    for (const tavlo::PanelState& state : tavlo::panelStates()) {
+        auto content = tavlo::PanelViewContent::make(state.inputs, tavlo::AppIconCache::icon);
+        tavlo::PanelPicture::Prepare prepare;
+        if (state.expandPrimer) {
+            prepare = expandPrimer;
+        }
+        QImage picture =
+            tavlo::PanelPicture::renderScene(ui, content, state.inputs.appearance, prepare);
+        QString path = folder + "/panel-" + QString::fromStdString(state.name) + ".png";
+        if (picture.isNull() || !picture.save(path)) {
+            std::fprintf(stderr, "tavlo-pictures: could not write %s\n", qPrintable(path));
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    return failures == 0 ? 0 : 1;
+}
