@@ -203,8 +203,14 @@ std::int32_t SimAudioProcesses::getString(AudioObjectID object, const AudioPrope
     return 0;
 }
 
+int SimAudioProcesses::responsibilityLookups() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return responsibilityLookups_;
+}
+
 AudioProcessList::ResponsibilityFunction SimAudioProcesses::lookUpResponsibilityFunction() {
     std::lock_guard<std::mutex> guard(mutex_);
+    ++responsibilityLookups_;
     if (!responsibilityAvailable_) {
         return {};
     }

@@ -55,6 +55,8 @@ class SimAudioProcesses final : public AudioProcessList {
     void setResponsibilityAvailable(bool available);
     // How many times the process list was read.
     long listReads() const;
+    // How many times the responsibility function was looked up by name.
+    int responsibilityLookups() const;
 
     bool hasProperty(AudioObjectID object, const AudioPropertyAddress& address) override;
     std::int32_t getPropertyDataSize(AudioObjectID object, const AudioPropertyAddress& address,
@@ -87,6 +89,7 @@ class SimAudioProcesses final : public AudioProcessList {
     std::int32_t listStatus_ = 0;
     bool responsibilityAvailable_ = true;
     long listReads_ = 0;
+    int responsibilityLookups_ = 0;
 };
 
 }  // namespace tavlo
