@@ -75,6 +75,18 @@ std::vector<const StepRegistry::Word*> StepRegistry::expectations() const {
     return list(expectations_);
 }
 
+StepRegistry::Word flagStep(std::string name, std::string summary,
+                            std::function<void(ScenarioSession& session)> act) {
+    return {name, std::move(summary),
+            [name](const Json& s) -> std::optional<std::string> {
+                if (s[name] != true) {
+                    return name + " takes true";
+                }
+                return check::onlyKeys(s, {name});
+            },
+            [act = std::move(act)](ScenarioSession& session, const Json&) { act(session); }};
+}
+
 namespace check {
 
 std::optional<std::string> isString(const Json& value, const char* what) {

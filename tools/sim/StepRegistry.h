@@ -61,6 +61,10 @@ void registerActivityWords(StepRegistry& registry);
 void registerShellWords(StepRegistry& registry);
 void registerOnboardingWords(StepRegistry& registry);
 
+// A step whose only key takes true, such as {"openPanel": true}.
+StepRegistry::Word flagStep(std::string name, std::string summary,
+                            std::function<void(ScenarioSession& session)> act);
+
 // Small validators shared by the word files.
 namespace check {
 std::optional<std::string> isString(const Json& value, const char* what);
