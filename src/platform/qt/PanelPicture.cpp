@@ -160,14 +160,15 @@ QImage PanelPicture::renderScene(QtUiEngine& ui, const PanelViewContent& content
     painter.fillRect(QRectF(0, 0, width, height), desktop);
 
     // The menu bar with the status item pressed.
-    painter.fillRect(QRectF(0, 0, width, kMenuBarHeight),
-                     dark ? QColor::fromRgbF(0.1f, 0.1f, 0.12f, 0.55f)
-                          : QColor::fromRgbF(1, 1, 1, 0.55f));
+    painter.fillRect(
+        QRectF(0, 0, width, kMenuBarHeight),
+        dark ? QColor::fromRgbF(0.1f, 0.1f, 0.12f, 0.55f) : QColor::fromRgbF(1, 1, 1, 0.55f));
     const QColor barText = dark ? QColor(0xF2, 0xF2, 0xF5) : QColor(0x1D, 0x1D, 0x1F);
     const double itemX = width / 2 - 14;
     QPainterPath pressed;
     pressed.addRoundedRect(QRectF(itemX, 3, 28, kMenuBarHeight - 6), 5, 5);
-    painter.fillPath(pressed, dark ? QColor::fromRgbF(1, 1, 1, 0.2f) : QColor::fromRgbF(0, 0, 0, 0.1f));
+    painter.fillPath(pressed,
+                     dark ? QColor::fromRgbF(1, 1, 1, 0.2f) : QColor::fromRgbF(0, 0, 0, 0.1f));
     drawMenuBarIcon(painter, QRectF(itemX + 5, 2 + 2, 18, 18), barText);
     QFont clock = QGuiApplication::font();
     clock.setPixelSize(13);

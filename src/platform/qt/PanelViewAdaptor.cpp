@@ -4,7 +4,9 @@ namespace tavlo {
 
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
 
 template <class Row, class Field>
 QString field(const std::optional<Row>& row, Field Row::*member) {
@@ -35,8 +37,12 @@ void PanelViewAdaptor::setContent(const PanelViewContent& next) {
     rows_.setRows(content_.rows);
 }
 
-QString PanelViewAdaptor::cardTitle() const { return text(content_.card.title); }
-QString PanelViewAdaptor::cardSubtitle() const { return text(content_.card.subtitle); }
+QString PanelViewAdaptor::cardTitle() const {
+    return text(content_.card.title);
+}
+QString PanelViewAdaptor::cardSubtitle() const {
+    return text(content_.card.subtitle);
+}
 QString PanelViewAdaptor::permissionText() const {
     return field(content_.permissionRow, &PanelViewContent::PermissionRow::text);
 }

@@ -45,9 +45,13 @@ QtStatusItem::QtStatusItem() {
     tray_.show();
 }
 
-QtStatusItem::~QtStatusItem() { tray_.hide(); }
+QtStatusItem::~QtStatusItem() {
+    tray_.hide();
+}
 
-std::shared_ptr<StatusBarButton> QtStatusItem::button() { return shared_from_this(); }
+std::shared_ptr<StatusBarButton> QtStatusItem::button() {
+    return shared_from_this();
+}
 
 void QtStatusItem::setMenu(std::optional<Menu> menu) {
     menu_.reset();
@@ -108,7 +112,9 @@ void QtStatusItem::performClick() {
     send(InputEventType::leftMouseDown);
 }
 
-std::optional<WindowID> QtStatusItem::window() { return QtWindowIDs::kStatusItemWindow; }
+std::optional<WindowID> QtStatusItem::window() {
+    return QtWindowIDs::kStatusItemWindow;
+}
 
 std::optional<Rect> QtStatusItem::windowFrame() {
     QRect geometry = tray_.geometry();
@@ -118,7 +124,9 @@ std::optional<Rect> QtStatusItem::windowFrame() {
     return QtScreenCoordinates::toScreen(QRectF(geometry));
 }
 
-void QtStatusItem::redraw() { tray_.setIcon(QIcon(draw(image_, alpha_))); }
+void QtStatusItem::redraw() {
+    tray_.setIcon(QIcon(draw(image_, alpha_)));
+}
 
 void QtStatusItem::activated(QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::Trigger) {

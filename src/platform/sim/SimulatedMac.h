@@ -27,6 +27,10 @@ class SimHttpResponder;
 class SimMediaRemote;
 class SimNotificationCenter;
 class SimWindowFactory;
+class SimEventMonitors;
+class SimScreenGeometry;
+class SimStatusBar;
+class SimAboutPanel;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -71,6 +75,10 @@ class SimulatedMac {
     SimAudioProcesses& audioProcesses() { return *audioProcesses_; }
     SimOperatingSystem& operatingSystem() { return *operatingSystem_; }
     SimWindowFactory& windows() { return *windows_; }
+    SimEventMonitors& eventMonitors() { return *eventMonitors_; }
+    SimScreenGeometry& screens() { return *screens_; }
+    SimStatusBar& statusBar() { return *statusBar_; }
+    SimAboutPanel& aboutPanel() { return *aboutPanel_; }
 
   private:
     void connectServices();
@@ -97,6 +105,10 @@ class SimulatedMac {
     std::shared_ptr<SimAudioProcesses> audioProcesses_;
     std::shared_ptr<SimOperatingSystem> operatingSystem_;
     std::shared_ptr<SimWindowFactory> windows_;
+    std::shared_ptr<SimEventMonitors> eventMonitors_;
+    std::shared_ptr<SimScreenGeometry> screens_;
+    std::shared_ptr<SimStatusBar> statusBar_;
+    std::shared_ptr<SimAboutPanel> aboutPanel_;
 };
 
 }  // namespace tavlo
