@@ -23,16 +23,16 @@ void PanelViewAdaptor::setContent(const PanelViewContent& next) {
     cardArtwork_ = images_->keyFor(content_.card.artwork);
     // Pictures compare by identity here: a new artwork is a change.
     if (!(previous.card == content_.card) || previous.card.artwork != content_.card.artwork) {
-        emit cardChanged();
+        Q_EMIT cardChanged();
     }
     if (!(previous.permissionRow == content_.permissionRow)) {
-        emit permissionChanged();
+        Q_EMIT permissionChanged();
     }
     if (!(previous.automationRow == content_.automationRow)) {
-        emit automationChanged();
+        Q_EMIT automationChanged();
     }
     if (!(previous.primerRow == content_.primerRow)) {
-        emit primerChanged();
+        Q_EMIT primerChanged();
     }
     rows_.setRows(content_.rows);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/qt/QtMenus.h"
 #include "platform/qt/QtScreenCoordinates.h"
 #include "platform/qt/QtWindowIDs.h"
 
@@ -54,36 +55,7 @@ std::shared_ptr<StatusBarButton> QtStatusItem::button() {
 }
 
 void QtStatusItem::setMenu(std::optional<Menu> menu) {
-    menu_.reset();
-    menuClosed_ = nullptr;
-    if (!menu) {
-        return;
-    }
-    menu_ = std::make_unique<QMenu>();
-    for (const Menu::Item& item : menu->items) {
-        if (item.isSeparator) {
-            menu_->addSeparator();
-            continue;
-        }
-        QAction* action = menu_->addAction(QString::fromStdString(item.title));
-        action->setEnabled(static_cast<bool>(item.action));
-        if (item.isChecked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        if (!item.keyEquivalent.empty()) {
-            action->setShortcut(QKeySequence("Ctrl+" + QString::fromStdString(item.keyEquivalent)));
-        }
-        if (item.action) {
-            QObject::connect(action, &QAction::triggered, item.action);
-        }
-    }
-    menuClosed_ = menu->onClose;
-    QObject::connect(menu_.get(), &QMenu::aboutToHide, [this] {
-        if (menuClosed_) {
-            menuClosed_();
-        }
-    });
+    menu_ = menu ? QtMenus::make(*menu) : nullptr;
 }
 
 void QtStatusItem::setImage(const StatusItemImage& image) {

@@ -12,14 +12,14 @@ QtTheme::QtTheme(QObject* parent) : QObject(parent) {}
 void QtTheme::setAppearance(Appearance appearance) {
     if (appearance_ != appearance) {
         appearance_ = appearance;
-        emit appearanceChanged();
+        Q_EMIT appearanceChanged();
     }
 }
 
 void QtTheme::setReduceMotion(bool reduceMotion) {
     if (reduceMotion_ != reduceMotion) {
         reduceMotion_ = reduceMotion;
-        emit reduceMotionChanged();
+        Q_EMIT reduceMotionChanged();
     }
 }
 
