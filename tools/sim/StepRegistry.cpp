@@ -4,6 +4,15 @@
 
 namespace tavlo::sim {
 
+std::vector<StepRegistry::Extension>& StepRegistry::extensions() {
+    static std::vector<Extension> list;
+    return list;
+}
+
+void StepRegistry::extend(Extension extension) {
+    extensions().push_back(std::move(extension));
+}
+
 const StepRegistry& StepRegistry::builtin() {
     static const StepRegistry registry = [] {
         StepRegistry r;
@@ -14,6 +23,10 @@ const StepRegistry& StepRegistry::builtin() {
         registerAppWords(r);
         registerNowPlayingWords(r);
         registerBrowserWords(r);
+        registerPanelWords(r);
+        for (const auto& extend : extensions()) {
+            extend(r);
+        }
         return r;
     }();
     return registry;

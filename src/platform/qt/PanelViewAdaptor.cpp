@@ -1,5 +1,8 @@
 #include "platform/qt/PanelViewAdaptor.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 namespace tavlo {
 
 namespace {
@@ -13,6 +16,17 @@ QString field(const std::optional<Row>& row, Field Row::*member) {
     return row ? text((*row).*member) : QString();
 }
 
+bool decodes(const std::shared_ptr<const Image>& image) {
+    if (!image) {
+        return false;
+    }
+    QByteArray bytes = QByteArray::fromRawData(image->data.data(),
+                                               static_cast<qsizetype>(image->data.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    return reader.canRead() && reader.size().isValid();
+}
+
 }  // namespace
 
 PanelViewAdaptor::PanelViewAdaptor(std::shared_ptr<QtImageStore> images, QObject* parent)
@@ -20,7 +34,9 @@ PanelViewAdaptor::PanelViewAdaptor(std::shared_ptr<QtImageStore> images, QObject
 
 void PanelViewAdaptor::setContent(const PanelViewContent& next) {
     PanelViewContent previous = std::exchange(content_, next);
-    cardArtwork_ = images_->keyFor(content_.card.artwork);
+    // A picture that does not decode shows as none: the placeholder.
+    cardArtwork_ =
+        decodes(content_.card.artwork) ? images_->keyFor(content_.card.artwork) : QString();
     // Pictures compare by identity here: a new artwork is a change.
     if (!(previous.card == content_.card) || previous.card.artwork != content_.card.artwork) {
         Q_EMIT cardChanged();
