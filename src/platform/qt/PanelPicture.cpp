@@ -7,23 +7,19 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QQmlComponent>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSvgRenderer>
 
-#include <cstdio>
 #include <memory>
 
 #include "platform/qt/PanelViewAdaptor.h"
+#include "platform/qt/QtHostedContent.h"
+#include "platform/qt/QtHostedView.h"
 
 namespace tavlo {
 
 namespace {
-
-constexpr char kPanelRoot[] =
-    "import QtQuick\nimport Tavlo.Ui\nGlassBackground { cornerRadius: 17; PanelView {} }\n";
 
 constexpr double kCornerRadius = 17;
 constexpr double kMenuBarHeight = 24;
@@ -90,41 +86,37 @@ void drawMenuBarIcon(QPainter& painter, const QRectF& where, const QColor& color
 
 QImage PanelPicture::renderPanel(QtUiEngine& ui, const PanelViewContent& content,
                                  const Prepare& prepare) {
-    PanelViewAdaptor adaptor(ui.images());
-    adaptor.setContent(content);
+    auto adaptor = std::make_shared<PanelViewAdaptor>(ui.images());
+    adaptor->setContent(content);
     ui.theme().setReduceMotion(content.reduceMotion);
-    ui.engine().rootContext()->setContextProperty(QStringLiteral("panel"), &adaptor);
 
-    QQmlComponent component(&ui.engine());
-    component.setData(kPanelRoot, QUrl(QStringLiteral("qrc:/tavlo/PanelPicture.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    auto* root = qobject_cast<QQuickItem*>(object.get());
-    if (root == nullptr) {
-        std::fprintf(stderr, "tavlo: the panel did not load: %s\n",
-                     qPrintable(component.errorString()));
-        return {};
-    }
     QQuickWindow window;
     window.setColor(ui.theme().dark() ? QColor(0x1E, 0x1E, 0x22) : QColor(0xF4, 0xF4, 0xF6));
-    root->setParentItem(window.contentItem());
-    window.resize(qRound(root->implicitWidth()), qRound(root->implicitHeight()));
-    root->setSize(QSizeF(window.width(), window.height()));
+    WindowContent hosted;
+    hosted.view = std::make_shared<QtHostedView>("PanelView", "panel", adaptor);
+    hosted.cornerRadius = kCornerRadius;
+    QtHostedContent tree(ui, window, hosted);
+    QQuickItem* root = tree.root();
+    if (root == nullptr) {
+        return {};
+    }
+    // The window takes the tree's natural size, as the panel follows its content.
+    auto fit = [&] {
+        window.resize(qRound(root->implicitWidth()), qRound(root->implicitHeight()));
+    };
+    fit();
     window.show();
     settle();
     if (prepare) {
         prepare(*root);
         settle();
-        window.resize(qRound(root->implicitWidth()), qRound(root->implicitHeight()));
-        root->setSize(QSizeF(window.width(), window.height()));
+        fit();
         settle();
     }
     // The offscreen surface keeps no alpha, so the window's rounded shape is
     // cut out here, as the window server does on screen.
     QImage image = windowShape(window.grabWindow(), kCornerRadius);
     window.hide();
-    root->setParentItem(nullptr);
-    object.reset();
-    ui.engine().rootContext()->setContextProperty(QStringLiteral("panel"), nullptr);
     return image;
 }
 
