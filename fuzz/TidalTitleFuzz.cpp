@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto& [track, artist] = *parsed;
         if (track.size() + artist.size() > title.size() ||
             title.find(track) == std::string_view::npos ||
-            title.find(artist) == std::string_view::npos ||
-            isPadded(track) || isPadded(artist)) {
+            title.find(artist) == std::string_view::npos || isPadded(track) || isPadded(artist)) {
             __builtin_trap();
         }
     }
