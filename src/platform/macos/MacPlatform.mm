@@ -24,6 +24,7 @@
 #include "platform/macos/MacScriptingBridge.h"
 #include "platform/macos/MacSoftwareUpdater.h"
 #include "platform/macos/MacWorkspace.h"
+#include "platform/posix/PosixHttpClient.h"
 #include "platform/posix/PosixProcessLauncher.h"
 
 namespace tavlo {
@@ -45,6 +46,7 @@ void installMacPlatform(Platform& platform) {
     platform.workspaceNotifications =
         std::make_shared<MacNotificationCenter>(MacNotificationCenter::Kind::workspace);
     platform.mediaRemote = std::make_shared<MacMediaRemoteBridge>();
+    platform.http = std::make_shared<PosixHttpClient>();
     platform.audioProcesses = std::make_shared<MacAudioProcessList>();
     platform.metadata = std::make_shared<MacMetadataIndex>();
     platform.loginItems = std::make_shared<MacLoginItems>();
