@@ -49,7 +49,7 @@ class OnboardingViewAdaptor final : public QObject {
     Q_INVOKABLE void quitAndReopen();
     Q_INVOKABLE void finish();
 
-  signals:
+  Q_SIGNALS:
     void stepChanged();
     void showReopenHelperChanged();
     void showTapFailedChanged();
