@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "keys/MediaKey.h"
@@ -34,6 +35,7 @@ QPushButton* button(const QString& text, QWidget* parent) {
 
 ControlWindow::ControlWindow(SimulatedMac& mac, QWidget* parent) : QWidget(parent), mac_(mac) {
     setWindowTitle(QStringLiteral("Tavlo: simulated Mac"));
+    setFixedWidth(390);
     auto* layout = new QVBoxLayout(this);
 
     auto* keys = new QGroupBox(QStringLiteral("Media keys"), this);
@@ -63,7 +65,11 @@ ControlWindow::ControlWindow(SimulatedMac& mac, QWidget* parent) : QWidget(paren
     layout->addWidget(access);
 
     auto* playing = new QGroupBox(QStringLiteral("Now playing"), this);
-    auto* playingRow = new QHBoxLayout(playing);
+    auto* playingColumn = new QVBoxLayout(playing);
+    auto* playingRow = new QHBoxLayout();
+    auto* playingButtons = new QHBoxLayout();
+    playingColumn->addLayout(playingRow);
+    playingColumn->addLayout(playingButtons);
     players_ = new QComboBox(playing);
     QPushButton* refresh = button(QStringLiteral("Refresh"), playing);
     QPushButton* play = button(QStringLiteral("Make it play"), playing);
@@ -73,17 +79,27 @@ ControlWindow::ControlWindow(SimulatedMac& mac, QWidget* parent) : QWidget(paren
     connect(stop, &QPushButton::clicked, this, [this] { stopPlaying(); });
     playingRow->addWidget(players_, 1);
     playingRow->addWidget(refresh);
-    playingRow->addWidget(play);
-    playingRow->addWidget(stop);
+    playingButtons->addWidget(play);
+    playingButtons->addWidget(stop);
     layout->addWidget(playing);
 
     layout->addWidget(new QLabel(QStringLiteral("What the players received:"), this));
     received_ = new QPlainTextEdit(this);
     received_->setReadOnly(true);
-    received_->setMinimumSize(460, 220);
+    received_->setMinimumHeight(220);
     layout->addWidget(received_, 1);
 
     refreshPlayers();
+}
+
+void ControlWindow::placeBesideOnboarding() {
+    // The onboarding window takes the middle of the screen; this one keeps to
+    // the right edge, where a desktop without a window manager leaves it.
+    adjustSize();
+    if (QScreen* screen = this->screen()) {
+        QRect available = screen->availableGeometry();
+        move(available.right() - width() - 24, available.top() + 24);
+    }
 }
 
 void ControlWindow::appendReceived(const QString& line) {

@@ -20,6 +20,8 @@ class ControlWindow final : public QWidget {
   public:
     explicit ControlWindow(SimulatedMac& mac, QWidget* parent = nullptr);
 
+    // Moves the window to the right edge of its screen.
+    void placeBesideOnboarding();
     // Adds a line to the list of what the players received. Any thread.
     void appendReceived(const QString& line);
 

@@ -122,6 +122,7 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
 
     auto* control = new ControlWindow(session->mac());
     session->context().log().add(std::make_shared<ReceivedSink>(control));
+    control->placeBesideOnboarding();
     control->show();
     return loop;
 }
