@@ -118,7 +118,7 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     platform().defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
 
     auto* ui = new QtUiEngine();
-    platform().windows = std::make_shared<QtWindowFactory>(*ui, platform().windows);
+    platform().windows = std::make_shared<QtWindowFactory>(*ui);
 
     auto* control = new ControlWindow(session->mac());
     session->context().log().add(std::make_shared<ReceivedSink>(control));

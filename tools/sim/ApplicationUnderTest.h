@@ -18,8 +18,8 @@ struct ApplicationUnderTest {
     AppCoordinator* coordinator() const;
 };
 
-// The session's started coordinator; an ExpectationFailure when the
-// application is not running.
+// The session's running coordinator; an expectation failure when the
+// application does not run.
 AppCoordinator& coordinatorOf(ScenarioSession& session);
 
 }  // namespace tavlo::sim

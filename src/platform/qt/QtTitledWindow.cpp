@@ -1,69 +1,59 @@
 #include "platform/qt/QtTitledWindow.h"
 
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QScreen>
 
-#include <cstdio>
-
-#include "platform/qt/QtTheme.h"
-#include "platform/qt/QtUiEngine.h"
+#include "platform/qt/QtScreenCoordinates.h"
 
 namespace tavlo {
 
-QtTitledWindow::QtTitledWindow(QtUiEngine& ui, const QString& title, Size contentSize,
-                               const QByteArray& rootQml, QQmlContext* context)
-    : window_(std::make_unique<QQuickWindow>()), context_(context) {
-    window_->setTitle(title);
-    window_->setColor(ui.theme().dark() ? QColor(0x1E, 0x1E, 0x22) : QColor(0xF4, 0xF4, 0xF6));
-    QQmlComponent component(&ui.engine());
-    component.setData(rootQml, QUrl(QStringLiteral("qrc:/tavlo/TitledWindow.qml")));
-    root_.reset(component.create(context_.get()));
-    if (auto* item = qobject_cast<QQuickItem*>(root_.get())) {
-        item->setParentItem(window_->contentItem());
-    } else {
-        std::fprintf(stderr, "tavlo: a window's view did not load: %s\n",
-                     qPrintable(component.errorString()));
-    }
-    setContentSize(contentSize);
-    // The system's close button: QQuickWindow hides itself after `closing`.
-    QObject::connect(window_.get(), &QWindow::visibleChanged, [this](bool visible) {
-        if (!visible && !closing_) {
-            willClose();
+class QtTitledWindow::Window final : public QQuickWindow {
+  public:
+    std::function<void()> onWillClose;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (onWillClose) {
+            onWillClose();
         }
-    });
+        QQuickWindow::closeEvent(event);
+    }
+};
+
+QtTitledWindow::QtTitledWindow(QtUiEngine& ui, const TitledWindowOptions& options,
+                               const WindowContent& content)
+    : window_(std::make_unique<Window>()) {
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
+    if (options.closable) {
+        flags |= Qt::WindowCloseButtonHint;
+    }
+    window_->setFlags(flags);
+    // The title names the window to the window manager and task switchers
+    // even where it is not drawn, as on the Mac.
+    window_->setTitle(QString::fromStdString(options.title));
+    window_->setColor(Qt::transparent);
+    window_->setGeometry(QtScreenCoordinates::toQt(options.contentRect).toRect());
+    content_ = std::make_unique<QtHostedContent>(ui, *window_, content);
 }
 
-QtTitledWindow::~QtTitledWindow() {
-    if (auto* item = qobject_cast<QQuickItem*>(root_.get())) {
-        item->setParentItem(nullptr);
-    }
-    root_.reset();
-}
+QtTitledWindow::~QtTitledWindow() { content_.reset(); }
+
+QQuickWindow& QtTitledWindow::window() { return *window_; }
 
 void QtTitledWindow::setContentSize(Size size) {
-    QSize pixels(qRound(size.width), qRound(size.height));
-    window_->setMinimumSize(pixels);
-    window_->setMaximumSize(pixels);
-    window_->resize(pixels);
-    if (auto* item = qobject_cast<QQuickItem*>(root_.get())) {
-        item->setSize(QSizeF(size.width, size.height));
-    }
+    QRect geometry = window_->geometry();
+    window_->setGeometry(geometry.x(), geometry.y(), qRound(size.width), qRound(size.height));
 }
 
 void QtTitledWindow::center() {
-    QScreen* screen =
-        window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = window_->screen();
     if (screen == nullptr) {
         return;
     }
     QRect available = screen->availableGeometry();
-    // A little above the middle, as the system places such windows.
-    int x = available.x() + (available.width() - window_->width()) / 2;
-    int y = available.y() + (available.height() - window_->height()) / 3;
+    QRect geometry = window_->geometry();
+    // A little above the middle, as the platform places a centred window.
+    int x = available.x() + (available.width() - geometry.width()) / 2;
+    int y = available.y() + (available.height() - geometry.height()) / 3;
     window_->setPosition(x, y);
 }
 
@@ -79,22 +69,13 @@ void QtTitledWindow::orderFrontRegardless() {
 }
 
 void QtTitledWindow::close() {
-    if (!window_->isVisible() || closing_) {
-        return;
+    if (window_->isVisible()) {
+        window_->close();
     }
-    willClose();
 }
 
-void QtTitledWindow::willClose() {
-    closing_ = true;
-    // The handler may release this window's owner, and the window with it:
-    // hide first, then call out last.
-    window_->hide();
-    std::function<void()> handler = onWillClose_;
-    if (handler) {
-        handler();
-    }
-    closing_ = false;
+void QtTitledWindow::setOnWillClose(std::function<void()> handler) {
+    window_->onWillClose = std::move(handler);
 }
 
 }  // namespace tavlo

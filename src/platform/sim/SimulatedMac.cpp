@@ -11,6 +11,7 @@
 #include "platform/sim/SimHaptics.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMetadataIndex.h"
 #include "platform/sim/SimHttpResponder.h"
 #include "platform/sim/SimMediaRemote.h"
@@ -21,6 +22,7 @@
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWindowFactory.h"
+#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
@@ -49,9 +51,11 @@ SimulatedMac::SimulatedMac()
       workspaceNotifications_(std::make_shared<SimNotificationCenter>()),
       mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
       http_(std::make_shared<SimHttpResponder>()),
-      audioProcesses_(std::make_shared<SimAudioProcesses>()),
+      audioProcesses_(std::make_shared<SimAudioProcesses>(workspace_)),
       operatingSystem_(std::make_shared<SimOperatingSystem>()),
-      windows_(std::make_shared<SimWindowFactory>()) {
+      windows_(std::make_shared<SimWindowFactory>()),
+      loginItems_(std::make_shared<SimLoginItems>()),
+      softwareUpdater_(std::make_shared<SimSoftwareUpdater>()) {
     connectServices();
 }
 
@@ -119,6 +123,8 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.http = http_;
     platform.audioProcesses = audioProcesses_;
     platform.operatingSystem = operatingSystem_;
+    platform.loginItems = loginItems_;
+    platform.softwareUpdater = softwareUpdater_;
 }
 
 }  // namespace tavlo
