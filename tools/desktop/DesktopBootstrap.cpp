@@ -30,6 +30,9 @@
 #include "platform/PlatformBootstrap.h"
 #include "platform/posix/FileDefaultsStore.h"
 #include "platform/posix/UserDefaultsLocation.h"
+#include "platform/qt/QtReduceMotionSetting.h"
+#include "platform/qt/QtScreenGeometry.h"
+#include "platform/qt/QtStatusBar.h"
 #include "platform/qt/QtUiEngine.h"
 #include "platform/qt/QtWindowFactory.h"
 #include "platform/sim/SimulatedMac.h"
@@ -119,6 +122,9 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
 
     auto* ui = new QtUiEngine();
     platform().windows = std::make_shared<QtWindowFactory>(*ui);
+    platform().statusBar = std::make_shared<QtStatusBar>();
+    platform().screens = std::make_shared<QtScreenGeometry>();
+    platform().reduceMotion = std::make_shared<QtReduceMotionSetting>();
 
     auto* control = new ControlWindow(session->mac());
     session->context().log().add(std::make_shared<ReceivedSink>(control));
