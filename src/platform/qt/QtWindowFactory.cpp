@@ -1,5 +1,9 @@
 #include "platform/qt/QtWindowFactory.h"
 
+#include "ui/onboarding/OnboardingHostedView.h"
+
+#include "platform/qt/OnboardingViewAdaptor.h"
+#include "platform/qt/QtHostedView.h"
 #include "platform/qt/QtPanelWindow.h"
 #include "platform/qt/QtTitledWindow.h"
 
@@ -13,6 +17,15 @@ std::shared_ptr<PanelWindow> QtWindowFactory::makePanel(const Rect& contentRect,
 
 std::shared_ptr<TitledWindow> QtWindowFactory::makeTitledWindow(const TitledWindowOptions& options,
                                                                 const WindowContent& content) {
+    // The core describes the onboarding tree over its model; here it becomes
+    // the QML view over the model's adaptor.
+    if (auto onboarding = std::dynamic_pointer_cast<OnboardingHostedView>(content.view)) {
+        WindowContent hosted = content;
+        hosted.view = std::make_shared<QtHostedView>(
+            QStringLiteral("OnboardingView"), QStringLiteral("onboarding"),
+            std::make_shared<OnboardingViewAdaptor>(onboarding->model(), ui_.images()));
+        return std::make_shared<QtTitledWindow>(ui_, options, hosted);
+    }
     return std::make_shared<QtTitledWindow>(ui_, options, content);
 }
 
