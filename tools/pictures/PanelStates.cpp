@@ -46,16 +46,9 @@ PanelViewInputs base(const std::optional<std::string>& selected) {
     return in;
 }
 
-NowPlayingSummary track(bool withArtwork) {
-    NowPlayingSummary playing;
-    playing.kind = NowPlayingSummary::Kind::track;
-    playing.title = "Midnight City";
-    playing.artist = "M83";
-    playing.isPlaying = true;
-    if (withArtwork) {
-        playing.artwork = std::make_shared<const Image>(Image{300, 300, kArtwork});
-    }
-    return playing;
+NowPlayingState track() {
+    return NowPlayingState::track("Midnight City", "M83",
+                                  std::make_shared<const Image>(Image{300, 300, kArtwork}), true);
 }
 
 }  // namespace
@@ -81,7 +74,7 @@ std::vector<PanelState> panelStates() {
     states.push_back({"following", following});
 
     PanelViewInputs playing = base("spotify");
-    playing.nowPlaying = track(true);
+    playing.nowPlaying = track();
     playing.mediaOwnerBundleID = "com.spotify.client";
     playing.mediaOwnerTitle = "Midnight City";
     playing.mediaOwnerIsPlaying = true;

@@ -14,6 +14,10 @@ const StepRegistry& StepRegistry::builtin() {
         registerAppWords(r);
         registerNowPlayingWords(r);
         registerBrowserWords(r);
+        registerPanelWords(r);
+        registerActivityWords(r);
+        registerShellWords(r);
+        registerOnboardingWords(r);
         return r;
     }();
     return registry;

@@ -56,6 +56,10 @@ void registerPlayerWords(StepRegistry& registry);
 void registerAppWords(StepRegistry& registry);
 void registerNowPlayingWords(StepRegistry& registry);
 void registerBrowserWords(StepRegistry& registry);
+void registerPanelWords(StepRegistry& registry);
+void registerActivityWords(StepRegistry& registry);
+void registerShellWords(StepRegistry& registry);
+void registerOnboardingWords(StepRegistry& registry);
 
 // Small validators shared by the word files.
 namespace check {

@@ -1,6 +1,9 @@
 #include "platform/sim/SimAudioProcesses.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
 
@@ -16,6 +19,19 @@ bool isProcessProperty(std::uint32_t selector) {
 }
 
 }  // namespace
+
+SimAudioProcesses::SimAudioProcesses(std::shared_ptr<SimWorkspace> workspace)
+    : workspace_(std::move(workspace)) {}
+
+std::optional<AudioObjectID> SimAudioProcesses::processWith(const std::string& bundleID) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (AudioObjectID object : order_) {
+        if (processes_.at(object).bundleID == bundleID) {
+            return object;
+        }
+    }
+    return std::nullopt;
+}
 
 AudioObjectID SimAudioProcesses::addProcess(const Process& process) {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -192,10 +208,23 @@ AudioProcessList::ResponsibilityFunction SimAudioProcesses::lookUpResponsibility
     }
     // Answers from the world as it is when asked, as the system would.
     return [this](std::int32_t pid) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& [object, process] : processes_) {
-            if (process.pid == pid) {
-                return process.responsiblePid != 0 ? process.responsiblePid : pid;
+        std::optional<std::string> responsibleApp;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = std::find_if(processes_.begin(), processes_.end(),
+                                   [pid](const auto& entry) { return entry.second.pid == pid; });
+            if (it == processes_.end()) {
+                return pid;
+            }
+            if (it->second.responsiblePid != 0) {
+                return it->second.responsiblePid;
+            }
+            responsibleApp = it->second.responsibleBundleID;
+        }
+        if (responsibleApp) {
+            auto running = workspace_->runningApplications(*responsibleApp);
+            if (!running.empty()) {
+                return running.front().processIdentifier;
             }
         }
         return pid;

@@ -1,6 +1,9 @@
 #include "ui/panel/PanelViewContent.h"
 
+#include "activity/AudioActivity.h"
 #include "keys/TargetAppRegistry.h"
+#include "nowplaying/NowPlaying.h"
+#include "ui/panel/PanelViewModel.h"
 #include "ui/panel/PlaybackChip.h"
 
 namespace tavlo {
@@ -35,19 +38,19 @@ constexpr char kPinHelpPrefix[] = "Pin media keys to ";
 
 PanelViewContent::Card cardFor(const PanelViewInputs& in) {
     PanelViewContent::Card card;
-    const NowPlayingSummary& playing = in.nowPlaying;
-    using Kind = NowPlayingSummary::Kind;
+    const NowPlayingState& playing = in.nowPlaying;
+    using Kind = NowPlayingState::Kind;
     if (!in.selectedTargetID) {
         card.title = kRoutingOffTitle;
         card.subtitle = kRoutingOffSubtitle;
     } else {
-        switch (playing.kind) {
+        switch (playing.kind()) {
             case Kind::track:
-                card.title = playing.title;
-                card.subtitle = playing.artist;
+                card.title = playing.title();
+                card.subtitle = playing.artist();
                 break;
             case Kind::runningNoInfo:
-                card.title = kRunningNoInfoPrefix + playing.playerName;
+                card.title = kRunningNoInfoPrefix + playing.playerName();
                 break;
             case Kind::idle: {
                 card.title = kIdleTitle;
@@ -61,9 +64,9 @@ PanelViewContent::Card cardFor(const PanelViewInputs& in) {
             }
         }
     }
-    if (playing.kind == Kind::track) {
-        card.artwork = playing.artwork;
-        card.showsEqualizer = playing.isPlaying;
+    if (playing.isTrack()) {
+        card.artwork = playing.artwork();
+        card.showsEqualizer = playing.isPlaying();
         card.equalizerAnimates = !in.reduceMotion && in.isPanelOpen;
     }
     return card;
@@ -132,6 +135,26 @@ PanelRowContent webRowFor(const TargetApp& app, const PanelViewInputs& in,
 }
 
 }  // namespace
+
+PanelViewInputs PanelViewInputs::read(const PanelViewModel& model, const NowPlaying& nowPlaying,
+                                      const AudioActivity& audioActivity) {
+    PanelViewInputs in;
+    in.permissionWarning = model.permissionWarning.get();
+    in.automationWarning = model.automationWarning.get();
+    in.browserPrimer = model.browserPrimer.get();
+    in.selectedTargetID = model.selectedTargetID.get();
+    in.isPanelOpen = model.isPanelOpen.get();
+    in.detectedPlayers = model.detectedPlayers.get();
+    in.visibleWebApps = model.visibleWebApps();
+    in.webTabs = model.webTabs.get();
+    in.keyboardHighlightedRowID = model.keyboardHighlightedRowID.get();
+    in.nowPlaying = nowPlaying.currentState();
+    in.mediaOwnerBundleID = nowPlaying.mediaOwnerBundleID();
+    in.mediaOwnerTitle = nowPlaying.mediaOwnerTitle();
+    in.mediaOwnerIsPlaying = nowPlaying.mediaOwnerIsPlaying();
+    in.activeBundleIDs = audioActivity.activeBundleIDs().get();
+    return in;
+}
 
 PanelViewContent PanelViewContent::make(const PanelViewInputs& in, const IconLookup& icons) {
     PanelViewContent content;

@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "keys/TargetApp.h"
+#include "nowplaying/NowPlayingState.h"
 #include "ui/Appearance.h"
 #include "ui/panel/AutomationWarning.h"
 #include "ui/panel/BrowserPrimer.h"
-#include "ui/panel/NowPlayingSummary.h"
 #include "ui/panel/PermissionWarningKind.h"
 #include "web/WebTabMatch.h"
 
 namespace tavlo {
+
+class AudioActivity;
+class NowPlaying;
+class PanelViewModel;
 
 // Everything the panel's views show, read at one moment from the panel's model,
 // the now-playing aggregator, the audio activity monitor and the platform's
@@ -30,7 +34,7 @@ struct PanelViewInputs {
     WebTabMatchMap webTabs;
     std::optional<std::string> keyboardHighlightedRowID;
 
-    NowPlayingSummary nowPlaying;
+    NowPlayingState nowPlaying;
     std::optional<std::string> mediaOwnerBundleID;
     std::optional<std::string> mediaOwnerTitle;
     bool mediaOwnerIsPlaying = false;
@@ -38,6 +42,10 @@ struct PanelViewInputs {
 
     bool reduceMotion = false;
     Appearance appearance = Appearance::light;
+
+    // The inputs as the three observed objects hold them now.
+    static PanelViewInputs read(const PanelViewModel& model, const NowPlaying& nowPlaying,
+                                const AudioActivity& audioActivity);
 };
 
 }  // namespace tavlo

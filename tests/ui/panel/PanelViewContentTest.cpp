@@ -16,26 +16,16 @@ PanelViewContent::IconLookup noIcons() {
 
 TargetApp player(const std::string& id) { return *TargetAppRegistry::app(id); }
 
-NowPlayingSummary trackPlaying(bool playing) {
-    NowPlayingSummary summary;
-    summary.kind = NowPlayingSummary::Kind::track;
-    summary.title = "Song";
-    summary.artist = "Band";
-    summary.isPlaying = playing;
-    return summary;
+NowPlayingState trackPlaying(bool playing) {
+    return NowPlayingState::track("Song", "Band", nullptr, playing);
 }
 
-NowPlayingSummary runningNoInfo() {
-    NowPlayingSummary summary;
-    summary.kind = NowPlayingSummary::Kind::runningNoInfo;
-    summary.playerName = "VLC";
-    return summary;
-}
+NowPlayingState runningNoInfo() { return NowPlayingState::runningNoInfo("VLC"); }
 
 struct CardCase {
     const char* name;
     std::optional<std::string> selected;
-    NowPlayingSummary playing;
+    NowPlayingState playing;
     bool panelOpen;
     bool reduceMotion;
     std::string title;

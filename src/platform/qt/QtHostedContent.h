@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+#include "platform/WindowContent.h"
+#include "platform/qt/QtUiEngine.h"
+
+namespace tavlo {
+
+// A window's view tree on its glass background, loaded from a QtHostedView
+// into a window's content item and sized with the window. Main thread.
+class QtHostedContent {
+  public:
+    QtHostedContent(QtUiEngine& ui, QQuickWindow& window, const WindowContent& content);
+    ~QtHostedContent();
+    QtHostedContent(const QtHostedContent&) = delete;
+    QtHostedContent& operator=(const QtHostedContent&) = delete;
+
+    // The root item; null when the tree did not load (the reason is on stderr).
+    QQuickItem* root() { return root_; }
+
+  private:
+    std::unique_ptr<QQmlContext> context_;
+    std::unique_ptr<QObject> object_;
+    QQuickItem* root_ = nullptr;
+};
+
+}  // namespace tavlo

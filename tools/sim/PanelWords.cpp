@@ -1,0 +1,303 @@
+// Scenario words for the drop-down panel's state: opening and closing it,
+// picking a row, the arrow keys, the browser-access offer, and expectations
+// on every value of the panel's model.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppReference.h"
+#include "ApplicationUnderTest.h"
+#include "PanelUnderTest.h"
+#include "ScenarioError.h"
+#include "ScenarioSession.h"
+#include "StepRegistry.h"
+#include "app/AppCoordinator.h"
+#include "app/Preferences.h"
+#include "keys/MediaKeyTap.h"
+#include "permissions/AccessibilityPermission.h"
+#include "ui/panel/PanelController.h"
+
+namespace tavlo::sim {
+
+namespace {
+
+struct PanelState {
+    std::shared_ptr<PanelController> controller;
+};
+
+// What the coordinator pushes into the panel whenever it changes.
+void pushState(ScenarioSession& session, PanelController& panel) {
+    AppCoordinator& coordinator = coordinatorOf(session);
+    panel.setPermissionState(coordinator.permission().isTrusted(), coordinator.tap().isRunning(),
+                             coordinator.permission().sawChangeWhileUntrusted());
+    panel.setSelection(coordinator.currentTargetID());
+}
+
+const std::map<PermissionWarningKind, std::string>& warningNames() {
+    static const std::map<PermissionWarningKind, std::string> names = {
+        {PermissionWarningKind::none, "none"},
+        {PermissionWarningKind::needsGrant, "needsGrant"},
+        {PermissionWarningKind::needsReopen, "needsReopen"},
+        {PermissionWarningKind::mayNeedReopen, "mayNeedReopen"},
+    };
+    return names;
+}
+
+Json optionalText(const std::optional<std::string>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
+
+Json idsOf(const std::vector<TargetApp>& apps) {
+    Json ids = Json::array();
+    for (const TargetApp& app : apps) {
+        ids.push_back(app.id);
+    }
+    return ids;
+}
+
+// The model's values as the expectation names them.
+Json modelValue(const PanelViewModel& model, const std::string& key) {
+    if (key == "open") {
+        return model.isPanelOpen.get();
+    }
+    if (key == "permissionWarning") {
+        return warningNames().at(model.permissionWarning.get());
+    }
+    if (key == "automationWarning") {
+        const auto& warning = model.automationWarning.get();
+        return warning ? Json{{"name", warning->name},
+                              {"title", warning->title},
+                              {"explanation", warning->explanation}}
+                       : Json(nullptr);
+    }
+    if (key == "browserPrimer") {
+        const auto& primer = model.browserPrimer.get();
+        return primer ? Json{{"bundleID", primer->bundleID}, {"name", primer->name}}
+                      : Json(nullptr);
+    }
+    if (key == "selected") {
+        return optionalText(model.selectedTargetID.get());
+    }
+    if (key == "highlight") {
+        return optionalText(model.keyboardHighlightedRowID.get());
+    }
+    if (key == "detectedPlayers") {
+        return idsOf(model.detectedPlayers.get());
+    }
+    if (key == "visibleWebApps") {
+        return idsOf(model.visibleWebApps());
+    }
+    if (key == "rows") {
+        return Json(model.navigableRowIDs());
+    }
+    Json tabs = Json::object();
+    for (const auto& [id, match] : model.webTabs.get()) {
+        tabs[id] = Json{{"url", match.url}, {"in", match.browserBundleID}};
+    }
+    return tabs;
+}
+
+const std::vector<std::string> kModelKeys = {
+    "open",      "permissionWarning", "automationWarning", "browserPrimer", "selected",
+    "highlight", "detectedPlayers",   "visibleWebApps",    "rows",          "webTabs"};
+
+// An object expected of a record holds when every key it gives matches.
+bool matches(const Json& actual, const Json& expected) {
+    if (expected.is_object() && actual.is_object()) {
+        for (const auto& [key, value] : expected.items()) {
+            if (!actual.contains(key) || !matches(actual[key], value)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return actual == expected;
+}
+
+std::optional<std::string> validateModelExpectation(const Json& e) {
+    if (auto error = check::isObject(e["panel"], "panel")) {
+        return error;
+    }
+    if (auto error = check::onlyKeys(e["panel"], kModelKeys)) {
+        return error;
+    }
+    const Json& panel = e["panel"];
+    if (panel.contains("permissionWarning")) {
+        bool known = false;
+        for (const auto& [kind, name] : warningNames()) {
+            known = known || panel["permissionWarning"] == name;
+        }
+        if (!known) {
+            return "permissionWarning is \"none\", \"needsGrant\", \"needsReopen\" or "
+                   "\"mayNeedReopen\"";
+        }
+    }
+    for (const char* list : {"detectedPlayers", "visibleWebApps", "rows"}) {
+        if (panel.contains(list)) {
+            if (auto error = check::isStringList(panel[list], list)) {
+                return error;
+            }
+        }
+    }
+    return check::onlyKeys(e, {"panel"});
+}
+
+// A step whose value must be `true`.
+StepRegistry::Word flagStep(std::string name, std::string summary,
+                            std::function<void(ScenarioSession&, PanelController&)> act) {
+    return {name, std::move(summary),
+            [name](const Json& s) -> std::optional<std::string> {
+                if (s[name] != true) {
+                    return name + " takes true";
+                }
+                return check::onlyKeys(s, {name});
+            },
+            [act = std::move(act)](ScenarioSession& session, const Json&) {
+                act(session, panelOf(session));
+            }};
+}
+
+}  // namespace
+
+PanelController& panelOf(ScenarioSession& session) {
+    PanelState& state = session.state<PanelState>();
+    if (!state.controller) {
+        state.controller = PanelController::create();
+        std::weak_ptr<PanelController> weak = state.controller;
+        // The coordinator stores the choice (none as "auto") and writes the
+        // routing choice back.
+        state.controller->onSelectTarget = [&session, weak](const std::optional<std::string>& id) {
+            Preferences::setSelectedTargetAppID(id ? *id : std::string(Preferences::autoSentinel));
+            AppCoordinator& coordinator = coordinatorOf(session);
+            coordinator.updateActiveController();
+            if (auto panel = weak.lock()) {
+                panel->setSelection(coordinator.currentTargetID());
+            }
+        };
+        session.onStop([&state] {
+            if (state.controller) {
+                state.controller->closeModel();
+                state.controller.reset();
+            }
+        });
+    }
+    return *state.controller;
+}
+
+void registerPanelWords(StepRegistry& r) {
+    r.addStep(flagStep("openPanel",
+                       "opens the panel: {\"openPanel\": true}; it gets the application's trust, "
+                       "tap and routing state, its recent tabs, players, "
+                       "Automation warning and browser offer are refreshed, and the now-playing, "
+                       "audio and tab polls start",
+                       [](ScenarioSession& session, PanelController& panel) {
+                           pushState(session, panel);
+                           panel.openModel();
+                       }));
+    r.addStep(flagStep("closePanel",
+                       "closes the panel: {\"closePanel\": true}; the polls stop, and the "
+                       "highlight, the Automation warning and the browser offer go",
+                       [](ScenarioSession&, PanelController& panel) { panel.closeModel(); }));
+    r.addStep({"permissionState",
+               "pushes a trust change into the panel as the coordinator does: {\"trusted\": "
+               "true, \"tapRunning\": false, \"trustMayBeStale\": false} (the last one optional)",
+               [](const Json& s) -> std::optional<std::string> {
+                   const Json& state = s["permissionState"];
+                   if (auto error = check::isObject(state, "permissionState")) {
+                       return error;
+                   }
+                   for (const char* key : {"trusted", "tapRunning"}) {
+                       if (auto error = check::isBool(state.value(key, Json()), key)) {
+                           return error;
+                       }
+                   }
+                   if (state.contains("trustMayBeStale")) {
+                       if (auto error =
+                               check::isBool(state["trustMayBeStale"], "trustMayBeStale")) {
+                           return error;
+                       }
+                   }
+                   if (auto error =
+                           check::onlyKeys(state, {"trusted", "tapRunning", "trustMayBeStale"})) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"permissionState"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   const Json& state = s["permissionState"];
+                   panelOf(session).setPermissionState(state["trusted"].get<bool>(),
+                                                       state["tapRunning"].get<bool>(),
+                                                       state.value("trustMayBeStale", false));
+               }});
+    r.addStep({"clickRow",
+               "picks a row of the panel, as a click does: a player id, or null to clear the "
+               "choice",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (!s["clickRow"].is_string() && !s["clickRow"].is_null()) {
+                       return "clickRow takes a player id or null";
+                   }
+                   return check::onlyKeys(s, {"clickRow"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   panelOf(session).commitSelection(
+                       s["clickRow"].is_null() ? std::nullopt
+                                               : std::optional(s["clickRow"].get<std::string>()));
+               }});
+    r.addStep({"arrowKey", "moves the panel's keyboard highlight: \"up\" or \"down\"",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (s["arrowKey"] != "up" && s["arrowKey"] != "down") {
+                       return "arrowKey is \"up\" or \"down\"";
+                   }
+                   return check::onlyKeys(s, {"arrowKey"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   panelOf(session).viewModel().moveHighlight(
+                       s["arrowKey"] == "up" ? PanelViewModel::HighlightDirection::up
+                                             : PanelViewModel::HighlightDirection::down);
+               }});
+    r.addStep({"allowBrowser",
+               "the browser offer's allow button: asks the browser for Automation consent with "
+               "the system's prompt, then scans and checks the offer again",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = AppReference::validate(s["allowBrowser"])) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"allowBrowser"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   panelOf(session).requestBrowserAccess(
+                       AppReference::from(s["allowBrowser"]).bundleID);
+               }});
+    r.addStep(
+        flagStep("dismissBrowserPrimer",
+                 "the browser offer's \"No thanks\" button: {\"dismissBrowserPrimer\": true}",
+                 [](ScenarioSession&, PanelController& panel) { panel.dismissBrowserPrimer(); }));
+    r.addStep(flagStep("restoreBrowserPrimer",
+                       "clears the stored refusal of the browser offer and checks the offer "
+                       "again, as restoring it from the panel's menu does",
+                       [](ScenarioSession&, PanelController& panel) {
+                           Preferences::setBrowserAccessDismissed(false);
+                           panel.refreshBrowserPrimer();
+                       }));
+
+    r.addExpectation(
+        {"panel",
+         "values of the panel's model: {\"panel\": {\"open\", \"permissionWarning\", "
+         "\"automationWarning\", \"browserPrimer\", \"selected\", \"highlight\", "
+         "\"detectedPlayers\", \"visibleWebApps\", \"rows\", \"webTabs\"}}; records may give "
+         "some of their fields",
+         validateModelExpectation, [](ScenarioSession& session, const Json& e) {
+             const PanelViewModel& model = panelOf(session).viewModel();
+             for (const auto& [key, expected] : e["panel"].items()) {
+                 Json actual = modelValue(model, key);
+                 if (!matches(actual, expected)) {
+                     throw ExpectationFailure("the panel's " + key + " is " + actual.dump() +
+                                              ", not " + expected.dump());
+                 }
+             }
+         }});
+}
+
+}  // namespace tavlo::sim
