@@ -50,6 +50,7 @@ bench:
 # The panel in each of its states, rendered offscreen, into docs/pictures/.
 pictures: build
 	@build/$(PRESET)/tools/pictures/tavlo-pictures docs/pictures
+	@build/$(PRESET)/tools/sim/tavlo-sim docs/pictures/panel-scenario.json >/dev/null
 
 app: bootstrap
 	@cmake --preset $(PRESET) $(if $(ADAPTER_SHA256),-DTAVLO_ADAPTER_SHA256=$(ADAPTER_SHA256)) \

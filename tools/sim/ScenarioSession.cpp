@@ -62,12 +62,16 @@ void ScenarioSession::settle() {
     sink_->flush();
 }
 
-void ScenarioSession::advance(double seconds) {
+void ScenarioSession::checkRoomFor(double seconds) const {
     if (elapsed() + seconds > number::kLongestRun) {
         throw ScenarioError("the run would pass " +
                             std::to_string(static_cast<std::int64_t>(number::kLongestRun)) +
                             " s of simulated time");
     }
+}
+
+void ScenarioSession::advance(double seconds) {
+    checkRoomFor(seconds);
     runtime().advance(tavlo::seconds(seconds));
     sink_->flush();
 }

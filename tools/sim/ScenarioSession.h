@@ -50,6 +50,10 @@ class ScenarioSession {
     // ScenarioNumbers.h). Throws a ScenarioError instead when the run would pass
     // number::kLongestRun seconds in all.
     void advance(double seconds);
+    // Throws the ScenarioError of advance() when `seconds` more would pass the
+    // limit: a step that lets time pass in several parts checks its whole span
+    // before it begins.
+    void checkRoomFor(double seconds) const;
     // Seconds of virtual time since the session began.
     double elapsed() const;
     // A line of the transcript that is not a log line (step headings, notes).
