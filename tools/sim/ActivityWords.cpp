@@ -127,7 +127,7 @@ void registerActivityWords(StepRegistry& r) {
                            std::optional<std::string> error =
                                check::isObject(process, "an audio process");
                            if (!error) {
-                               error = AppReference::validate(process["app"]);
+                               error = AppReference::validate(process.value("app", Json()));
                            }
                            if (!error) {
                                error = check::onlyKeys(process, {"app", "for", "playing"});
