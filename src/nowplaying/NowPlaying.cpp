@@ -20,10 +20,6 @@ constexpr const char* kSystemAccepted =
     "system now-playing: %{public}s — %{public}s (art: %{bool}d, playing: %{bool}d)";
 constexpr const char* kDowngradeDropped = "hero downgrade dropped during adapter warm-up";
 
-bool isRunning(const std::optional<TargetApp>& target) {
-    return target && target->runningApplication().has_value();
-}
-
 }  // namespace
 
 std::shared_ptr<NowPlaying> NowPlaying::create() {
@@ -90,14 +86,26 @@ void NowPlaying::endWarmup() {
     isWarmingUp_ = false;
 }
 
-void NowPlaying::poll() {
+std::optional<TargetApp> NowPlaying::runningTargetOrIdle() {
     auto target = targetProvider ? targetProvider() : std::nullopt;
-    if (!isRunning(target)) {
+    if (!target || !target->runningApplication()) {
         setHero(NowPlayingState::idle());
+        return std::nullopt;
+    }
+    return target;
+}
+
+const AdapterNowPlayingSnapshot* NowPlaying::snapshotOf(const TargetApp& target) const {
+    const auto& snapshot = adapter_->snapshot().get();
+    return snapshot && adapterMatches(*snapshot, target) ? &*snapshot : nullptr;
+}
+
+void NowPlaying::poll() {
+    auto target = runningTargetOrIdle();
+    if (!target) {
         return;
     }
-    const auto& snapshot = adapter_->snapshot().get();
-    if (snapshot && adapterMatches(*snapshot, *target)) {
+    if (const auto* snapshot = snapshotOf(*target)) {
         bool hasArtwork = snapshot->artwork != nullptr;
         log_.debug(kAdapterAccepted, target->displayName, snapshot->title, hasArtwork,
                    snapshot->isPlaying);
@@ -130,16 +138,14 @@ void NowPlaying::poll() {
 }
 
 void NowPlaying::systemStep(const std::optional<SystemNowPlayingInfo>& reading) {
-    auto target = targetProvider ? targetProvider() : std::nullopt;
-    if (!isRunning(target)) {
-        setHero(NowPlayingState::idle());
+    auto target = runningTargetOrIdle();
+    if (!target) {
         return;
     }
     // The helper's stream outranks the system record. A reading asked for
     // before the stream's snapshot arrived would otherwise replace the track
     // that snapshot put on the card with a weaker state until the next tick.
-    const auto& snapshot = adapter_->snapshot().get();
-    if (snapshot && adapterMatches(*snapshot, *target)) {
+    if (snapshotOf(*target)) {
         return;
     }
     if (reading && !reading->title.empty() &&

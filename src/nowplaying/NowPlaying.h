@@ -104,6 +104,8 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
     // True exactly while warming up, when `current` is a track and `next` is not.
     static bool warmupBlocksDowngrade(const NowPlayingState& current, const NowPlayingState& next,
                                       bool isWarmingUp);
+    // `text` without the characters of `blanks` at either end.
+    static std::string_view trimmed(std::string_view text, std::string_view blanks);
     // Whether `candidate` is `owner` or begins with `owner` + ".".
     static bool identifierBelongs(std::string_view candidate, std::string_view owner);
     // The text before the first "(feat.", "(ft.", "[feat." or "[ft." (any
@@ -169,6 +171,10 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
   private:
     NowPlaying();
 
+    // Main thread: the target when it runs; otherwise the card goes idle.
+    std::optional<TargetApp> runningTargetOrIdle();
+    // The helper's snapshot when it belongs to `target`.
+    const AdapterNowPlayingSnapshot* snapshotOf(const TargetApp& target) const;
     // Main thread: the system record's reading for the target.
     void systemStep(const std::optional<SystemNowPlayingInfo>& reading);
     // On the queue.

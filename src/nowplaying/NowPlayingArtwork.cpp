@@ -29,16 +29,8 @@ constexpr std::string_view kTrackName = "trackName";
 constexpr std::string_view kArtistName = "artistName";
 constexpr std::string_view kArtworkUrl100 = "artworkUrl100";
 
-// Spaces, tabs and line breaks at both ends.
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kWhitespace = " \t\n\r\f\v";
-    auto first = text.find_first_not_of(kWhitespace);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    auto last = text.find_last_not_of(kWhitespace);
-    return text.substr(first, last - first + 1);
-}
+// Spaces, tabs and line breaks.
+constexpr std::string_view kWhitespace = " \t\n\r\f\v";
 
 // ASCII letters folded, so that a marker is found in any letter case and the
 // byte offsets stay those of the original text.
@@ -65,10 +57,18 @@ std::string replacingAll(std::string text, std::string_view from, std::string_vi
 }
 
 std::string primaryArtist(std::string_view artist) {
-    return std::string(trimmed(artist.substr(0, artist.find(','))));
+    return std::string(NowPlaying::trimmed(artist.substr(0, artist.find(',')), kWhitespace));
 }
 
 }  // namespace
+
+std::string_view NowPlaying::trimmed(std::string_view text, std::string_view blanks) {
+    auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
 
 std::string NowPlaying::strippingFeatureSuffix(std::string_view track) {
     std::string_view text = track;
@@ -78,7 +78,7 @@ std::string NowPlaying::strippingFeatureSuffix(std::string_view track) {
             text = text.substr(0, at);
         }
     }
-    return std::string(trimmed(text));
+    return std::string(trimmed(text, kWhitespace));
 }
 
 bool NowPlaying::candidateMatches(const Json& result, std::string_view track,
@@ -112,8 +112,8 @@ bool NowPlaying::candidateMatches(const Json& result, std::string_view track,
 std::optional<std::string> NowPlaying::lookupRequestURL(std::string_view track,
                                                         std::string_view artist,
                                                         const SearchService& service) {
-    std::string term =
-        std::string(trimmed(primaryArtist(artist) + " " + strippingFeatureSuffix(track)));
+    std::string term = std::string(
+        trimmed(primaryArtist(artist) + " " + strippingFeatureSuffix(track), kWhitespace));
     std::string url = UrlComponents::build(
         service.scheme, service.host, service.port, kSearchPath,
         {{"term", term}, {"media", "music"}, {"entity", "song"}, {"limit", "5"}});

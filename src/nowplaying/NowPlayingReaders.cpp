@@ -42,13 +42,8 @@ constexpr std::string_view kHyphenSeparator = " - ";
 constexpr std::string_view kEnDashSeparator = " \u2013 ";
 constexpr std::string_view kTidal = "TIDAL";
 
-std::string_view trimmedSpacesAndTabs(std::string_view text) {
-    auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+// What a window title's parts are trimmed of: spaces and tabs, not line breaks.
+constexpr std::string_view kSpacesAndTabs = " \t";
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -219,14 +214,14 @@ std::optional<NowPlaying::TitleAndArtist> NowPlaying::parseTidalTitle(
         if (at == std::string_view::npos) {
             continue;
         }
-        auto left = trimmedSpacesAndTabs(text.substr(0, at));
+        auto left = trimmed(text.substr(0, at), kSpacesAndTabs);
         if (!left.empty()) {
             return TitleAndArtist{
                 std::string(left),
-                std::string(trimmedSpacesAndTabs(text.substr(at + separator.size())))};
+                std::string(trimmed(text.substr(at + separator.size()), kSpacesAndTabs))};
         }
     }
-    return TitleAndArtist{std::string(trimmedSpacesAndTabs(text)), std::string()};
+    return TitleAndArtist{std::string(trimmed(text, kSpacesAndTabs)), std::string()};
 }
 
 }  // namespace tavlo

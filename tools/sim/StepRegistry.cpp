@@ -22,6 +22,7 @@ const StepRegistry& StepRegistry::builtin() {
         registerPlayerWords(r);
         registerAppWords(r);
         registerNowPlayingWords(r);
+        registerNowPlayingSourceWords(r);
         registerBrowserWords(r);
         registerPanelWords(r);
         registerActivityWords(r);

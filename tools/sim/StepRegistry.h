@@ -61,6 +61,7 @@ void registerPermissionWords(StepRegistry& registry);
 void registerPlayerWords(StepRegistry& registry);
 void registerAppWords(StepRegistry& registry);
 void registerNowPlayingWords(StepRegistry& registry);
+void registerNowPlayingSourceWords(StepRegistry& registry);
 void registerBrowserWords(StepRegistry& registry);
 void registerPanelWords(StepRegistry& registry);
 void registerActivityWords(StepRegistry& registry);

@@ -26,6 +26,7 @@
 #include "platform/macos/MacStatusBar.h"
 #include "platform/macos/MacWindowStyle.h"
 #include "platform/macos/MacWorkspace.h"
+#include "platform/posix/PosixHttpClient.h"
 #include "platform/posix/PosixProcessLauncher.h"
 
 namespace tavlo {
@@ -47,6 +48,7 @@ void installMacPlatform(Platform& platform) {
     platform.workspaceNotifications =
         std::make_shared<MacNotificationCenter>(MacNotificationCenter::Kind::workspace);
     platform.mediaRemote = std::make_shared<MacMediaRemoteBridge>();
+    platform.http = std::make_shared<PosixHttpClient>();
     platform.audioProcesses = std::make_shared<MacAudioProcessList>();
     platform.metadata = std::make_shared<MacMetadataIndex>();
     platform.loginItems = std::make_shared<MacLoginItems>();
