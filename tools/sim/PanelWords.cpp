@@ -17,6 +17,8 @@
 #include "app/Preferences.h"
 #include "keys/MediaKeyTap.h"
 #include "permissions/AccessibilityPermission.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Platform.h"
 #include "ui/panel/PanelController.h"
 
 namespace tavlo::sim {
@@ -260,11 +262,12 @@ void registerPanelWords(StepRegistry& r) {
                        "the browser offer's \"No thanks\" button: {\"dismissBrowserPrimer\": true}",
                        [](ScenarioSession& session) { panelOf(session).dismissBrowserPrimer(); }));
     r.addStep(flagStep("restoreBrowserPrimer",
-                       "clears the stored refusal of the browser offer and checks the offer "
-                       "again, as restoring it from the panel's menu does",
-                       [](ScenarioSession& session) {
+                       "clears the stored refusal of the browser offer and posts that it was "
+                       "restored, as the panel's menu does; an open panel checks the offer again",
+                       [](ScenarioSession&) {
                            Preferences::setBrowserAccessDismissed(false);
-                           panelOf(session).refreshBrowserPrimer();
+                           platform().notifications->post(
+                               Notification{Preferences::tavloBrowserPrimerRestored, std::nullopt});
                        }));
 
     r.addExpectation(

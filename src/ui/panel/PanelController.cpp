@@ -12,6 +12,7 @@
 #include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/Haptics.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "routing/RoutingResolver.h"
 #include "web/WebTabDetection.h"
@@ -200,9 +201,41 @@ void PanelController::openModel() {
     AutomationPermission::invalidateAll();
     refreshAutomationWarning();
     refreshBrowserPrimer();
+    observeWhileOpen();
+}
+
+void PanelController::observeWhileOpen() {
+    stopObserving();
+    browserActivationObserver_ = platform().workspaceNotifications->addObserver(
+        NotificationNames::kWorkspaceDidActivateApplication,
+        weakly(shared_from_this(), [](PanelController& self, const Notification& notification) {
+            // A notification without the application is still asked about.
+            std::optional<std::string> bundleID;
+            if (notification.application) {
+                bundleID = notification.application->bundleIdentifier;
+            }
+            if (WebTabDetection::isSupported(bundleID)) {
+                self.webTabDetection_->scanSoon();
+            }
+        }));
+    primerRestoredObserver_ = platform().notifications->addObserver(
+        Preferences::tavloBrowserPrimerRestored,
+        weakly(shared_from_this(),
+               [](PanelController& self, const Notification&) { self.refreshBrowserPrimer(); }));
+}
+
+void PanelController::stopObserving() {
+    if (primerRestoredObserver_) {
+        platform().notifications->removeObserver(*std::exchange(primerRestoredObserver_, {}));
+    }
+    if (browserActivationObserver_) {
+        platform().workspaceNotifications->removeObserver(
+            *std::exchange(browserActivationObserver_, {}));
+    }
 }
 
 void PanelController::closeModel() {
+    stopObserving();
     nowPlaying_->stopPolling();
     audioActivity_->stopPolling();
     webTabDetection_->stop();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,11 +95,13 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
 
     // The panel came on screen: shows the recent tabs whose browser still
     // runs, starts the feeding services, and refreshes the players, the
-    // Automation warning (consent asked afresh) and the primer.
+    // Automation warning (consent asked afresh) and the primer. While open,
+    // a supported browser coming to the front asks for a tab scan, and the
+    // primer-restored notification re-checks the primer.
     void openModel();
-    // The panel left the screen: stops the services; the highlight, the
-    // Automation warning and the primer go. Selection, players, tabs and the
-    // permission warning stay.
+    // The panel left the screen: stops the services and the two
+    // observations; the highlight, the Automation warning and the primer go.
+    // Selection, players, tabs and the permission warning stay.
     void closeModel();
 
   private:
@@ -109,11 +112,16 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
     // Shows `warning` when the answer about `bundleID` arrives and is denied;
     // clears the row for any other answer.
     void warnIfDenied(const std::string& bundleID, AutomationWarning warning);
+    void observeWhileOpen();
+    void stopObserving();
 
     PanelViewModel viewModel_;
     std::shared_ptr<NowPlaying> nowPlaying_;
     std::shared_ptr<AudioActivity> audioActivity_;
     std::shared_ptr<WebTabDetection> webTabDetection_;
+    // Present while the panel is open.
+    std::optional<std::uint64_t> primerRestoredObserver_;
+    std::optional<std::uint64_t> browserActivationObserver_;
     Logger log_{"panel"};
 };
 

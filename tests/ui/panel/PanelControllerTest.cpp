@@ -5,6 +5,7 @@
 #include "app/Preferences.h"
 #include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
+#include "platform/NotificationCenter.h"
 #include "platform/sim/SimHaptics.h"
 #include "platform/sim/SimMetadataIndex.h"
 #include "support/WebFixture.h"
@@ -232,6 +233,56 @@ TEST_F(PanelControllerTest, DismissedPrimerStaysAwayUntilThePreferenceIsCleared)
     panel->refreshBrowserPrimer();
     settle();
     EXPECT_TRUE(model().browserPrimer.get());
+}
+
+TEST_F(PanelControllerTest, RestoredPrimerIsCheckedAgainOnlyWhileOpen) {
+    runBrowser(kChrome, "Google Chrome");
+    mac->consent().setAnswer(kChrome, kUndecided);
+    Preferences::setBrowserAccessDismissed(true);
+    auto restore = [] {
+        Preferences::setBrowserAccessDismissed(false);
+        platform().notifications->post(
+            Notification{Preferences::tavloBrowserPrimerRestored, std::nullopt});
+    };
+    restore();
+    settle();
+    EXPECT_FALSE(model().browserPrimer.get());
+
+    Preferences::setBrowserAccessDismissed(true);
+    panel->openModel();
+    settle();
+    EXPECT_FALSE(model().browserPrimer.get());
+    restore();
+    settle();
+    EXPECT_EQ(model().browserPrimer.get(), (BrowserPrimer{kChrome, "Google Chrome"}));
+
+    panel->closeModel();
+    Preferences::setBrowserAccessDismissed(true);
+    restore();
+    settle();
+    EXPECT_FALSE(model().browserPrimer.get());
+}
+
+TEST_F(PanelControllerTest, ASupportedBrowserComingForwardAsksForAScanWhileOpen) {
+    runBrowser(kChrome, "Google Chrome", {youTubeTab("a", "A - YouTube")});
+    mac->workspace().install("com.example.Editor", "Editor");
+    auto activate = [&](const std::string& bundleID) {
+        platform().workspaceNotifications->post(
+            Notification{NotificationNames::kWorkspaceDidActivateApplication,
+                         RunningApplication{900, bundleID, bundleID}});
+        settle();
+    };
+    panel->openModel();
+    settle();
+    std::size_t runs = osascriptRuns();
+    activate("com.example.Editor");
+    EXPECT_EQ(osascriptRuns(), runs);
+    activate(kChrome);
+    EXPECT_EQ(osascriptRuns(), runs + 1);
+
+    panel->closeModel();
+    activate(kChrome);
+    EXPECT_EQ(osascriptRuns(), runs + 1);
 }
 
 TEST_F(PanelControllerTest, GrantedBrowserAccessFindsTheTabsAndRetiresThePrimer) {
