@@ -50,6 +50,7 @@ bench:
 # The panel in each of its states, rendered offscreen, into docs/pictures/.
 pictures: build
 	@build/$(PRESET)/tools/pictures/tavlo-pictures docs/pictures
+	@build/$(PRESET)/tools/sim/tavlo-sim docs/pictures/panel-scenario.json >/dev/null
 
 # Every source of the core, the posix and the macos backends compiled for
 # arm64-apple-macos14 with the project's warnings as errors; nothing links.

@@ -6,6 +6,9 @@ namespace tavlo {
 
 AppDelegate::AppDelegate() : coordinator_(AppCoordinator::make()) {}
 
+AppDelegate::AppDelegate(AppCoordinator::Parts parts)
+    : coordinator_(AppCoordinator::make(std::move(parts))) {}
+
 void AppDelegate::applicationDidFinishLaunching() {
     coordinator_->start();
 }

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "register is one of"},
         UnreadableCase{"update count as text",
                        R"({"steps": [{"expect": {"updates": {"checks": "one"}}}]})",
-                       "checks takes a count"}),
+                       "\"checks\" must be a whole number"}),
     unreadableCaseName);
 
 TEST(PanelWords, MissedModelValueNamesWhatThePanelShows) {
@@ -94,7 +94,7 @@ TEST(PanelWords, ABrowserComingToTheFrontIsScannedWhileThePanelIsOpen) {
       "steps": [
         {"frontmost": "com.google.Chrome"},
         {"expect": {"log": "Google Chrome listed 1 tab(s)", "absent": true}},
-        {"openPanel": true},
+        {"clickStatusItem": "left"},
         {"advance": 1},
         {"frontmost": "spotify"},
         {"expect": {"log": "Google Chrome listed 1 tab(s)", "absent": true}},

@@ -13,10 +13,7 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
-#include "app/AppCoordinator.h"
 #include "app/Preferences.h"
-#include "keys/MediaKeyTap.h"
-#include "permissions/AccessibilityPermission.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "ui/panel/PanelController.h"
@@ -24,18 +21,6 @@
 namespace tavlo::sim {
 
 namespace {
-
-struct PanelState {
-    std::shared_ptr<PanelController> controller;
-};
-
-// What the coordinator pushes into the panel whenever it changes.
-void pushState(ScenarioSession& session, PanelController& panel) {
-    AppCoordinator& coordinator = coordinatorOf(session);
-    panel.setPermissionState(coordinator.permission().isTrusted(), coordinator.tap().isRunning(),
-                             coordinator.permission().sawChangeWhileUntrusted());
-    panel.setSelection(coordinator.currentTargetID());
-}
 
 const std::map<PermissionWarningKind, std::string>& warningNames() {
     static const std::map<PermissionWarningKind, std::string> names = {
@@ -149,43 +134,22 @@ std::optional<std::string> validateModelExpectation(const Json& e) {
 }  // namespace
 
 PanelController& panelOf(ScenarioSession& session) {
-    PanelState& state = session.state<PanelState>();
-    if (!state.controller) {
-        state.controller = PanelController::create();
-        std::weak_ptr<PanelController> weak = state.controller;
-        // The coordinator stores the choice (none as "auto") and writes the
-        // routing choice back.
-        state.controller->onSelectTarget = [&session, weak](const std::optional<std::string>& id) {
-            Preferences::setSelectedTargetAppID(id ? *id : std::string(Preferences::autoSentinel));
-            AppCoordinator& coordinator = coordinatorOf(session);
-            coordinator.updateActiveController();
-            if (auto panel = weak.lock()) {
-                panel->setSelection(coordinator.currentTargetID());
-            }
-        };
-        session.onStop([&state] {
-            if (state.controller) {
-                state.controller->closeModel();
-                state.controller.reset();
-            }
-        });
+    auto& panel = session.state<ApplicationUnderTest>().panel;
+    if (!panel) {
+        throw ExpectationFailure("the application is not running");
     }
-    return *state.controller;
+    return *panel;
 }
 
 void registerPanelWords(StepRegistry& r) {
     r.addStep(flagStep("openPanel",
-                       "opens the panel: {\"openPanel\": true}; it gets the application's trust, "
-                       "tap and routing state, its recent tabs, players, "
+                       "opens the panel's model without its window: {\"openPanel\": true}; its "
+                       "recent tabs, players, "
                        "Automation warning and browser offer are refreshed, and the now-playing, "
                        "audio and tab polls start",
-                       [](ScenarioSession& session) {
-                           PanelController& panel = panelOf(session);
-                           pushState(session, panel);
-                           panel.openModel();
-                       }));
+                       [](ScenarioSession& session) { panelOf(session).openModel(); }));
     r.addStep(flagStep("closePanel",
-                       "closes the panel: {\"closePanel\": true}; the polls stop, and the "
+                       "closes the panel's model: {\"closePanel\": true}; the polls stop, and the "
                        "highlight, the Automation warning and the browser offer go",
                        [](ScenarioSession& session) { panelOf(session).closeModel(); }));
     r.addStep({"permissionState",

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "app/LaunchAtLogin.h"
@@ -188,8 +189,10 @@ void registerShellWords(StepRegistry& r) {
                      }
                  }
              }
-             if (u.contains("checks") && !u["checks"].is_number_unsigned()) {
-                 return "checks takes a count";
+             if (u.contains("checks")) {
+                 if (auto error = number::checkWhole(u["checks"], "checks", number::kCount)) {
+                     return error;
+                 }
              }
              if (auto error = check::onlyKeys(u, {"available", "automatic", "checks"})) {
                  return error;

@@ -4,6 +4,15 @@
 
 namespace tavlo::sim {
 
+std::vector<StepRegistry::Extension>& StepRegistry::extensions() {
+    static std::vector<Extension> list;
+    return list;
+}
+
+void StepRegistry::extend(Extension extension) {
+    extensions().push_back(std::move(extension));
+}
+
 const StepRegistry& StepRegistry::builtin() {
     static const StepRegistry registry = [] {
         StepRegistry r;
@@ -18,6 +27,10 @@ const StepRegistry& StepRegistry::builtin() {
         registerActivityWords(r);
         registerShellWords(r);
         registerOnboardingWords(r);
+        registerPanelWindowWords(r);
+        for (const auto& extend : extensions()) {
+            extend(r);
+        }
         return r;
     }();
     return registry;

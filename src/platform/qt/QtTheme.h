@@ -52,7 +52,7 @@ class QtTheme final : public QObject {
     // An animation's duration in milliseconds, or 0 with reduce motion on.
     Q_INVOKABLE int motion(int milliseconds) const;
 
-  signals:
+  Q_SIGNALS:
     void appearanceChanged();
     void reduceMotionChanged();
 

@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/sim/SimHaptics.h"
 #include "platform/sim/SimMetadataIndex.h"
+#include "platform/sim/SimStatusBar.h"
 #include "support/WebFixture.h"
 #include "web/WebTabDetection.h"
 
@@ -36,7 +37,15 @@ class PanelControllerTest : public WebFixture {
     void settle() { rt().runUntilIdle(); }
     std::size_t taps() const { return mac->haptics().taps().size(); }
 
+    // Through the window half, which observes the notifications while open.
+    void open() {
+        panel->toggle(statusItem->button());
+        ASSERT_TRUE(panel->isVisible());
+    }
+
     std::shared_ptr<PanelController> panel = PanelController::create();
+    std::shared_ptr<SimStatusItem> statusItem =
+        std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
     std::vector<std::optional<std::string>> chosen;
 };
 
@@ -249,14 +258,14 @@ TEST_F(PanelControllerTest, RestoredPrimerIsCheckedAgainOnlyWhileOpen) {
     EXPECT_FALSE(model().browserPrimer.get());
 
     Preferences::setBrowserAccessDismissed(true);
-    panel->openModel();
+    open();
     settle();
     EXPECT_FALSE(model().browserPrimer.get());
     restore();
     settle();
     EXPECT_EQ(model().browserPrimer.get(), (BrowserPrimer{kChrome, "Google Chrome"}));
 
-    panel->closeModel();
+    panel->close();
     Preferences::setBrowserAccessDismissed(true);
     restore();
     settle();
@@ -272,7 +281,7 @@ TEST_F(PanelControllerTest, ASupportedBrowserComingForwardAsksForAScanWhileOpen)
                          RunningApplication{900, bundleID, bundleID}});
         settle();
     };
-    panel->openModel();
+    open();
     settle();
     std::size_t runs = osascriptRuns();
     activate("com.example.Editor");
@@ -280,7 +289,7 @@ TEST_F(PanelControllerTest, ASupportedBrowserComingForwardAsksForAScanWhileOpen)
     activate(kChrome);
     EXPECT_EQ(osascriptRuns(), runs + 1);
 
-    panel->closeModel();
+    panel->close();
     activate(kChrome);
     EXPECT_EQ(osascriptRuns(), runs + 1);
 }
