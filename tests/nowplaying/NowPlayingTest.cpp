@@ -11,7 +11,6 @@
 namespace tavlo {
 namespace {
 
-constexpr const char* kAdapterLine = "adapter now-playing: %{public}s";
 constexpr const char* kDowngradeDropped = "hero downgrade dropped during adapter warm-up";
 
 class NowPlayingTest : public NowPlayingFixture {
