@@ -15,8 +15,6 @@
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimLoginItems.h"
-#include "platform/sim/SimMetadataIndex.h"
-#include "platform/sim/SimHttpResponder.h"
 #include "platform/sim/SimMediaRemote.h"
 #include "platform/sim/SimMetadataIndex.h"
 #include "platform/sim/SimNotificationCenter.h"
@@ -26,9 +24,9 @@
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScreenGeometry.h"
 #include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimWindowFactory.h"
-#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
@@ -72,6 +70,13 @@ SimulatedMac::SimulatedMac()
 SimulatedMac::~SimulatedMac() = default;
 
 void SimulatedMac::connectServices() {
+    // The workspace announces each application that comes to the front.
+    std::weak_ptr<SimNotificationCenter> workspaceCentre = workspaceNotifications_;
+    workspace_->setActivationListener([workspaceCentre](const RunningApplication& app) {
+        if (auto centre = workspaceCentre.lock()) {
+            centre->post(Notification{NotificationNames::kWorkspaceDidActivateApplication, app});
+        }
+    });
     // The system creates an event tap only for a process it trusts.
     std::weak_ptr<SimAccessibility> accessibility = accessibility_;
     eventTaps_->setTrustGate([accessibility] {

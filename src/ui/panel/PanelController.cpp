@@ -14,6 +14,7 @@
 #include "permissions/AutomationPermission.h"
 #include "platform/EventMonitors.h"
 #include "platform/Haptics.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PanelWindow.h"
 #include "platform/Platform.h"
 #include "platform/ScreenGeometry.h"

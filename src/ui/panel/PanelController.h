@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -139,11 +140,13 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
 
     // The panel came on screen: shows the recent tabs whose browser still
     // runs, starts the feeding services, and refreshes the players, the
-    // Automation warning (consent asked afresh) and the primer.
+    // Automation warning (consent asked afresh) and the primer. (toggle()
+    // then observes browsers coming to the front and the primer-restored
+    // notification.)
     void openModel();
     // The panel left the screen: stops the services; the highlight, the
-    // Automation warning and the primer go. Selection, players, tabs and the
-    // permission warning stay.
+    // Automation warning and the primer go.
+    // Selection, players, tabs and the permission warning stay.
     void closeModel();
 
   private:
