@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/HostedView.h"
 #include "platform/WindowContent.h"
 #include "platform/qt/PanelViewBinding.h"
 #include "platform/qt/QtUiEngine.h"
@@ -26,6 +27,8 @@ class QtHostedContent {
     QQuickItem* root() { return root_; }
 
   private:
+    // The window owns its view tree: the views refer to it.
+    std::shared_ptr<HostedView> view_;
     std::unique_ptr<PanelViewBinding> panelBinding_;
     std::unique_ptr<QQmlContext> context_;
     std::unique_ptr<QObject> object_;
