@@ -7,7 +7,10 @@ JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 MACOS_SDK ?= ../shared/macos-sdk
 MACOS_CXX ?= ../shared/tools/macos-cxx
 
-.PHONY: all bootstrap configure build demo test asan bench pictures macos-check format clean
+# Seconds each fuzz target runs under `make fuzz`.
+FUZZ_SECONDS ?= 60
+
+.PHONY: all bootstrap configure build demo test asan tsan fuzz bench pictures macos-check format clean
 
 all: build
 
@@ -26,8 +29,19 @@ demo: build
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; the
+# same build holds the fuzz targets.
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The whole suite under ThreadSanitizer.
+tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan
+
+# Every fuzz target for FUZZ_SECONDS on its seed inputs, in the asan build.
+fuzz:
+	@$(MAKE) --no-print-directory build PRESET=asan
+	@scripts/fuzz.sh build/asan $(FUZZ_SECONDS)
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
@@ -37,6 +51,12 @@ bench:
 pictures: build
 	@build/$(PRESET)/tools/pictures/tavlo-pictures docs/pictures
 	@build/$(PRESET)/tools/sim/tavlo-sim docs/pictures/panel-scenario.json >/dev/null
+
+app: bootstrap
+	@cmake --preset $(PRESET) $(if $(ADAPTER_SHA256),-DTAVLO_ADAPTER_SHA256=$(ADAPTER_SHA256)) \
+		$(if $(ADAPTER_SOURCE),-DTAVLO_ADAPTER_SOURCE_DIR=$(abspath $(ADAPTER_SOURCE))) >/dev/null
+	@cmake --build --preset $(PRESET) --target tavlo_app -j $(JOBS)
+	@echo "build/$(PRESET)/src/Tavlo.app"
 
 # Every source of the core, the posix and the macos backends compiled for
 # arm64-apple-macos14 with the project's warnings as errors; nothing links.

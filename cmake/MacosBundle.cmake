@@ -1,0 +1,129 @@
+# Tavlo.app on macOS: the application bundle around the entry point, with the
+# macOS backend, the information dictionary, the icon and images, and the
+# mediaremote-adapter helper (its Perl script among the resources, its
+# framework among the private frameworks). Included from src/ on Apple only.
+include(ExternalProject)
+
+# ---- mediaremote-adapter -------------------------------------------------------
+# Built from its public source at a pinned version. The archive is used only
+# when its SHA-256 matches TAVLO_ADAPTER_SHA256, which has no default: the
+# person who pins a version records the hash of the archive they checked.
+# TAVLO_ADAPTER_SOURCE_DIR points at a local copy of the source instead (no
+# download at all).
+set(TAVLO_ADAPTER_VERSION "v0.3.0" CACHE STRING "The mediaremote-adapter release to build")
+set(TAVLO_ADAPTER_URL
+    "https://github.com/ungive/mediaremote-adapter/archive/refs/tags/${TAVLO_ADAPTER_VERSION}.tar.gz"
+    CACHE STRING "Where the adapter's source archive is downloaded from")
+set(TAVLO_ADAPTER_SHA256 "" CACHE STRING "The SHA-256 the adapter's archive must have")
+set(TAVLO_ADAPTER_SOURCE_DIR "" CACHE PATH "A local copy of the adapter's source, used instead of the archive")
+
+set(adapter_build_args
+    -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_OSX_DEPLOYMENT_TARGET=14.0
+    "-DCMAKE_OSX_ARCHITECTURES=${CMAKE_OSX_ARCHITECTURES}")
+if(TAVLO_ADAPTER_SOURCE_DIR)
+    if(NOT EXISTS "${TAVLO_ADAPTER_SOURCE_DIR}/CMakeLists.txt")
+        message(FATAL_ERROR "TAVLO_ADAPTER_SOURCE_DIR (${TAVLO_ADAPTER_SOURCE_DIR}) holds no adapter source")
+    endif()
+    ExternalProject_Add(mediaremote_adapter
+        SOURCE_DIR "${TAVLO_ADAPTER_SOURCE_DIR}"
+        CMAKE_ARGS ${adapter_build_args}
+        BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --config Release
+        INSTALL_COMMAND ""
+        BUILD_BYPRODUCTS <BINARY_DIR>/MediaRemoteAdapter.framework)
+else()
+    if(NOT TAVLO_ADAPTER_SHA256 MATCHES "^[0-9a-fA-F]{64}$")
+        message(WARNING
+            "Tavlo.app is not built: it needs mediaremote-adapter ${TAVLO_ADAPTER_VERSION}. Give the\n"
+            "SHA-256 of ${TAVLO_ADAPTER_URL}\n"
+            "as -DTAVLO_ADAPTER_SHA256=<64 hex digits> (checked before anything is built from it),\n"
+            "or a local copy of its source as -DTAVLO_ADAPTER_SOURCE_DIR=<folder>.")
+        return()
+    endif()
+    ExternalProject_Add(mediaremote_adapter
+        URL "${TAVLO_ADAPTER_URL}"
+        URL_HASH SHA256=${TAVLO_ADAPTER_SHA256}
+        DOWNLOAD_EXTRACT_TIMESTAMP ON
+        TLS_VERIFY ON
+        CMAKE_ARGS ${adapter_build_args}
+        BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --config Release
+        INSTALL_COMMAND ""
+        BUILD_BYPRODUCTS <BINARY_DIR>/MediaRemoteAdapter.framework)
+endif()
+ExternalProject_Get_Property(mediaremote_adapter SOURCE_DIR BINARY_DIR)
+set(adapter_script "${SOURCE_DIR}/bin/mediaremote-adapter.pl")
+set(adapter_framework "${BINARY_DIR}/MediaRemoteAdapter.framework")
+unset(SOURCE_DIR)
+unset(BINARY_DIR)
+
+# ---- The software-update framework (optional) -----------------------------------
+# With a framework folder given, the updater is built in and the framework
+# embedded; without it the application offers no updates.
+set(TAVLO_UPDATE_FRAMEWORK "" CACHE PATH "Sparkle.framework to build the updater with (optional)")
+set(TAVLO_UPDATE_FEED_URL "" CACHE STRING "The update feed's address, written as SUFeedURL (optional)")
+
+# ---- The bundle --------------------------------------------------------------------
+set(resources_dir "${CMAKE_SOURCE_DIR}/resources")
+file(GLOB bundle_images CONFIGURE_DEPENDS "${resources_dir}/images/*.png")
+set_source_files_properties(${bundle_images} PROPERTIES MACOSX_PACKAGE_LOCATION Resources)
+
+# The icon: every size of an icon set made from one picture.
+set(iconset "${CMAKE_CURRENT_BINARY_DIR}/AppIcon.iconset")
+set(icon "${CMAKE_CURRENT_BINARY_DIR}/AppIcon.icns")
+set(icon_commands)
+foreach(size 16 32 128 256 512)
+    math(EXPR double "${size} * 2")
+    list(APPEND icon_commands
+        COMMAND sips -z ${size} ${size} "${resources_dir}/AppIcon.png"
+                --out "${iconset}/icon_${size}x${size}.png"
+        COMMAND sips -z ${double} ${double} "${resources_dir}/AppIcon.png"
+                --out "${iconset}/icon_${size}x${size}@2x.png")
+endforeach()
+add_custom_command(OUTPUT "${icon}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${iconset}"
+    ${icon_commands}
+    COMMAND iconutil -c icns "${iconset}" -o "${icon}"
+    DEPENDS "${resources_dir}/AppIcon.png"
+    COMMENT "Making AppIcon.icns")
+set_source_files_properties("${icon}" PROPERTIES GENERATED TRUE MACOSX_PACKAGE_LOCATION Resources)
+
+set(TAVLO_BUNDLE_EXECUTABLE Tavlo)
+set(TAVLO_BUNDLE_FEED_ENTRY "")
+if(TAVLO_UPDATE_FEED_URL)
+    set(TAVLO_BUNDLE_FEED_ENTRY "    <key>SUFeedURL</key>\n    <string>${TAVLO_UPDATE_FEED_URL}</string>\n")
+endif()
+configure_file("${resources_dir}/Info.plist.in" "${CMAKE_CURRENT_BINARY_DIR}/Info.plist" @ONLY)
+
+add_executable(tavlo_app MACOSX_BUNDLE app/main.cpp ${bundle_images} "${icon}")
+set_target_properties(tavlo_app PROPERTIES
+    OUTPUT_NAME Tavlo
+    MACOSX_BUNDLE_INFO_PLIST "${CMAKE_CURRENT_BINARY_DIR}/Info.plist")
+target_link_libraries(tavlo_app PRIVATE tavlo_macos tavlo_posix tavlo_warnings)
+add_dependencies(tavlo_app mediaremote_adapter)
+
+if(TAVLO_UPDATE_FRAMEWORK)
+    get_filename_component(update_framework_parent "${TAVLO_UPDATE_FRAMEWORK}" DIRECTORY)
+    target_compile_options(tavlo_macos PRIVATE "-F${update_framework_parent}")
+    target_link_options(tavlo_app PRIVATE "-F${update_framework_parent}" "-framework" "Sparkle"
+        "LINKER:-rpath,@executable_path/../Frameworks")
+endif()
+
+# The helper goes where the application looks for it; then the whole bundle
+# is signed again (ad hoc), since copying changed it.
+set(bundle_contents "$<TARGET_BUNDLE_CONTENT_DIR:tavlo_app>")
+set(embed_update_framework)
+if(TAVLO_UPDATE_FRAMEWORK)
+    set(embed_update_framework
+        COMMAND ${CMAKE_COMMAND} -E copy_directory "${TAVLO_UPDATE_FRAMEWORK}"
+                "${bundle_contents}/Frameworks/Sparkle.framework")
+endif()
+add_custom_command(TARGET tavlo_app POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle_contents}/Frameworks"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${adapter_script}"
+            "${bundle_contents}/Resources/mediaremote-adapter.pl"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${bundle_contents}/Frameworks/MediaRemoteAdapter.framework"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${adapter_framework}"
+            "${bundle_contents}/Frameworks/MediaRemoteAdapter.framework"
+    ${embed_update_framework}
+    COMMAND codesign --force --deep --sign - "$<TARGET_BUNDLE_DIR:tavlo_app>"
+    COMMENT "Placing mediaremote-adapter in Tavlo.app and signing it")

@@ -1,5 +1,6 @@
 #include "app/LeftoverHelperCleanup.h"
 
+#include "platform/CollectedRun.h"
 #include "platform/Platform.h"
 
 namespace tavlo {
@@ -40,10 +41,7 @@ LaunchRequest LeftoverHelperCleanup::request(std::string_view scriptPath) {
 }
 
 void LeftoverHelperCleanup::run(std::string_view scriptPath) {
-    std::string error;
-    if (auto child = platform().processes->launch(request(scriptPath), error)) {
-        child->waitUntilExit();
-    }
+    CollectedRun::run(*platform().processes, request(scriptPath), kPkillLimit);
 }
 
 }  // namespace tavlo

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Clock.h"
 #include "platform/ProcessLauncher.h"
 
 namespace tavlo {
@@ -15,6 +16,8 @@ namespace tavlo {
 class LeftoverHelperCleanup {
   public:
     static constexpr std::string_view kPkill = "/usr/bin/pkill";
+    // A pkill still running by then is terminated and not waited for.
+    static constexpr Duration kPkillLimit = std::chrono::seconds(5);
 
     LeftoverHelperCleanup() = delete;
 
@@ -27,7 +30,8 @@ class LeftoverHelperCleanup {
     // pkill -f with that pattern, both outputs to the null device.
     static LaunchRequest request(std::string_view scriptPath);
     // Runs the request with the platform's launcher and waits for pkill to
-    // end; a failed launch is ignored. Blocks: off the main thread.
+    // end, at most kPkillLimit; a failed launch is ignored. Blocks: off the
+    // main thread.
     static void run(std::string_view scriptPath);
 };
 

@@ -22,6 +22,8 @@ struct ConcurrentQueue::State {
     std::deque<Task> tasks;
     std::vector<Runtime::Waiter*> idle;
     std::vector<std::thread> threads;
+    int alive = 0;  // workers that have not returned yet
+    Runtime::Waiter* joiner = nullptr;
     bool stopping = false;
 
     void work() {
@@ -39,6 +41,10 @@ struct ConcurrentQueue::State {
                 continue;
             }
             if (stopping) {
+                --alive;
+                if (joiner != nullptr) {
+                    rt.wake(*joiner);
+                }
                 return;
             }
             idle.push_back(&me);
@@ -64,13 +70,22 @@ ConcurrentQueue::ConcurrentQueue(std::string label, QualityOfService qos)
 }
 
 ConcurrentQueue::~ConcurrentQueue() {
+    // Waiting through the runtime keeps virtual time moving while the workers
+    // finish what they hold (a task may wait for a deadline on the clock).
+    Runtime& rt = *state_->runtime;
+    Runtime::Waiter& me = rt.self();
     std::vector<std::thread> threads;
     {
-        auto lk = state_->runtime->lock();
+        auto lk = rt.lock();
         state_->stopping = true;
         for (Runtime::Waiter* w : state_->idle) {
-            state_->runtime->wake(*w);
+            rt.wake(*w);
         }
+        state_->joiner = &me;
+        State* state = state_.get();
+        rt.wait(
+            lk, me, [state] { return state->alive == 0; }, std::nullopt);
+        state_->joiner = nullptr;
         threads.swap(state_->threads);
     }
     for (auto& thread : threads) {
@@ -102,6 +117,7 @@ void ConcurrentQueue::async(Task task) {
     if (state_->threads.size() < kMaxThreads) {
         auto state = state_;
         std::string name = state_->label + "." + std::to_string(state_->threads.size());
+        ++state_->alive;
         lk.unlock();
         std::thread thread = rt.spawn(name, state_->qos, [state] { state->work(); });
         lk.lock();

@@ -119,11 +119,23 @@ Runtime::Waiter& Runtime::self() {
 }
 
 void Runtime::postMain(Task task) {
-    auto lk = lock();
-    mainTasks_.push_back(std::move(task));
-    if (mainWaiter_->pumpsMain) {
-        wake(*mainWaiter_);
+    std::shared_ptr<const Task> observer;
+    {
+        auto lk = lock();
+        mainTasks_.push_back(std::move(task));
+        if (mainWaiter_->pumpsMain) {
+            wake(*mainWaiter_);
+        }
+        observer = mainQueueObserver_;
     }
+    if (observer) {
+        (*observer)();
+    }
+}
+
+void Runtime::setMainQueueObserver(Task observer) {
+    auto lk = lock();
+    mainQueueObserver_ = observer ? std::make_shared<const Task>(std::move(observer)) : nullptr;
 }
 
 std::uint64_t Runtime::schedule(TimePoint when, Task action) {

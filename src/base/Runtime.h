@@ -80,6 +80,11 @@ class Runtime {
     // Main thread only: the application's loop, until quitMainLoop().
     void runMainLoop();
     void quitMainLoop();
+    // For a platform loop that owns the main thread instead of runMainLoop():
+    // `observer` runs after every postMain(), on the posting thread and without
+    // the runtime's lock, so the loop can come back and pump the main queue
+    // (runUntilIdle()) on the main thread. Set it before other threads post.
+    void setMainQueueObserver(Task observer);
 
     // Threads the runtime owns and counts. The thread runs `body` and ends.
     std::thread spawn(std::string name, QualityOfService qos, Task body);
@@ -163,6 +168,7 @@ class Runtime {
     std::thread::id mainThread_;
     Waiter* mainWaiter_ = nullptr;
     std::deque<Task> mainTasks_;
+    std::shared_ptr<const Task> mainQueueObserver_;
     bool quit_ = false;
 
     int runnable_ = 0;

@@ -1,5 +1,6 @@
 #include "nowplaying/AdapterStreamParser.h"
 
+#include "base/Logger.h"
 #include "nowplaying/AdapterNowPlaying.h"
 
 namespace tavlo {
@@ -7,25 +8,19 @@ namespace tavlo {
 namespace {
 constexpr std::string_view kPayloadKey = "payload";
 constexpr std::string_view kDiffKey = "diff";
+constexpr const char* kLineDropped = "adapter stream line longer than %ld bytes skipped";
 }  // namespace
 
 void AdapterStreamParser::consume(std::string_view bytes, const Publish& publish) {
-    buffer_.append(bytes);
-    std::size_t lineStart = 0;
-    std::size_t newline = buffer_.find('\n', scanned_);
-    while (newline != std::string::npos) {
-        handleLine(std::string_view(buffer_).substr(lineStart, newline - lineStart), publish);
-        lineStart = newline + 1;
-        newline = buffer_.find('\n', lineStart);
-    }
-    buffer_.erase(0, lineStart);
-    // A long line arriving in many reads is searched once, not once per read.
-    scanned_ = buffer_.size();
+    lines_.consume(
+        bytes, [&](std::string_view line) { handleLine(line, publish); },
+        [] {
+            Logger("adapter").info(kLineDropped, static_cast<long>(LineSplitter::kMaxLineBytes));
+        });
 }
 
 void AdapterStreamParser::reset() {
-    buffer_.clear();
-    scanned_ = 0;
+    lines_.reset();
     state_ = Json::object();
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/Json.h"
+#include "base/LineSplitter.h"
 #include "nowplaying/AdapterNowPlayingSnapshot.h"
 #include "platform/Image.h"
 
@@ -27,13 +28,15 @@ class AdapterStreamParser {
     // `publish` once per message with the snapshot of the new state (none
     // when the state lacks an owner, a title or the playing flag). Lines that
     // are empty, not JSON, not an object or without a "payload" object are
-    // skipped silently. Bytes after the last newline wait for the next call.
+    // skipped silently; a line longer than LineSplitter::kMaxLineBytes is
+    // skipped with one log line, and reading resumes after its newline. Bytes
+    // after the last newline wait for the next call.
     void consume(std::string_view bytes, const Publish& publish);
     // Forgets the state and any partial line; the artwork cache survives.
     void reset();
 
     const Json& state() const { return state_; }
-    std::size_t bufferedBytes() const { return buffer_.size(); }
+    std::size_t bufferedBytes() const { return lines_.bufferedBytes(); }
 
   private:
     void handleLine(std::string_view line, const Publish& publish);
@@ -44,8 +47,7 @@ class AdapterStreamParser {
         std::shared_ptr<const Image> image;
     };
 
-    std::string buffer_;
-    std::size_t scanned_ = 0;  // leading bytes of buffer_ known to hold no newline
+    LineSplitter lines_;
     Json state_ = Json::object();
     std::optional<ArtworkCache> artworkCache_;
 };

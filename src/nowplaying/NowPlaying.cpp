@@ -135,6 +135,13 @@ void NowPlaying::systemStep(const std::optional<SystemNowPlayingInfo>& reading) 
         setHero(NowPlayingState::idle());
         return;
     }
+    // The helper's stream outranks the system record. A reading asked for
+    // before the stream's snapshot arrived would otherwise replace the track
+    // that snapshot put on the card with a weaker state until the next tick.
+    const auto& snapshot = adapter_->snapshot().get();
+    if (snapshot && adapterMatches(*snapshot, *target)) {
+        return;
+    }
     if (reading && !reading->title.empty() &&
         bundleMatches(reading->bundleID, reading->title, *target)) {
         log_.debug(kSystemAccepted, target->displayName, reading->title,

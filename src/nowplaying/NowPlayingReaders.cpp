@@ -4,6 +4,7 @@
 
 #include "nowplaying/NowPlaying.h"
 
+#include "base/Base64.h"
 #include "base/SerialQueue.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/AccessibilityService.h"
@@ -70,15 +71,16 @@ std::optional<std::string> textMember(const Json& object, const char* key) {
     return it->get<std::string>();
 }
 
-// The first artwork's picture: the member holds its encoded bytes.
+// The first artwork's picture (the Base64 text of its encoded bytes).
 std::shared_ptr<const Image> firstArtwork(const Json& track) {
     auto artworks = track.find(kArtworks);
     if (artworks == track.end() || !artworks->is_array() || artworks->empty() ||
         !artworks->front().is_object()) {
         return nullptr;
     }
-    auto data = textMember(artworks->front(), kData);
-    return data ? platform().imageDecoder->image(*data) : nullptr;
+    auto text = textMember(artworks->front(), kData);
+    auto bytes = text ? decodeBase64(*text) : std::nullopt;
+    return bytes ? platform().imageDecoder->image(*bytes) : nullptr;
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ class ScriptableApplication {
     // Sends a command without arguments; the reply is not used.
     virtual void send(const std::string& selector) = 0;
     // Reads a property (a text, number, Boolean or object); none on failure.
+    // An element is an object whose keys are its properties; a picture is
+    // the Base64 text of its encoded bytes.
     virtual std::optional<Json> property(const std::string& path) = 0;
     // The localized description of the last failed event, if any.
     virtual std::optional<std::string> lastError() = 0;

@@ -6,6 +6,7 @@
 
 #include "base/ConcurrentQueue.h"
 #include "base/Context.h"
+#include "base/LineSplitter.h"
 #include "base/Logger.h"
 #include "base/UnicodeText.h"
 #include "nowplaying/AdapterNowPlaying.h"
@@ -48,6 +49,7 @@ end tell)script";
 constexpr const char* kSkippingScan = "skipping scan of %{public}s: Automation not granted";
 constexpr const char* kSpawnFailed = "osascript failed to spawn: %{public}s";
 constexpr const char* kTimedOut = "osascript timed out";
+constexpr const char* kLineDropped = "tab list line longer than %ld bytes skipped";
 
 const Logger& scannerLog() {
     static const Logger log("web-tab");
@@ -107,8 +109,10 @@ std::vector<WebTabMatch> WebTabScanner::scan() {
         std::vector<WebTabMatch> found;
         auto result = runOsascript(scanScript(browser), kScanTimeout);
         if (result && result->status == 0) {
-            found =
-                parse(result->stdout, browser.bundleID, WebTabDetection::name(browser.bundleID));
+            found = parse(
+                result->stdout, browser.bundleID, WebTabDetection::name(browser.bundleID), [] {
+                    scannerLog().info(kLineDropped, static_cast<long>(LineSplitter::kMaxLineBytes));
+                });
         }
         std::lock_guard<std::mutex> guard(slotsLock);
         slots[i] = std::move(found);
@@ -169,19 +173,13 @@ std::string WebTabScanner::scanScript(const SupportedBrowser& browser) {
 
 std::vector<WebTabMatch> WebTabScanner::parse(std::string_view output,
                                               const std::string& browserBundleID,
-                                              const std::string& browserName) {
+                                              const std::string& browserName,
+                                              const LineSplitter::OnDropped& onDropped) {
+    // Grows with the matches kept, never with the lines read.
     std::vector<WebTabMatch> matches;
-    matches.reserve(static_cast<std::size_t>(std::count(output.begin(), output.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < output.size()) {
-        std::size_t end = output.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = output.size();
-        }
-        std::string_view line = output.substr(start, end - start);
-        start = end + 1;
+    auto onLine = [&](std::string_view line) {
         if (line.empty()) {
-            continue;
+            return;
         }
         std::size_t split = line.find('\t');
         std::string_view url = trimmed(line.substr(0, split));
@@ -189,13 +187,14 @@ std::vector<WebTabMatch> WebTabScanner::parse(std::string_view output,
         auto address = WebPlayerTarget::PageAddress::of(url);
         const WebPlayerTarget* target = address ? WebPlayerRegistry::targetFor(*address) : nullptr;
         if (target == nullptr || !target->isPlayerPage(*address)) {
-            continue;
+            return;
         }
         std::string_view title =
             split == std::string_view::npos ? std::string_view() : trimmed(line.substr(split + 1));
         matches.push_back(WebTabMatch{target->id, browserBundleID, browserName, std::string(url),
                                       std::string(title)});
-    }
+    };
+    LineSplitter::forEachLine(output, onLine, onDropped);
     return matches;
 }
 

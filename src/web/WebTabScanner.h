@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/LineSplitter.h"
 #include "web/SupportedBrowser.h"
 #include "web/WebTabMatch.h"
 
@@ -73,10 +74,13 @@ class WebTabScanner {
     // The player tabs in one browser's tab-list output, in line order. Empty
     // lines, lines whose URL is on no web player's hosts and lines that are no
     // player page are skipped. Only the first horizontal tab splits a line;
-    // URL and title are trimmed of spaces and tabs; no tab means no title.
+    // URL and title are trimmed of spaces and tabs; no tab means no title. A
+    // line longer than LineSplitter::kMaxLineBytes is skipped, and
+    // `onDropped` (when given) called for it; scan() logs it.
     static std::vector<WebTabMatch> parse(std::string_view output,
                                           const std::string& browserBundleID,
-                                          const std::string& browserName);
+                                          const std::string& browserName,
+                                          const LineSplitter::OnDropped& onDropped = {});
 
     // At most one match per web player: the best scored, the earlier one on
     // a tie. A tab in the session owner's browser (`owner` or `parentOwner`

@@ -37,7 +37,7 @@ class AudioActivityTest : public SimFixture {
     SimAudioProcesses& audio() { return mac->audioProcesses(); }
     // A process producing sound, with its own bundle identifier.
     AudioObjectID playing(const std::string& bundleID, std::int32_t responsiblePid = 0) {
-        return audio().addProcess({nextPid_++, bundleID, responsiblePid, true});
+        return audio().addProcess({nextPid_++, bundleID, responsiblePid, true, std::nullopt});
     }
     Ids observe() { return AudioActivity::observe(); }
 
@@ -61,13 +61,16 @@ TEST_F(AudioActivityTest, HelperCountsForItsResponsibleApplication) {
     std::int32_t chrome = mac->workspace().launch("com.google.Chrome", "Google Chrome");
     playing("com.google.Chrome.helper", chrome);
     EXPECT_EQ(observe(), (Ids{"com.google.Chrome", "com.google.Chrome.helper"}));
+    // The private function is looked up by name once per process.
+    observe();
+    EXPECT_EQ(audio().responsibilityLookups(), 1);
 
     // Without the private function a helper counts for itself only.
     ScopedContext fresh;
     auto other = std::make_shared<SimulatedMac>();
     other->installInto(platform());
     std::int32_t safari = other->workspace().launch("com.apple.Safari", "Safari");
-    other->audioProcesses().addProcess({950, "com.apple.WebKit.GPU", safari, true});
+    other->audioProcesses().addProcess({950, "com.apple.WebKit.GPU", safari, true, std::nullopt});
     other->audioProcesses().setResponsibilityAvailable(false);
     EXPECT_EQ(AudioActivity::observe(), Ids{"com.apple.WebKit.GPU"});
 }
@@ -85,7 +88,7 @@ TEST_F(AudioActivityTest, ProcessesThatContributeNothingExtra) {
 
 TEST_F(AudioActivityTest, ProcessWithoutABundlePropertyCountsForItsResponsibleApplication) {
     std::int32_t chrome = mac->workspace().launch("com.google.Chrome", "Google Chrome");
-    audio().addProcess({990, std::nullopt, chrome, true});
+    audio().addProcess({990, std::nullopt, chrome, true, std::nullopt});
     EXPECT_EQ(observe(), Ids{"com.google.Chrome"});
 }
 

@@ -10,6 +10,9 @@
 #include "base/Context.h"
 #include "platform/Platform.h"
 #include "platform/posix/PosixProcessLauncher.h"
+#include "platform/sim/SimProcess.h"
+#include "platform/sim/SimProcessLauncher.h"
+#include "support/RunOffMain.h"
 #include "support/TemporaryFolder.h"
 
 namespace tavlo {
@@ -44,6 +47,20 @@ TEST(LeftoverHelperCleanupRequest, RunsPkillOnTheWholeCommandLineQuietly) {
     EXPECT_EQ(request.arguments, (std::vector<std::string>{"-f", R"((^| )/A b/x\.pl( |$))"}));
     EXPECT_EQ(request.standardOutput, OutputMode::nullDevice);
     EXPECT_EQ(request.standardError, OutputMode::nullDevice);
+}
+
+TEST(LeftoverHelperCleanupLimit, APkillThatNeverEndsIsTerminatedAtFiveSeconds) {
+    ScopedContext context{Runtime::Mode::virtualTime};
+    auto launcher = std::make_shared<SimProcessLauncher>();
+    platform().processes = launcher;
+    launcher->registerProgram(
+        std::string(LeftoverHelperCleanup::kPkill),
+        [](const std::shared_ptr<SimProcess>& p) { p->sleep(std::chrono::hours(1)); });
+    TimePoint start = now();
+    runOffMain(context->runtime(), [] { LeftoverHelperCleanup::run("/A/x.pl"); });
+    EXPECT_EQ(now() - start, LeftoverHelperCleanup::kPkillLimit);
+    context->runtime().runUntilIdle();
+    EXPECT_TRUE(launcher->runningProcesses().empty());
 }
 
 // Real sleepers (copies of sleep) whose command lines hold a helper path

@@ -247,6 +247,27 @@ TEST(RealTime, QueuesAndSemaphoresWorkOnTheSystemClock) {
     EXPECT_FALSE(never.waitFor(seconds(0.01)));
 }
 
+// A platform loop that owns the main thread hears of each post from the
+// posting thread, and the work runs only once the loop pumps the main queue.
+TEST(RealTime, MainQueueObserverHearsOfPostsFromOtherThreads) {
+    ScopedContext context(Runtime::Mode::real);
+    SerialQueue queue("test.real.observer");
+    auto heard = std::make_shared<Semaphore>(0);
+    std::atomic<bool> heardOnPoster{false};
+    runtime().setMainQueueObserver([heard, &heardOnPoster] {
+        heardOnPoster = Runtime::currentThreadName() == "test.real.observer";
+        heard->signal();
+    });
+    int ran = 0;
+    queue.async([&] { MainQueue::shared().async([&] { ++ran; }); });
+    ASSERT_TRUE(heard->waitFor(seconds(10)));
+    EXPECT_TRUE(heardOnPoster);
+    EXPECT_EQ(ran, 0);
+    runtime().runUntilIdle();
+    EXPECT_EQ(ran, 1);
+    runtime().setMainQueueObserver(nullptr);
+}
+
 TEST(RealTime, MainLoopRunsPostedWorkUntilQuit) {
     ScopedContext context(Runtime::Mode::real);
     SerialQueue queue("test.real.main");

@@ -82,6 +82,24 @@ TEST_F(AdapterStreamParserTest, UnparsableLinesAreSkippedWithoutPublishing) {
     EXPECT_TRUE(logs().messages("adapter").empty());
 }
 
+TEST_F(AdapterStreamParserTest, ALineOverTheLimitIsSkippedWithOneLogLineAndHoldsNoMemory) {
+    // A message whose artwork text runs on for more than the limit, read by
+    // read as a pipe gives it, then an ordinary message.
+    Json huge = track("Too long");
+    huge["artworkData"] = std::string(LineSplitter::kMaxLineBytes, 'Q');
+    const std::string text = line(message(huge)) + line(message(track("Next")));
+    std::vector<Reading> readings;
+    for (std::size_t at = 0; at < text.size(); at += 64 * 1024) {
+        auto some = feed(std::string_view(text).substr(at, 64 * 1024));
+        readings.insert(readings.end(), some.begin(), some.end());
+        EXPECT_LE(parser.bufferedBytes(), LineSplitter::kMaxLineBytes);
+    }
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(readings[0]->title, "Next");
+    EXPECT_EQ(logs().messages("adapter"),
+              std::vector<std::string>{"adapter stream line longer than 4194304 bytes skipped"});
+}
+
 TEST_F(AdapterStreamParserTest, DiffSetsAndRemovesKeysAndNonDiffReplacesTheState) {
     Json first = track("Blue Monday");
     first["album"] = "Power, Corruption & Lies";

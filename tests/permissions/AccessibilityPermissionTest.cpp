@@ -72,6 +72,7 @@ struct PromptCase {
     int promptRequests;
     bool logsSkip;
     bool grantedAfter;
+    bool promptFindsTrust = false;
 };
 
 class PromptIfNeeded : public AccessibilityPermissionTest,
@@ -82,9 +83,10 @@ TEST_P(PromptIfNeeded, PromptsOnlyAnUntrustedMacThatNeverGranted) {
     Preferences::setHasBeenAccessibilityTrusted(c.grantedBefore);
     auto monitor = makeMonitor();
     ax().setTrusted(c.trusted);
+    ax().setPromptFindsTrust(c.promptFindsTrust);
 
     monitor->promptIfNeeded();
-    EXPECT_EQ(monitor->isTrusted(), c.trusted);
+    EXPECT_EQ(monitor->isTrusted(), c.trusted || c.promptFindsTrust);
     EXPECT_EQ(ax().promptRequests(), c.promptRequests);
     EXPECT_EQ(logs().count(kSkipLine), c.logsSkip ? 1u : 0u);
     EXPECT_EQ(Preferences::hasBeenAccessibilityTrusted(), c.grantedAfter);
@@ -94,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     Launches, PromptIfNeeded,
     ::testing::Values(PromptCase{"Trusted", true, false, 0, false, true},
                       PromptCase{"UntrustedGrantedBefore", false, true, 0, true, true},
-                      PromptCase{"UntrustedNeverGranted", false, false, 1, false, false}),
+                      PromptCase{"UntrustedNeverGranted", false, false, 1, false, false},
+                      PromptCase{"PromptAnswersTrusted", false, false, 1, false, true, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AccessibilityPermissionTest, UntrustedMonitorPollsEveryThreeSeconds) {

@@ -155,13 +155,65 @@ TEST_F(AutomationPermissionTest, InvalidateAllDoesNotLoseAnAnswerInFlight) {
     AutomationPermission::refreshStatus(kMusic);
     rt().runUntilIdle();
     consent().setDelay(kSpotify, seconds(2));
-    AutomationPermission::refreshStatus(kSpotify);
+    AutomationPermission::refreshStatus(kSpotify, record("waiting"));
     rt().advance(seconds(1));
 
     AutomationPermission::invalidateAll();
     EXPECT_EQ(AutomationPermission::cachedStatus(kMusic), std::nullopt);
+    // The question in flight still has its callers, and takes new ones.
+    AutomationPermission::refreshStatus(kSpotify, record("joined"));
     rt().advance(seconds(1));
     EXPECT_EQ(AutomationPermission::cachedStatus(kSpotify), AutomationStatus::granted);
+    EXPECT_EQ(answers, (std::vector<Answer>{{"waiting", AutomationStatus::granted, true},
+                                            {"joined", AutomationStatus::granted, true}}));
+    EXPECT_EQ(consent().questions(kSpotify), 1);
+}
+
+TEST_F(AutomationPermissionTest, QuestionsWithoutPromptRunOneAtATimeAcrossApplications) {
+    consent().setAnswer(kSpotify, Consent::kGranted);
+    consent().setAnswer(kMusic, Consent::kDenied);
+    consent().setDelay(seconds(1));
+    AutomationPermission::refreshStatus(kSpotify, record("spotify"));
+    AutomationPermission::refreshStatus(kMusic, record("music"));
+    rt().advance(seconds(1));
+    EXPECT_EQ(answers, (std::vector<Answer>{{"spotify", AutomationStatus::granted, true}}));
+    rt().advance(seconds(1));
+    EXPECT_EQ(answers, (std::vector<Answer>{{"spotify", AutomationStatus::granted, true},
+                                            {"music", AutomationStatus::denied, true}}));
+}
+
+TEST_F(AutomationPermissionTest, AQueuedQuestionTakesAnAnswerCachedWhileItWaited) {
+    consent().setDelay(kMusic, seconds(1));
+    AutomationPermission::refreshStatus(kMusic);
+    AutomationPermission::refreshStatus(kSpotify, record("queued"));
+    // Spotify is undecided; the prompt's decision (granted) is cached at once.
+    AutomationPermission::request(kSpotify, record("request"));
+    rt().runUntilIdle();
+    EXPECT_EQ(answers, (std::vector<Answer>{{"request", AutomationStatus::granted, true}}));
+
+    rt().advance(seconds(1));
+    EXPECT_EQ(answers.back(), (Answer{"queued", AutomationStatus::granted, true}));
+    EXPECT_EQ(consent().questions(kSpotify), 1) << "only the request asked the system";
+}
+
+TEST_F(AutomationPermissionTest, RequestDuringAQuestionNeitherJoinsNorEndsIt) {
+    consent().setDelay(kSpotify, seconds(2));
+    AutomationPermission::refreshStatus(kSpotify, record("refresh"));
+    rt().advance(seconds(0.5));
+    consent().setDelay(kSpotify, seconds(0));
+    AutomationPermission::request(kSpotify, record("request"));
+    rt().runUntilIdle();
+    EXPECT_EQ(answers, (std::vector<Answer>{{"request", AutomationStatus::granted, true}}));
+    EXPECT_EQ(AutomationPermission::cachedStatus(kSpotify), AutomationStatus::granted);
+
+    // The user changes the decision in the settings before the question ends:
+    // its later answer overwrites the request's.
+    consent().setAnswer(kSpotify, Consent::kDenied);
+    rt().advance(seconds(1.5));
+    EXPECT_EQ(answers, (std::vector<Answer>{{"request", AutomationStatus::granted, true},
+                                            {"refresh", AutomationStatus::denied, true}}));
+    EXPECT_EQ(AutomationPermission::cachedStatus(kSpotify), AutomationStatus::denied);
+    EXPECT_EQ(consent().questions(kSpotify), 2);
 }
 
 // blockingStatus runs on a queue of the test, as it does on the scan's queue.

@@ -118,8 +118,9 @@ class WebPlayerControllerTest : public WebFixture {
         rt().runUntilIdle();
     }
     // Records `bundleID` as the session's owner, as a recent reading would.
-    void recentSession(const std::string& bundleID, const std::string& title) {
-        setSession(bundleID, title);
+    void recentSession(const std::string& bundleID, const std::string& title,
+                       const std::optional<std::string>& parentBundleID = std::nullopt) {
+        setSession(bundleID, title, parentBundleID);
         ASSERT_TRUE(readSession());
     }
     void scanNow() {
@@ -238,6 +239,52 @@ INSTANTIATE_TEST_SUITE_P(
                   {2},
                   {},
                   {{kChrome, kBlueURL, kYouTube, WebCommand::toggle, Via::session}}},
+        RouteCase{"ARecentOwnerWhoseTitleNoTabHasStillSendsAtOnce",
+                  [](WebPlayerControllerTest& world) {
+                      world.runBrowser(kChrome, kChromeName, {kBlueMonday, kKarmaPolice});
+                      world.recentSession(kChrome, "Heroes");
+                  },
+                  WebCommand::next,
+                  {"route=adapter(fast) browser=com.google.Chrome target=youtube-web"},
+                  {4},
+                  {},
+                  {}},
+        RouteCase{"TheRecentOwnersParentIsTheTabsBrowser",
+                  [](WebPlayerControllerTest& world) {
+                      world.runBrowser(kChrome, kChromeName, {kBlueMonday});
+                      world.recentSession("com.google.Chrome.helper", "Blue Monday",
+                                          std::string(kChrome));
+                  },
+                  WebCommand::toggle,
+                  {"route=adapter(fast) browser=com.google.Chrome target=youtube-web"},
+                  {2},
+                  {},
+                  {{kChrome, kBlueURL, kYouTube, WebCommand::toggle, Via::session}}},
+        RouteCase{"AFreshReadingWhoseTitleNoTabHasStillSends",
+                  [](WebPlayerControllerTest& world) {
+                      world.runBrowser(kChrome, kChromeName, {kBlueMonday, kKarmaPolice});
+                      world.setSession(kChrome, "Heroes");
+                  },
+                  WebCommand::previous,
+                  {"session check: verdict=unknown playing=[Heroes] myTab=[Blue Monday - "
+                   "YouTube] siblings=1",
+                   "route=adapter browser=com.google.Chrome target=youtube-web"},
+                  {5},
+                  {},
+                  {}},
+        RouteCase{"AFreshReadingsParentIsTheTabsBrowser",
+                  [](WebPlayerControllerTest& world) {
+                      world.runBrowser(kChrome, kChromeName, {kBlueMonday});
+                      world.setSession("com.google.Chrome.helper", "Blue Monday",
+                                       std::string(kChrome));
+                  },
+                  WebCommand::next,
+                  {"session check: verdict=mine playing=[Blue Monday] myTab=[Blue Monday - "
+                   "YouTube] siblings=0",
+                   "route=adapter browser=com.google.Chrome target=youtube-web"},
+                  {4},
+                  {},
+                  {{kChrome, kBlueURL, kYouTube, WebCommand::next, Via::session}}},
         RouteCase{"AFreshReadingConfirmsTheTabsBrowser",
                   [](WebPlayerControllerTest& world) {
                       world.runBrowser(kChrome, kChromeName, {kBlueMonday});
@@ -333,6 +380,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RouteCase>& caseInfo) {
         return std::string(caseInfo.param.name);
     });
+
+TEST_F(WebPlayerControllerTest, EachScriptToTheTabIsCutOffAfterOnePointThreeSeconds) {
+    runBrowser(kChrome, kChromeName, {kBlueMonday});
+    scanNow();
+    browsers().setResponseDelay(kChrome, seconds(30));
+    double before = elapsed();
+    command(youTube, WebCommand::toggle);
+    // The JavaScript script, then the focus script.
+    EXPECT_DOUBLE_EQ(elapsed() - before, 2.6);
+    EXPECT_EQ(logs().count("osascript timed out"), 2u);
+}
 
 TEST_F(WebPlayerControllerTest, TheFastRouteReadsTheSessionAgainWithoutArtwork) {
     runBrowser(kChrome, kChromeName, {kBlueMonday});

@@ -116,9 +116,18 @@ TEST(WebPlayerTarget, JsPicksTheSnippetOfTheCommand) {
     EXPECT_EQ(soundCloud.js(WebCommand::previous),
               "var e=document.querySelector('.skipControl__previous'); if(e){e.click();} 'ok'");
     const auto& youTube = WebPlayerRegistry::youTube();
-    EXPECT_EQ(youTube.js(WebCommand::toggle), youTube.script.toggle);
-    EXPECT_EQ(youTube.js(WebCommand::next), youTube.script.next);
-    EXPECT_EQ(youTube.js(WebCommand::previous), youTube.script.previous);
+    EXPECT_EQ(youTube.js(WebCommand::toggle),
+              "var b=document.querySelector('.ytp-play-button'); "
+              "var v=document.querySelector('video'); if(b){b.click();} "
+              "else if(v){if(v.paused){v.play();}else{v.pause();}} 'ok'");
+    EXPECT_EQ(youTube.js(WebCommand::next),
+              "var b=document.querySelector('.ytp-next-button'); "
+              "if(b&&b.getAttribute('aria-disabled')!=='true'){b.click();} 'ok'");
+    EXPECT_EQ(youTube.js(WebCommand::previous),
+              "var b=document.querySelector('.ytp-prev-button'); "
+              "var v=document.querySelector('video'); "
+              "if(b&&b.getAttribute('aria-disabled')!=='true'){b.click();} "
+              "else if(v){v.currentTime=0;} 'ok'");
 }
 
 TEST(WebCommand, CarriesTheNowPlayingCommandNumbers) {

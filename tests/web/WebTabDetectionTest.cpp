@@ -157,7 +157,11 @@ TEST_F(WebTabDetectionTest, AScanIsFreshForTheWindowAndStaysCachedAfter) {
     refresh();
     rt().advance(seconds(19));
     EXPECT_EQ(WebTabDetection::cachedMatches(seconds(20)).size(), 1u);
-    rt().advance(seconds(2));
+    rt().advance(seconds(1));
+    EXPECT_EQ(WebTabDetection::cachedMatches(seconds(20)).size(), 1u) << "exactly 20 s is fresh";
+    rt().advance(seconds(0.001));
+    EXPECT_TRUE(WebTabDetection::cachedMatches(seconds(20)).empty());
+    rt().advance(seconds(0.999));
     EXPECT_TRUE(WebTabDetection::cachedMatches(seconds(20)).empty());
     EXPECT_EQ(WebTabDetection::cachedMatches().size(), 1u);
 }

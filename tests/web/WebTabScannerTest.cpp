@@ -88,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ALineFeedInATitleSplitsTheRecord",
                   "https://youtu.be/x\tPart one\nPart two\n",
                   {{kYouTube, "https://youtu.be/x", "Part one"}}},
+        ParseCase{"ALineOverTheLimitIsSkippedAndTheNextRead",
+                  "https://youtu.be/x\t" + std::string(LineSplitter::kMaxLineBytes, 'T') +
+                      "\nhttps://youtu.be/y\tNext\n",
+                  {{kYouTube, "https://youtu.be/y", "Next"}}},
+        ParseCase{
+            "ALineAtTheLimitIsRead",
+            "https://youtu.be/x\t" + std::string(LineSplitter::kMaxLineBytes - 19, 'T'),
+            {{kYouTube, "https://youtu.be/x", std::string(LineSplitter::kMaxLineBytes - 19, 'T')}}},
         ParseCase{"BothPlayersInTheOrderListed",
                   "https://www.youtube.com/watch?v=1\tA\nhttps://soundcloud.com/x\tB\n"
                   "https://m.youtube.com/shorts/2\tC\n",
@@ -97,6 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ParseCase>& caseInfo) {
         return std::string(caseInfo.param.name);
     });
+
+TEST(WebTabScannerParse, KeepsRoomForTheTabsKeptNotForTheLinesRead) {
+    std::string output(1'000'000, '\n');
+    output += "https://youtu.be/x\tT\n";
+    auto matches = WebTabScanner::parse(output, "com.apple.Safari", "Safari");
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_LT(matches.capacity(), 16u);
+}
 
 // ---- bestPerTarget -------------------------------------------------------------
 
@@ -219,6 +235,17 @@ TEST_F(WebTabScannerScan, ABrowserWithoutConsentIsSkippedWithOneLineAndNoProcess
     EXPECT_EQ(osascriptRuns(), 1u);
 }
 
+TEST_F(WebTabScannerScan, ATabListLineOverTheLimitIsSkippedWithOneLine) {
+    runBrowser(kSafari, "Safari",
+               {youTubeTab("long", std::string(LineSplitter::kMaxLineBytes, 'T')),
+                youTubeTab("short", "Short")});
+    auto found = scan();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].title, "Short");
+    EXPECT_EQ(logs().messages("web-tab"),
+              std::vector<std::string>{"tab list line longer than 4194304 bytes skipped"});
+}
+
 TEST_F(WebTabScannerScan, ABrowserReportsAtMostFiftyOneTabs) {
     runBrowser(kChrome, "Google Chrome");
     for (int i = 0; i < 60; ++i) {
@@ -272,6 +299,52 @@ TEST_F(WebTabScannerScan, ABrowserThatAnswersWithAnErrorContributesNothingAndNoL
     EXPECT_EQ(osascriptRuns(), 2u);
     EXPECT_TRUE(logs().messages("web-tab").empty());
 }
+
+TEST_F(WebTabScannerScan, WhatAFailedListingPrintedIsIgnored) {
+    runBrowser(kSafari, "Safari", {youTubeTab("1", "One")});
+    runBrowser(kChrome, "Google Chrome", {youTubeTab("2", "Two")});
+    browsers().setListingExitStatus(kChrome, 1);
+
+    auto found = scan();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].browserBundleID, kSafari);
+    EXPECT_TRUE(logs().messages("web-tab").empty());
+}
+
+struct PlayingCase {
+    const char* name;
+    std::string owner;
+    std::optional<std::string> parent;
+    double ageSeconds;  // of the reading that recorded the owner
+    std::string first;  // the title of the first tab the scan reports
+};
+
+class PlayingBrowser : public WebTabScannerScan,
+                       public ::testing::WithParamInterface<PlayingCase> {};
+
+TEST_P(PlayingBrowser, IsScannedFirstWhileItsSessionIsRecent) {
+    const PlayingCase& c = GetParam();
+    runBrowser(kBrave, "Brave Browser", {youTubeTab("brave", "Brave")});
+    runBrowser(kSafari, "Safari", {youTubeTab("safari", "Safari")});
+    mac->workspace().setFrontmost(kBrave);
+    setSession(c.owner, "Song", c.parent);
+    ASSERT_TRUE(readSession());
+    rt().advance(seconds(c.ageSeconds));
+    auto found = scan();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].title, c.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WebTabScanner, PlayingBrowser,
+    ::testing::Values(PlayingCase{"FreshOwner", kSafari, std::nullopt, 0, "Safari"},
+                      PlayingCase{"FifteenSecondsOld", kSafari, std::nullopt, 15, "Safari"},
+                      PlayingCase{"OlderThanFifteenSeconds", kSafari, std::nullopt, 15.001,
+                                  "Brave"},
+                      // The owner itself is the playing browser, not its parent.
+                      PlayingCase{"OnlyTheParentIsTheBrowser", "com.apple.WebKit.GPU",
+                                  std::string(kSafari), 0, "Brave"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tavlo

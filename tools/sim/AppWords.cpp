@@ -13,14 +13,6 @@ namespace tavlo::sim {
 
 namespace {
 
-AppCoordinator& coordinatorOf(ScenarioSession& session) {
-    AppCoordinator* coordinator = session.state<ApplicationUnderTest>().coordinator();
-    if (coordinator == nullptr) {
-        throw ExpectationFailure("the application is not running");
-    }
-    return *coordinator;
-}
-
 std::optional<std::string> textOrNull(const Json& value, const char* what) {
     if (value.is_string() || value.is_null()) {
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "ApplicationUnderTest.h"
+#include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "app/AppCoordinator.h"
 #include "app/AppDelegate.h"
@@ -10,6 +11,14 @@ namespace tavlo::sim {
 
 AppCoordinator* ApplicationUnderTest::coordinator() const {
     return delegate ? delegate->coordinator().get() : nullptr;
+}
+
+AppCoordinator& coordinatorOf(ScenarioSession& session) {
+    AppCoordinator* coordinator = session.state<ApplicationUnderTest>().coordinator();
+    if (coordinator == nullptr) {
+        throw ExpectationFailure("the application is not running");
+    }
+    return *coordinator;
 }
 
 void launchApplication(ScenarioSession& session) {

@@ -11,6 +11,8 @@ class StatusItemController;
 
 namespace tavlo::sim {
 
+class ScenarioSession;
+
 // The application a scenario runs: the delegate the entry point would make,
 // started once the world is set up.
 struct ApplicationUnderTest {
@@ -19,5 +21,9 @@ struct ApplicationUnderTest {
     std::shared_ptr<AppDelegate> delegate;
     AppCoordinator* coordinator() const;
 };
+
+// The session's running coordinator; an expectation failure when the
+// application does not run.
+AppCoordinator& coordinatorOf(ScenarioSession& session);
 
 }  // namespace tavlo::sim

@@ -96,6 +96,7 @@ void registerKeyWords(StepRegistry& r) {
              MediaKey key = keyOf(s["hold"]);
              std::int64_t repeats = s.contains("repeats") ? number::whole(s["repeats"]) : 3;
              double interval = s.contains("interval") ? number::secondsOf(s["interval"]) : 0.1;
+             session.checkRoomFor(static_cast<double>(repeats + 1) * interval);
              inject(session, SimEventTapService::mediaKeyEvent(key, Phase::down));
              for (std::int64_t i = 0; i < repeats; ++i) {
                  session.advance(interval);

@@ -1,195 +1,288 @@
-// Scenario words for the status item and the drop-down panel: clicking the
-// item, keys in the panel, clicking a row, and what the panel shows.
+// Scenario words for the drop-down panel's state: opening and closing it,
+// picking a row, the arrow keys, the browser-access offer, and expectations
+// on every value of the panel's model.
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppReference.h"
 #include "ApplicationUnderTest.h"
+#include "PanelUnderTest.h"
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
-#include "platform/sim/SimEventMonitors.h"
-#include "platform/sim/SimPanelWindow.h"
-#include "platform/sim/SimStatusBar.h"
-#include "platform/sim/SimWindowFactory.h"
-#include "platform/sim/SimulatedMac.h"
+#include "app/AppCoordinator.h"
+#include "app/Preferences.h"
+#include "keys/MediaKeyTap.h"
+#include "permissions/AccessibilityPermission.h"
 #include "ui/panel/PanelController.h"
-#include "ui/panel/PanelHostedView.h"
-
-#include <map>
 
 namespace tavlo::sim {
 
 namespace {
 
-PanelController& panelOf(ScenarioSession& session) {
-    auto& panel = session.state<ApplicationUnderTest>().panel;
-    if (!panel) {
-        throw ExpectationFailure("the application is not running");
+struct PanelState {
+    std::shared_ptr<PanelController> controller;
+};
+
+// What the coordinator pushes into the panel whenever it changes.
+void pushState(ScenarioSession& session, PanelController& panel) {
+    AppCoordinator& coordinator = coordinatorOf(session);
+    panel.setPermissionState(coordinator.permission().isTrusted(), coordinator.tap().isRunning(),
+                             coordinator.permission().sawChangeWhileUntrusted());
+    panel.setSelection(coordinator.currentTargetID());
+}
+
+const std::map<PermissionWarningKind, std::string>& warningNames() {
+    static const std::map<PermissionWarningKind, std::string> names = {
+        {PermissionWarningKind::none, "none"},
+        {PermissionWarningKind::needsGrant, "needsGrant"},
+        {PermissionWarningKind::needsReopen, "needsReopen"},
+        {PermissionWarningKind::mayNeedReopen, "mayNeedReopen"},
+    };
+    return names;
+}
+
+Json optionalText(const std::optional<std::string>& text) {
+    return text ? Json(*text) : Json(nullptr);
+}
+
+Json idsOf(const std::vector<TargetApp>& apps) {
+    Json ids = Json::array();
+    for (const TargetApp& app : apps) {
+        ids.push_back(app.id);
     }
-    return *panel;
+    return ids;
 }
 
-SimStatusItem& statusItemOf(ScenarioSession& session) {
-    auto item = session.mac().statusBar().lastItem();
-    if (!item) {
-        throw ExpectationFailure("there is no status item");
+// The model's values as the expectation names them.
+Json modelValue(const PanelViewModel& model, const std::string& key) {
+    if (key == "open") {
+        return model.isPanelOpen.get();
     }
-    return *item;
+    if (key == "permissionWarning") {
+        return warningNames().at(model.permissionWarning.get());
+    }
+    if (key == "automationWarning") {
+        const auto& warning = model.automationWarning.get();
+        return warning ? Json{{"name", warning->name},
+                              {"title", warning->title},
+                              {"explanation", warning->explanation}}
+                       : Json(nullptr);
+    }
+    if (key == "browserPrimer") {
+        const auto& primer = model.browserPrimer.get();
+        return primer ? Json{{"bundleID", primer->bundleID}, {"name", primer->name}}
+                      : Json(nullptr);
+    }
+    if (key == "selected") {
+        return optionalText(model.selectedTargetID.get());
+    }
+    if (key == "highlight") {
+        return optionalText(model.keyboardHighlightedRowID.get());
+    }
+    if (key == "detectedPlayers") {
+        return idsOf(model.detectedPlayers.get());
+    }
+    if (key == "visibleWebApps") {
+        return idsOf(model.visibleWebApps());
+    }
+    if (key == "rows") {
+        return Json(model.navigableRowIDs());
+    }
+    Json tabs = Json::object();
+    for (const auto& [id, match] : model.webTabs.get()) {
+        tabs[id] = Json{{"url", match.url}, {"in", match.browserBundleID}};
+    }
+    return tabs;
 }
 
-// Key codes and flags of the keys a scenario can press in the panel.
-const std::map<std::string, InputEvent>& panelKeys() {
-    static const std::map<std::string, InputEvent> keys = [] {
-        constexpr std::uint64_t arrows = ModifierFlags::kNumericPad | ModifierFlags::kFunction;
-        auto key = [](std::uint16_t code, std::uint64_t flags) {
-            InputEvent event;
-            event.type = InputEventType::keyDown;
-            event.keyCode = code;
-            event.modifierFlags = flags;
-            return event;
-        };
-        return std::map<std::string, InputEvent>{
-            {"down", key(125, arrows)}, {"up", key(126, arrows)}, {"return", key(36, 0)},
-            {"space", key(49, 0)},      {"tab", key(48, 0)},      {"escape", key(53, 0)}};
-    }();
-    return keys;
+const std::vector<std::string> kModelKeys = {
+    "open",      "permissionWarning", "automationWarning", "browserPrimer", "selected",
+    "highlight", "detectedPlayers",   "visibleWebApps",    "rows",          "webTabs"};
+
+// An object expected of a record holds when every key it gives matches.
+bool matches(const Json& actual, const Json& expected) {
+    if (expected.is_object() && actual.is_object()) {
+        for (const auto& [key, value] : expected.items()) {
+            if (!actual.contains(key) || !matches(actual[key], value)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return actual == expected;
 }
 
-std::optional<std::string> oneOf(const Json& value, const char* what,
-                                 const std::vector<std::string>& allowed) {
-    if (auto error = check::isString(value, what)) {
+std::optional<std::string> validateModelExpectation(const Json& e) {
+    if (auto error = check::isObject(e["panel"], "panel")) {
         return error;
     }
-    for (const auto& name : allowed) {
-        if (value.get<std::string>() == name) {
-            return std::nullopt;
+    if (auto error = check::onlyKeys(e["panel"], kModelKeys)) {
+        return error;
+    }
+    const Json& panel = e["panel"];
+    if (panel.contains("permissionWarning")) {
+        bool known = false;
+        for (const auto& [kind, name] : warningNames()) {
+            known = known || panel["permissionWarning"] == name;
+        }
+        if (!known) {
+            return "permissionWarning is \"none\", \"needsGrant\", \"needsReopen\" or "
+                   "\"mayNeedReopen\"";
         }
     }
-    return std::string(what) + " takes one of the documented names";
-}
-
-PanelHostedView* hostedView(ScenarioSession& session) {
-    auto contents = session.mac().windows().panelContents();
-    if (contents.empty()) {
-        return nullptr;
+    for (const char* list : {"detectedPlayers", "visibleWebApps", "rows"}) {
+        if (panel.contains(list)) {
+            if (auto error = check::isStringList(panel[list], list)) {
+                return error;
+            }
+        }
     }
-    return dynamic_cast<PanelHostedView*>(contents.front().view.get());
+    return check::onlyKeys(e, {"panel"});
 }
 
 }  // namespace
 
+PanelController& panelOf(ScenarioSession& session) {
+    PanelState& state = session.state<PanelState>();
+    if (!state.controller) {
+        state.controller = PanelController::create();
+        std::weak_ptr<PanelController> weak = state.controller;
+        // The coordinator stores the choice (none as "auto") and writes the
+        // routing choice back.
+        state.controller->onSelectTarget = [&session, weak](const std::optional<std::string>& id) {
+            Preferences::setSelectedTargetAppID(id ? *id : std::string(Preferences::autoSentinel));
+            AppCoordinator& coordinator = coordinatorOf(session);
+            coordinator.updateActiveController();
+            if (auto panel = weak.lock()) {
+                panel->setSelection(coordinator.currentTargetID());
+            }
+        };
+        session.onStop([&state] {
+            if (state.controller) {
+                state.controller->closeModel();
+                state.controller.reset();
+            }
+        });
+    }
+    return *state.controller;
+}
+
 void registerPanelWords(StepRegistry& r) {
-    r.addStep(
-        {"clickStatusItem",
-         "clicks the status item: \"left\" opens or closes the panel, \"right\" shows its "
-         "menu",
-         [](const Json& s) -> std::optional<std::string> {
-             if (auto error = oneOf(s["clickStatusItem"], "clickStatusItem", {"left", "right"})) {
-                 return error;
-             }
-             return check::onlyKeys(s, {"clickStatusItem"});
-         },
-         [](ScenarioSession& session, const Json& s) {
-             panelOf(session);
-             bool left = s["clickStatusItem"] == "left";
-             statusItemOf(session).click(left ? InputEventType::leftMouseDown
-                                              : InputEventType::rightMouseUp);
-             session.runtime().runUntilIdle();
-             SimStatusItem& item = statusItemOf(session);
-             if (item.shownMenu()) {
-                 std::string titles;
-                 for (const Menu::Item& entry : item.shownMenu()->items) {
-                     titles += entry.isSeparator ? " |" : " \"" + entry.title + "\"";
-                 }
-                 session.print("> status menu:" + titles);
-                 item.closeMenu();
-                 session.runtime().runUntilIdle();
-                 return;
-             }
-             session.print(std::string("> panel ") +
-                           (panelOf(session).isVisible() ? "open" : "closed"));
-         }});
-    r.addStep({"panelKey",
-               "presses a key in the open panel: \"down\", \"up\", \"return\", \"space\", "
-               "\"tab\" or \"escape\"",
+    r.addStep(flagStep("openPanel",
+                       "opens the panel: {\"openPanel\": true}; it gets the application's trust, "
+                       "tap and routing state, its recent tabs, players, "
+                       "Automation warning and browser offer are refreshed, and the now-playing, "
+                       "audio and tab polls start",
+                       [](ScenarioSession& session) {
+                           PanelController& panel = panelOf(session);
+                           pushState(session, panel);
+                           panel.openModel();
+                       }));
+    r.addStep(flagStep("closePanel",
+                       "closes the panel: {\"closePanel\": true}; the polls stop, and the "
+                       "highlight, the Automation warning and the browser offer go",
+                       [](ScenarioSession& session) { panelOf(session).closeModel(); }));
+    r.addStep({"permissionState",
+               "pushes a trust change into the panel as the coordinator does: {\"trusted\": "
+               "true, \"tapRunning\": false, \"trustMayBeStale\": false} (the last one optional)",
                [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = oneOf(s["panelKey"], "panelKey",
-                                          {"down", "up", "return", "space", "tab", "escape"})) {
+                   const Json& state = s["permissionState"];
+                   if (auto error = check::isObject(state, "permissionState")) {
                        return error;
                    }
-                   return check::onlyKeys(s, {"panelKey"});
+                   for (const char* key : {"trusted", "tapRunning"}) {
+                       if (auto error = check::isBool(state.value(key, Json()), key)) {
+                           return error;
+                       }
+                   }
+                   if (state.contains("trustMayBeStale")) {
+                       if (auto error =
+                               check::isBool(state["trustMayBeStale"], "trustMayBeStale")) {
+                           return error;
+                       }
+                   }
+                   if (auto error =
+                           check::onlyKeys(state, {"trusted", "tapRunning", "trustMayBeStale"})) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"permissionState"});
                },
                [](ScenarioSession& session, const Json& s) {
-                   PanelController& panel = panelOf(session);
-                   if (!panel.isVisible()) {
-                       throw ExpectationFailure("the panel is not open");
-                   }
-                   const InputEvent& event = panelKeys().at(s["panelKey"].get<std::string>());
-                   if (!session.mac().eventMonitors().sendLocal(event) && event.keyCode == 53) {
-                       session.mac().windows().panels().front()->pressEscape();
-                   }
-                   session.runtime().runUntilIdle();
-                   const auto& highlighted = panel.viewModel().keyboardHighlightedRowID.get();
-                   session.print("> panel " + std::string(panel.isVisible() ? "open" : "closed") +
-                                 ", highlight " + (highlighted ? *highlighted : "none"));
+                   const Json& state = s["permissionState"];
+                   panelOf(session).setPermissionState(state["trusted"].get<bool>(),
+                                                       state["tapRunning"].get<bool>(),
+                                                       state.value("trustMayBeStale", false));
                }});
     r.addStep({"clickRow",
-               "clicks a player's row in the open panel (by the player's id), as the user does",
+               "picks a row of the panel, as a click does: a player id, or null to clear the "
+               "choice",
                [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = check::isString(s["clickRow"], "clickRow")) {
-                       return error;
+                   if (!s["clickRow"].is_string() && !s["clickRow"].is_null()) {
+                       return "clickRow takes a player id or null";
                    }
                    return check::onlyKeys(s, {"clickRow"});
                },
                [](ScenarioSession& session, const Json& s) {
-                   PanelHostedView* view = hostedView(session);
-                   if (view == nullptr || !panelOf(session).isVisible()) {
-                       throw ExpectationFailure("the panel is not open");
-                   }
-                   std::string id = s["clickRow"].get<std::string>();
-                   for (const PanelRowContent& row : view->content(Appearance::light, false).rows) {
-                       if (row.id == id) {
-                           view->callbacks().onSelectTarget(row.selectionOnClick);
-                           session.runtime().runUntilIdle();
-                           return;
-                       }
-                   }
-                   throw ExpectationFailure("the panel has no row " + id);
+                   panelOf(session).commitSelection(
+                       s["clickRow"].is_null() ? std::nullopt
+                                               : std::optional(s["clickRow"].get<std::string>()));
                }});
-    r.addExpectation({"panelOpen", "whether the panel is on screen (true or false)",
-                      [](const Json& e) -> std::optional<std::string> {
-                          if (auto error = check::isBool(e["panelOpen"], "panelOpen")) {
-                              return error;
-                          }
-                          return check::onlyKeys(e, {"panelOpen"});
-                      },
-                      [](ScenarioSession& session, const Json& e) {
-                          bool open = panelOf(session).isVisible();
-                          if (open != e["panelOpen"].get<bool>()) {
-                              throw ExpectationFailure(open ? "the panel is open"
-                                                            : "the panel is closed");
-                          }
-                      }});
-    r.addExpectation({"panelCard",
-                      "the now-playing card's title and subtitle (an empty subtitle is not shown)",
-                      [](const Json& e) -> std::optional<std::string> {
-                          if (auto error = check::isStringList(e["panelCard"], "panelCard")) {
-                              return error;
-                          }
-                          if (e["panelCard"].size() != 2) {
-                              return std::string("panelCard takes [title, subtitle]");
-                          }
-                          return check::onlyKeys(e, {"panelCard"});
-                      },
-                      [](ScenarioSession& session, const Json& e) {
-                          PanelHostedView* view = hostedView(session);
-                          if (view == nullptr) {
-                              throw ExpectationFailure("the panel was never built");
-                          }
-                          auto card = view->content(Appearance::light, false).card;
-                          Json actual = Json::array({card.title, card.subtitle});
-                          if (actual != e["panelCard"]) {
-                              throw ExpectationFailure("the card reads " + actual.dump());
-                          }
-                      }});
+    r.addStep({"arrowKey", "moves the panel's keyboard highlight: \"up\" or \"down\"",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (s["arrowKey"] != "up" && s["arrowKey"] != "down") {
+                       return "arrowKey is \"up\" or \"down\"";
+                   }
+                   return check::onlyKeys(s, {"arrowKey"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   panelOf(session).viewModel().moveHighlight(
+                       s["arrowKey"] == "up" ? PanelViewModel::HighlightDirection::up
+                                             : PanelViewModel::HighlightDirection::down);
+               }});
+    r.addStep({"allowBrowser",
+               "the browser offer's allow button: asks the browser for Automation consent with "
+               "the system's prompt, then scans and checks the offer again",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = AppReference::validate(s["allowBrowser"])) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"allowBrowser"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   panelOf(session).requestBrowserAccess(
+                       AppReference::from(s["allowBrowser"]).bundleID);
+               }});
+    r.addStep(flagStep("dismissBrowserPrimer",
+                       "the browser offer's \"No thanks\" button: {\"dismissBrowserPrimer\": true}",
+                       [](ScenarioSession& session) { panelOf(session).dismissBrowserPrimer(); }));
+    r.addStep(flagStep("restoreBrowserPrimer",
+                       "clears the stored refusal of the browser offer and checks the offer "
+                       "again, as restoring it from the panel's menu does",
+                       [](ScenarioSession& session) {
+                           Preferences::setBrowserAccessDismissed(false);
+                           panelOf(session).refreshBrowserPrimer();
+                       }));
+
+    r.addExpectation(
+        {"panel",
+         "values of the panel's model: {\"panel\": {\"open\", \"permissionWarning\", "
+         "\"automationWarning\", \"browserPrimer\", \"selected\", \"highlight\", "
+         "\"detectedPlayers\", \"visibleWebApps\", \"rows\", \"webTabs\"}}; records may give "
+         "some of their fields",
+         validateModelExpectation, [](ScenarioSession& session, const Json& e) {
+             const PanelViewModel& model = panelOf(session).viewModel();
+             for (const auto& [key, expected] : e["panel"].items()) {
+                 Json actual = modelValue(model, key);
+                 if (!matches(actual, expected)) {
+                     throw ExpectationFailure("the panel's " + key + " is " + actual.dump() +
+                                              ", not " + expected.dump());
+                 }
+             }
+         }});
 }
 
 }  // namespace tavlo::sim

@@ -11,8 +11,8 @@
 
 namespace tavlo::sim {
 
-ScenarioSession::ScenarioSession(std::ostream& out)
-    : out_(out), context_(std::make_unique<ScopedContext>(Runtime::Mode::virtualTime)) {
+ScenarioSession::ScenarioSession(std::ostream& out, Runtime::Mode mode)
+    : out_(out), context_(std::make_unique<ScopedContext>(mode)) {
     mac_ = std::make_shared<SimulatedMac>();
     mac_->installInto(platform());
     start_ = runtime().now();
@@ -62,12 +62,16 @@ void ScenarioSession::settle() {
     sink_->flush();
 }
 
-void ScenarioSession::advance(double seconds) {
+void ScenarioSession::checkRoomFor(double seconds) const {
     if (elapsed() + seconds > number::kLongestRun) {
         throw ScenarioError("the run would pass " +
                             std::to_string(static_cast<std::int64_t>(number::kLongestRun)) +
                             " s of simulated time");
     }
+}
+
+void ScenarioSession::advance(double seconds) {
+    checkRoomFor(seconds);
     runtime().advance(tavlo::seconds(seconds));
     sink_->flush();
 }

@@ -27,7 +27,9 @@ void launchApplication(ScenarioSession& session);
 // as it happens. Lives on the main thread.
 class ScenarioSession {
   public:
-    explicit ScenarioSession(std::ostream& out);
+    // On virtual time unless `mode` says otherwise (the desktop program runs
+    // a scenario's world on the system clock).
+    explicit ScenarioSession(std::ostream& out, Runtime::Mode mode = Runtime::Mode::virtualTime);
     ~ScenarioSession();
     ScenarioSession(const ScenarioSession&) = delete;
     ScenarioSession& operator=(const ScenarioSession&) = delete;
@@ -50,6 +52,10 @@ class ScenarioSession {
     // ScenarioNumbers.h). Throws a ScenarioError instead when the run would pass
     // number::kLongestRun seconds in all.
     void advance(double seconds);
+    // Throws the ScenarioError of advance() when `seconds` more would pass the
+    // limit: a step that lets time pass in several parts checks its whole span
+    // before it begins.
+    void checkRoomFor(double seconds) const;
     // Seconds of virtual time since the session began.
     double elapsed() const;
     // A line of the transcript that is not a log line (step headings, notes).

@@ -63,6 +63,14 @@ void registerAppWords(StepRegistry& registry);
 void registerNowPlayingWords(StepRegistry& registry);
 void registerBrowserWords(StepRegistry& registry);
 void registerPanelWords(StepRegistry& registry);
+void registerActivityWords(StepRegistry& registry);
+void registerShellWords(StepRegistry& registry);
+void registerOnboardingWords(StepRegistry& registry);
+void registerPanelWindowWords(StepRegistry& registry);
+
+// A step whose only key takes true, such as {"openPanel": true}.
+StepRegistry::Word flagStep(std::string name, std::string summary,
+                            std::function<void(ScenarioSession& session)> act);
 
 // Small validators shared by the word files.
 namespace check {

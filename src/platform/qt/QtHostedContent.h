@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "platform/HostedView.h"
 #include "platform/WindowContent.h"
 #include "platform/qt/PanelViewBinding.h"
 #include "platform/qt/QtUiEngine.h"
@@ -27,7 +26,7 @@ class QtHostedContent {
     QQuickItem* root() { return root_; }
 
   private:
-    // The window owns its view tree: the views refer to it.
+    // The tree's description holds the object its views reach.
     std::shared_ptr<HostedView> view_;
     std::unique_ptr<PanelViewBinding> panelBinding_;
     std::unique_ptr<QQmlContext> context_;

@@ -36,6 +36,11 @@ void SimAccessibility::setStale(bool stale) {
     stale_ = stale;
 }
 
+void SimAccessibility::setPromptFindsTrust(bool finds) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    promptFindsTrust_ = finds;
+}
+
 bool SimAccessibility::readsTrusted() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return readsTrustedLocked();
@@ -67,10 +72,14 @@ bool SimAccessibility::isProcessTrustedWithOptions(bool prompt) {
     {
         std::lock_guard<std::mutex> guard(mutex_);
         ++trustReads_;
-        trusted = readsTrustedLocked();
         if (prompt) {
             ++promptRequests_;
+            if (promptFindsTrust_) {
+                granted_ = true;
+                stale_ = false;
+            }
         }
+        trusted = readsTrustedLocked();
     }
     if (prompt && !trusted) {
         simLog().info("Accessibility prompt shown");

@@ -25,6 +25,9 @@ class SimAccessibility final : public AccessibilityService {
     // Sets the trust without a notification (world set-up before start).
     void setTrusted(bool trusted);
     void setStale(bool stale);
+    // The prompt's answer is trusted: the grant arrived between this process's
+    // plain read and its prompting read.
+    void setPromptFindsTrust(bool finds);
     bool isGranted() const;
     // What this process would read now, without counting it as a read.
     bool readsTrusted() const;
@@ -49,6 +52,7 @@ class SimAccessibility final : public AccessibilityService {
     mutable std::mutex mutex_;
     bool granted_ = false;
     bool stale_ = false;
+    bool promptFindsTrust_ = false;
     int promptRequests_ = 0;
     int trustReads_ = 0;
     std::map<std::int32_t, std::vector<std::string>> windowTitles_;

@@ -1,6 +1,9 @@
 #include "platform/sim/SimAudioProcesses.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
 
@@ -17,11 +20,25 @@ bool isProcessProperty(std::uint32_t selector) {
 
 }  // namespace
 
+SimAudioProcesses::SimAudioProcesses(std::shared_ptr<SimWorkspace> workspace)
+    : workspace_(std::move(workspace)) {}
+
+std::optional<AudioObjectID> SimAudioProcesses::processWith(const std::string& bundleID) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (AudioObjectID object : order_) {
+        if (processes_.at(object).bundleID == bundleID) {
+            return object;
+        }
+    }
+    return std::nullopt;
+}
+
 AudioObjectID SimAudioProcesses::addProcess(const Process& process) {
     std::lock_guard<std::mutex> guard(mutex_);
     AudioObjectID object = nextObject_++;
     processes_[object] = process;
     order_.push_back(object);
+    pids_.emplace(process.pid, object);
     return object;
 }
 
@@ -45,6 +62,7 @@ void SimAudioProcesses::removeProcess(AudioObjectID object) {
     std::lock_guard<std::mutex> guard(mutex_);
     processes_.erase(object);
     std::erase(order_, object);
+    std::erase_if(pids_, [object](const auto& entry) { return entry.second == object; });
 }
 
 void SimAudioProcesses::setListSizeStatus(std::int32_t status) {
@@ -185,17 +203,36 @@ std::int32_t SimAudioProcesses::getString(AudioObjectID object, const AudioPrope
     return 0;
 }
 
+int SimAudioProcesses::responsibilityLookups() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return responsibilityLookups_;
+}
+
 AudioProcessList::ResponsibilityFunction SimAudioProcesses::lookUpResponsibilityFunction() {
     std::lock_guard<std::mutex> guard(mutex_);
+    ++responsibilityLookups_;
     if (!responsibilityAvailable_) {
         return {};
     }
     // Answers from the world as it is when asked, as the system would.
     return [this](std::int32_t pid) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& [object, process] : processes_) {
-            if (process.pid == pid) {
-                return process.responsiblePid != 0 ? process.responsiblePid : pid;
+        std::optional<std::string> responsibleApp;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto byPid = pids_.find(pid);
+            if (byPid == pids_.end()) {
+                return pid;
+            }
+            const Process& process = processes_.at(byPid->second);
+            if (process.responsiblePid != 0) {
+                return process.responsiblePid;
+            }
+            responsibleApp = process.responsibleBundleID;
+        }
+        if (responsibleApp) {
+            auto running = workspace_->runningApplications(*responsibleApp);
+            if (!running.empty()) {
+                return running.front().processIdentifier;
             }
         }
         return pid;

@@ -256,6 +256,13 @@ void SimBrowsers::setResponseDelay(const std::string& bundleID, Duration delay) 
     }
 }
 
+void SimBrowsers::setListingExitStatus(const std::string& bundleID, int status) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (Browser* browser = find(bundleID)) {
+        browser->listingExitStatus = status;
+    }
+}
+
 std::vector<SimBrowsers::PlayerCommand> SimBrowsers::received() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return received_;
@@ -391,7 +398,7 @@ SimBrowsers::ScriptAnswer SimBrowsers::listTabs(Browser& browser, const std::str
         }
     }
     simLog().info("%{public}s listed %ld tab(s)", browser.name, listed);
-    return ScriptAnswer{0, out + "\n", {}};
+    return ScriptAnswer{browser.listingExitStatus, out + "\n", {}};
 }
 
 SimBrowsers::ScriptAnswer SimBrowsers::runJavaScript(Browser& browser, const std::string& script) {

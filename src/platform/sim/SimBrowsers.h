@@ -103,6 +103,9 @@ class SimBrowsers {
     void setJavaScriptRefusal(const std::string& bundleID, const std::string& text);
     // How long the browser takes to answer a script (virtual time).
     void setResponseDelay(const std::string& bundleID, Duration delay);
+    // The tab-list script prints its list and then ends with `status`, as a
+    // script that fails after writing does (0 by default).
+    void setListingExitStatus(const std::string& bundleID, int status);
 
     std::vector<PlayerCommand> received() const;
     std::vector<ScriptRecord> scripts() const;
@@ -134,6 +137,7 @@ class SimBrowsers {
         bool javaScriptAllowed = true;
         std::optional<std::string> javaScriptRefusal;
         Duration delay{0};
+        int listingExitStatus = 0;
     };
     struct Located {
         std::size_t window = 0;

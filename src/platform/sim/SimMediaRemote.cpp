@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/Context.h"
 #include "base/DispatchQueue.h"
 #include "platform/NotificationCenter.h"
 
@@ -181,7 +182,7 @@ void SimMediaRemote::answerInfo(const MediaRemoteFramework::Queue& queue,
         ++infoQueries_;
         info = info_;
     }
-    queue->async([block = std::move(block), info = std::move(info)] { block(info); });
+    answer(queue, [block = std::move(block), info = std::move(info)] { block(info); });
 }
 
 void SimMediaRemote::answerPID(const MediaRemoteFramework::Queue& queue,
@@ -192,7 +193,7 @@ void SimMediaRemote::answerPID(const MediaRemoteFramework::Queue& queue,
         ++pidQueries_;
         pid = ownerPID_;
     }
-    queue->async([block = std::move(block), pid] { block(pid); });
+    answer(queue, [block = std::move(block), pid] { block(pid); });
 }
 
 void SimMediaRemote::answerIsPlaying(const MediaRemoteFramework::Queue& queue,
@@ -203,7 +204,28 @@ void SimMediaRemote::answerIsPlaying(const MediaRemoteFramework::Queue& queue,
         ++isPlayingQueries_;
         playing = isPlaying_;
     }
-    queue->async([block = std::move(block), playing] { block(playing); });
+    answer(queue, [block = std::move(block), playing] { block(playing); });
+}
+
+void SimMediaRemote::setAnswerDelay(Duration delay) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    answerDelay_ = delay;
+}
+
+void SimMediaRemote::answer(const MediaRemoteFramework::Queue& queue,
+                            std::function<void()> answer) {
+    Duration delay{};
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        delay = answerDelay_;
+    }
+    if (delay <= Duration::zero()) {
+        queue->async(std::move(answer));
+        return;
+    }
+    Runtime& rt = runtime();
+    rt.schedule(rt.now() + delay,
+                [queue, answer = std::move(answer)]() mutable { queue->async(std::move(answer)); });
 }
 
 void SimMediaRemote::setRegistered(bool registered) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Clock.h"
 #include "platform/MediaRemoteBridge.h"
 
 namespace tavlo {
@@ -40,6 +41,8 @@ class SimMediaRemote final : public MediaRemoteBridge,
     void setInfo(std::optional<MediaRemoteInfo> info);
     void setOwnerPID(std::int32_t pid);
     void setIsPlaying(bool playing);
+    // Every answer arrives this long after its call (virtual time); none at first.
+    void setAnswerDelay(Duration delay);
     // A dictionary with a title, and an artist, artwork bytes and a playback
     // rate when given.
     static MediaRemoteInfo record(const std::string& title,
@@ -71,6 +74,9 @@ class SimMediaRemote final : public MediaRemoteBridge,
     void setRegistered(bool registered);
 
   private:
+    // Runs `answer` on `queue` after the answer delay.
+    void answer(const MediaRemoteFramework::Queue& queue, std::function<void()> answer);
+
     // Posts one change notification when registered and exported (unlocked).
     void changed(const char* notificationConstant);
 
@@ -81,6 +87,7 @@ class SimMediaRemote final : public MediaRemoteBridge,
     std::optional<MediaRemoteInfo> info_;
     std::int32_t ownerPID_ = 0;
     bool isPlaying_ = false;
+    Duration answerDelay_{};
     std::vector<std::string> lookups_;
     int infoQueries_ = 0;
     int pidQueries_ = 0;

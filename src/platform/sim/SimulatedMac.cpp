@@ -14,20 +14,29 @@
 #include "platform/sim/SimHttpResponder.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimLoginItems.h"
+#include "platform/sim/SimMetadataIndex.h"
+#include "platform/sim/SimHttpResponder.h"
 #include "platform/sim/SimMediaRemote.h"
 #include "platform/sim/SimMetadataIndex.h"
 #include "platform/sim/SimNotificationCenter.h"
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimOperatingSystem.h"
+#include "platform/sim/SimProcess.h"
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScreenGeometry.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimReduceMotionSetting.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimWindowFactory.h"
+#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
+
+namespace {
+constexpr std::string_view kPkillPath = "/usr/bin/pkill";
+}  // namespace
 
 SimulatedMac::SimulatedMac()
     : workspace_(std::make_shared<SimWorkspace>()),
@@ -49,9 +58,11 @@ SimulatedMac::SimulatedMac()
       workspaceNotifications_(std::make_shared<SimNotificationCenter>()),
       mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
       http_(std::make_shared<SimHttpResponder>()),
-      audioProcesses_(std::make_shared<SimAudioProcesses>()),
+      audioProcesses_(std::make_shared<SimAudioProcesses>(workspace_)),
       operatingSystem_(std::make_shared<SimOperatingSystem>()),
       windows_(std::make_shared<SimWindowFactory>()),
+      loginItems_(std::make_shared<SimLoginItems>()),
+      softwareUpdater_(std::make_shared<SimSoftwareUpdater>()),
       eventMonitors_(std::make_shared<SimEventMonitors>()),
       screens_(std::make_shared<SimScreenGeometry>()),
       statusBar_(std::make_shared<SimStatusBar>()),
@@ -80,6 +91,11 @@ void SimulatedMac::connectServices() {
                                         b->runOsascript(process);
                                     }
                                 });
+    // No helper of an earlier run lives on a fresh simulated Mac: pkill finds
+    // nothing to end, which it reports with status 1.
+    processes_->registerProgram(
+        std::string(kPkillPath),
+        [](const std::shared_ptr<SimProcess>& process) { process->exit(1); });
     keyEvents_->addListener([browsers](const SimKeyEventPoster::PostedKeyEvent& event) {
         if (auto b = browsers.lock()) {
             b->receiveKey(event.pid, event.keyCode, event.keyDown);
@@ -124,6 +140,8 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.http = http_;
     platform.audioProcesses = audioProcesses_;
     platform.operatingSystem = operatingSystem_;
+    platform.loginItems = loginItems_;
+    platform.softwareUpdater = softwareUpdater_;
 }
 
 }  // namespace tavlo

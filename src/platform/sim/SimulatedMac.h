@@ -21,6 +21,8 @@ class SimKeyEventPoster;
 class SimScriptingBridge;
 class SimAudioProcesses;
 class SimHaptics;
+class SimLoginItems;
+class SimSoftwareUpdater;
 class SimOperatingSystem;
 class SimMetadataIndex;
 class SimHttpResponder;
@@ -76,6 +78,9 @@ class SimulatedMac {
     SimAudioProcesses& audioProcesses() { return *audioProcesses_; }
     SimOperatingSystem& operatingSystem() { return *operatingSystem_; }
     SimWindowFactory& windows() { return *windows_; }
+    SimLoginItems& loginItems() { return *loginItems_; }
+    // The update framework; the feed address is the shell's.
+    SimSoftwareUpdater& softwareUpdater() { return *softwareUpdater_; }
     SimEventMonitors& eventMonitors() { return *eventMonitors_; }
     SimScreenGeometry& screens() { return *screens_; }
     SimStatusBar& statusBar() { return *statusBar_; }
@@ -107,6 +112,8 @@ class SimulatedMac {
     std::shared_ptr<SimAudioProcesses> audioProcesses_;
     std::shared_ptr<SimOperatingSystem> operatingSystem_;
     std::shared_ptr<SimWindowFactory> windows_;
+    std::shared_ptr<SimLoginItems> loginItems_;
+    std::shared_ptr<SimSoftwareUpdater> softwareUpdater_;
     std::shared_ptr<SimEventMonitors> eventMonitors_;
     std::shared_ptr<SimScreenGeometry> screens_;
     std::shared_ptr<SimStatusBar> statusBar_;

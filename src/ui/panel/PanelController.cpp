@@ -26,18 +26,6 @@
 
 namespace tavlo {
 
-namespace {
-
-std::optional<AutomationWarning> warningIfDenied(AutomationStatus status,
-                                                 AutomationWarning warning) {
-    if (status != AutomationStatus::denied) {
-        return std::nullopt;
-    }
-    return warning;
-}
-
-}  // namespace
-
 std::shared_ptr<PanelController> PanelController::create() {
     std::shared_ptr<PanelController> controller(new PanelController());
     controller->nowPlaying_->targetProvider =
@@ -129,6 +117,16 @@ void PanelController::showAutomationWarning(std::optional<AutomationWarning> war
     viewModel_.automationWarning.set(std::move(warning));
 }
 
+void PanelController::warnIfDenied(const std::string& bundleID, AutomationWarning warning) {
+    AutomationPermission::refreshStatus(
+        bundleID, weakly(shared_from_this(), [warning = std::move(warning)](
+                                                 PanelController& self, AutomationStatus status) {
+            self.showAutomationWarning(status == AutomationStatus::denied
+                                           ? std::optional<AutomationWarning>(warning)
+                                           : std::nullopt);
+        }));
+}
+
 void PanelController::refreshAutomationWarning() {
     const std::optional<std::string>& selected = viewModel_.selectedTargetID.get();
     std::optional<TargetApp> player = selected ? TargetAppRegistry::app(*selected) : std::nullopt;
@@ -139,11 +137,7 @@ void PanelController::refreshAutomationWarning() {
     if (player->method.isScriptingBridge()) {
         AutomationWarning warning{player->displayName, std::string(kScriptingPlayerExplanation),
                                   player->displayName + std::string(kScriptingPlayerTitleSuffix)};
-        AutomationPermission::refreshStatus(
-            player->bundleID,
-            weakly(shared_from_this(), [warning](PanelController& self, AutomationStatus status) {
-                self.showAutomationWarning(warningIfDenied(status, warning));
-            }));
+        warnIfDenied(player->bundleID, std::move(warning));
         return;
     }
     if (std::optional<WebPlayerTarget> web = player->webTarget()) {
@@ -155,11 +149,7 @@ void PanelController::refreshAutomationWarning() {
         AutomationWarning warning{
             tab->browserName, std::string(kBrowserExplanation),
             std::string(kBrowserTitlePrefix) + tab->browserName + std::string(kBrowserTitleSuffix)};
-        AutomationPermission::refreshStatus(
-            tab->browserBundleID,
-            weakly(shared_from_this(), [warning](PanelController& self, AutomationStatus status) {
-                self.showAutomationWarning(warningIfDenied(status, warning));
-            }));
+        warnIfDenied(tab->browserBundleID, std::move(warning));
         return;
     }
     showAutomationWarning(std::nullopt);

@@ -158,6 +158,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // The player the now-playing card describes.
     std::optional<TargetApp> cardTarget() const;
     void showAutomationWarning(std::optional<AutomationWarning> warning);
+    // Shows `warning` when the answer about `bundleID` arrives and is denied;
+    // clears the row for any other answer.
+    void warnIfDenied(const std::string& bundleID, AutomationWarning warning);
 
     PanelViewModel viewModel_;
     std::shared_ptr<NowPlaying> nowPlaying_;

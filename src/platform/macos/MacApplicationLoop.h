@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/ApplicationLoop.h"
+
+namespace tavlo {
+
+// The shared application's loop ([NSApp run]) as an agent without a Dock
+// icon. The main thread then belongs to AppKit, so the runtime's main queue is
+// pumped from it: a post to the main queue schedules a pump (one at a time) on the main
+// run loop's default mode and wakes it (a modal menu's tracking holds the main
+// queue back, as it does the system's own). run() returns only when the
+// application terminates without ending the process. Main thread.
+class MacApplicationLoop final : public ApplicationLoop {
+  public:
+    int run(std::shared_ptr<ApplicationDelegate> delegate, int argc, char** argv) override;
+};
+
+}  // namespace tavlo
