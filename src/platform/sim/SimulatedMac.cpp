@@ -25,6 +25,7 @@
 #include "platform/sim/SimScreenGeometry.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimSoftwareUpdater.h"
+#include "platform/sim/SimReduceMotionSetting.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimWindowFactory.h"
 #include "platform/sim/SimWorkspace.h"
@@ -63,7 +64,8 @@ SimulatedMac::SimulatedMac()
       eventMonitors_(std::make_shared<SimEventMonitors>()),
       screens_(std::make_shared<SimScreenGeometry>()),
       statusBar_(std::make_shared<SimStatusBar>()),
-      aboutPanel_(std::make_shared<SimAboutPanel>()) {
+      aboutPanel_(std::make_shared<SimAboutPanel>()),
+      reduceMotion_(std::make_shared<SimReduceMotionSetting>()) {
     connectServices();
 }
 
@@ -124,6 +126,7 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.screens = screens_;
     platform.statusBar = statusBar_;
     platform.aboutPanel = aboutPanel_;
+    platform.reduceMotion = reduceMotion_;
     platform.appleEventConsent = consent_;
     platform.distributedNotifications = distributedNotifications_;
     platform.accessibility = accessibility_;

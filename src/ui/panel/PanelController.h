@@ -99,8 +99,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // Where the panel of `size` goes under `button`, in screen coordinates.
     static Point idealOrigin(Size size, StatusBarButton& button);
     // The content's measured size: ignored without a panel, for an empty size
-    // or the current one; animated while visible; placed under the status
-    // item once it is known, else keeping the top-left corner.
+    // or the current one; animated while visible (unless reduce motion is
+    // on); placed under the status item once it is known, else keeping the
+    // top-left corner.
     void sizeChanged(Size size);
     // The platform's notifications.
     void windowDidResignKey();
