@@ -7,8 +7,8 @@
 namespace tavlo {
 
 AppDelegate::AppDelegate()
-    : coordinator_(AppCoordinator::make({StatusItemController::create(), nullptr,
-                                         [] { UpdaterController::shared(); }})) {}
+    : coordinator_(AppCoordinator::make(
+          {StatusItemController::create(), nullptr, [] { UpdaterController::shared(); }})) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
     coordinator_->start();

@@ -8,8 +8,7 @@
 
 namespace tavlo {
 
-QtHostedContent::QtHostedContent(QtUiEngine& ui, QQuickWindow& window,
-                                 const WindowContent& content)
+QtHostedContent::QtHostedContent(QtUiEngine& ui, QQuickWindow& window, const WindowContent& content)
     : view_(content.view) {
     auto* hosted = dynamic_cast<QtHostedView*>(content.view.get());
     if (hosted == nullptr) {
@@ -19,8 +18,9 @@ QtHostedContent::QtHostedContent(QtUiEngine& ui, QQuickWindow& window,
     context_ = std::make_unique<QQmlContext>(ui.engine().rootContext());
     context_->setContextProperty(hosted->contextName(), hosted->model());
     QQmlComponent component(&ui.engine());
-    QString source = QStringLiteral("import QtQuick\nimport Tavlo.Ui\nGlassBackground { "
-                                    "cornerRadius: %1; %2 {} }\n")
+    QString source = QStringLiteral(
+                         "import QtQuick\nimport Tavlo.Ui\nGlassBackground { "
+                         "cornerRadius: %1; %2 {} }\n")
                          .arg(content.cornerRadius)
                          .arg(hosted->rootType());
     component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/tavlo/HostedContent.qml")));
@@ -35,8 +35,7 @@ QtHostedContent::QtHostedContent(QtUiEngine& ui, QQuickWindow& window,
     root_->setSize(QSizeF(window.width(), window.height()));
     QQuickItem* root = root_;
     QObject::connect(&window, &QWindow::widthChanged, root, [root](int w) { root->setWidth(w); });
-    QObject::connect(&window, &QWindow::heightChanged, root,
-                     [root](int h) { root->setHeight(h); });
+    QObject::connect(&window, &QWindow::heightChanged, root, [root](int h) { root->setHeight(h); });
 }
 
 QtHostedContent::~QtHostedContent() {

@@ -35,9 +35,13 @@ QtTitledWindow::QtTitledWindow(QtUiEngine& ui, const TitledWindowOptions& option
     content_ = std::make_unique<QtHostedContent>(ui, *window_, content);
 }
 
-QtTitledWindow::~QtTitledWindow() { content_.reset(); }
+QtTitledWindow::~QtTitledWindow() {
+    content_.reset();
+}
 
-QQuickWindow& QtTitledWindow::window() { return *window_; }
+QQuickWindow& QtTitledWindow::window() {
+    return *window_;
+}
 
 void QtTitledWindow::setContentSize(Size size) {
     QRect geometry = window_->geometry();
