@@ -93,7 +93,7 @@ void AppCoordinator::start() {
     auto self = shared_from_this();
     tap_->setDelegate(self);
     if (parts_.statusItem) {
-        parts_.statusItem->setOnLeftClick(weakly(self, [](AppCoordinator& c, StatusBarButton& b) {
+        parts_.statusItem->setOnLeftClick(weakly(self, [](AppCoordinator& c, const std::shared_ptr<StatusBarButton>& b) {
             if (c.parts_.panel) {
                 c.parts_.panel->toggle(b);
             }

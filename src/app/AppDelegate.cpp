@@ -10,6 +10,9 @@ AppDelegate::AppDelegate()
     : coordinator_(AppCoordinator::make(
           {StatusItemController::create(), nullptr, [] { UpdaterController::shared(); }})) {}
 
+AppDelegate::AppDelegate(AppCoordinator::Parts parts)
+    : coordinator_(AppCoordinator::make(std::move(parts))) {}
+
 void AppDelegate::applicationDidFinishLaunching() {
     coordinator_->start();
 }

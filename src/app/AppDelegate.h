@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/AppCoordinator.h"
 #include "platform/ApplicationDelegate.h"
 
 namespace tavlo {
@@ -13,6 +14,8 @@ class AppCoordinator;
 class AppDelegate final : public ApplicationDelegate {
   public:
     AppDelegate();
+    // With the status item and the panel the coordinator drives.
+    explicit AppDelegate(AppCoordinator::Parts parts);
     void applicationDidFinishLaunching() override;
     const std::shared_ptr<AppCoordinator>& coordinator() const { return coordinator_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,7 @@ class PanelControl {
     virtual void setOnSelectTarget(
         std::function<void(const std::optional<std::string>& id)> handler) = 0;
     // Opens the panel under `button`, or closes it when it is open.
-    virtual void toggle(StatusBarButton& relativeTo) = 0;
+    virtual void toggle(const std::shared_ptr<StatusBarButton>& relativeTo) = 0;
     virtual void setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale) = 0;
     // The selected row's id: a target, "auto", or none when routing is off.
     virtual void setSelection(const std::optional<std::string>& id) = 0;

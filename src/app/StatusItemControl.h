@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace tavlo {
 
@@ -12,7 +13,8 @@ class StatusItemControl {
   public:
     virtual ~StatusItemControl() = default;
     // Called with the status bar button on each left click.
-    virtual void setOnLeftClick(std::function<void(StatusBarButton& button)> handler) = 0;
+    virtual void setOnLeftClick(
+        std::function<void(const std::shared_ptr<StatusBarButton>& button)> handler) = 0;
     // Shows or clears the missing-permission warning in the menu bar.
     virtual void setPermissionWarning(bool warning) = 0;
     // Shows whether the media keys pass through to the system.

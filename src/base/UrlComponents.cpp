@@ -41,9 +41,18 @@ std::optional<UrlComponents::HostAndPath> UrlComponents::parseHostAndPath(std::s
 std::string UrlComponents::build(
     std::string_view scheme, std::string_view host, std::string_view path,
     const std::vector<std::pair<std::string, std::string>>& queryItems) {
+    return build(scheme, host, std::nullopt, path, queryItems);
+}
+
+std::string UrlComponents::build(
+    std::string_view scheme, std::string_view host, std::optional<int> port, std::string_view path,
+    const std::vector<std::pair<std::string, std::string>>& queryItems) {
     boost::urls::url url;
     url.set_scheme(scheme);
     url.set_host(host);
+    if (port) {
+        url.set_port_number(static_cast<std::uint16_t>(*port));
+    }
     url.set_path(path);
     for (const auto& [name, value] : queryItems) {
         url.params().append({name, value});

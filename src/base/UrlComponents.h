@@ -33,6 +33,10 @@ struct UrlComponents {
     // "https://host/path?a=b&c=d": the query items are percent-encoded here.
     static std::string build(std::string_view scheme, std::string_view host, std::string_view path,
                              const std::vector<std::pair<std::string, std::string>>& queryItems);
+    // The same with a port: "http://host:port/path?a=b".
+    static std::string build(std::string_view scheme, std::string_view host,
+                             std::optional<int> port, std::string_view path,
+                             const std::vector<std::pair<std::string, std::string>>& queryItems);
 
     bool operator==(const UrlComponents&) const = default;
 };

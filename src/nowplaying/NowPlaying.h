@@ -60,7 +60,11 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
     // The reply timeout of the scripting bridge's reads, in ticks of 1/60 s.
     static constexpr int kScriptingTimeoutTicks = 120;
     // The search service (path "/search") and the prefix of its cache keys.
-    static constexpr std::string_view kSearchHost = "itunes.apple.com";
+    struct SearchService {
+        std::string scheme = "https";
+        std::string host = "itunes.apple.com";
+        std::optional<int> port;
+    };
     static constexpr std::string_view kLookupKeyPrefix = "lookup:";
 
     static std::shared_ptr<NowPlaying> create();
@@ -114,6 +118,9 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
     // artist + " " + cleaned track, media, entity, limit 5); none when no
     // address can be formed.
     static std::optional<std::string> lookupRequestURL(std::string_view track,
+                                                       std::string_view artist,
+                                                       const SearchService& service);
+    static std::optional<std::string> lookupRequestURL(std::string_view track,
                                                        std::string_view artist);
     // The cover address (its "100x100" made "300x300") of the first result of
     // a search answer that fits the track and artist; none for an answer that
@@ -156,6 +163,8 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
                                ImageCompletion completion);
 
     SerialQueue& queue() { return *queue_; }
+    // Another search service (a test's local server). Main thread, before polling.
+    void setSearchService(SearchService service) { searchService_ = std::move(service); }
 
   private:
     NowPlaying();
@@ -184,6 +193,7 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
     std::shared_ptr<const Image> lastArtworkImage_;
     std::optional<NowPlayingState> lastTidalTrack_;
     int tidalMissCount_ = 0;
+    SearchService searchService_;
 };
 
 }  // namespace tavlo

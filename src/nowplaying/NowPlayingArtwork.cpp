@@ -110,16 +110,22 @@ bool NowPlaying::candidateMatches(const Json& result, std::string_view track,
 }
 
 std::optional<std::string> NowPlaying::lookupRequestURL(std::string_view track,
-                                                        std::string_view artist) {
+                                                        std::string_view artist,
+                                                        const SearchService& service) {
     std::string term =
         std::string(trimmed(primaryArtist(artist) + " " + strippingFeatureSuffix(track)));
     std::string url = UrlComponents::build(
-        "https", kSearchHost, kSearchPath,
+        service.scheme, service.host, service.port, kSearchPath,
         {{"term", term}, {"media", "music"}, {"entity", "song"}, {"limit", "5"}});
     if (!isValidAddress(url)) {
         return std::nullopt;
     }
     return url;
+}
+
+std::optional<std::string> NowPlaying::lookupRequestURL(std::string_view track,
+                                                        std::string_view artist) {
+    return lookupRequestURL(track, artist, SearchService{});
 }
 
 std::optional<std::string> NowPlaying::lookupArtworkURL(std::string_view answer,
@@ -169,7 +175,7 @@ void NowPlaying::resolveLookupArtwork(const std::string& track, const std::strin
         completion(lastArtworkImage_);
         return;
     }
-    auto request = lookupRequestURL(track, artist);
+    auto request = lookupRequestURL(track, artist, searchService_);
     if (!request) {
         completion(nullptr);
         return;

@@ -49,6 +49,14 @@ std::string BufferedChildProcess::readToEnd(StandardStream which) {
     return std::exchange(stream(which).kept, std::string());
 }
 
+std::optional<std::string> BufferedChildProcess::readToEnd(StandardStream which, Duration limit) {
+    if (!waitUntil([&] { return stream(which).ended; }, now() + limit)) {
+        return std::nullopt;
+    }
+    std::lock_guard<std::mutex> guard(mutex_);
+    return std::exchange(stream(which).kept, std::string());
+}
+
 bool BufferedChildProcess::isRunning() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return !exit_.has_value();

@@ -37,6 +37,7 @@ class BufferedChildProcess : public ChildProcess {
     void setOutputHandler(StandardStream stream, OutputHandler handler) override;
     void setTerminationHandler(TerminationHandler handler) override;
     std::string readToEnd(StandardStream stream) override;
+    std::optional<std::string> readToEnd(StandardStream stream, Duration limit) override;
     bool isRunning() const override;
     std::optional<ProcessExit> waitUntilExit(std::optional<Duration> limit) override;
     std::optional<ProcessExit> exitStatus() const override;

@@ -1,61 +1,38 @@
 #include "platform/CollectedRun.h"
 
-#include <memory>
-#include <mutex>
+#include <algorithm>
 #include <string_view>
 
 #include "base/Context.h"
-#include "base/Semaphore.h"
 
 namespace tavlo {
 
-namespace {
-
-// One piped stream of the run: its bytes so far and the signal of its end.
-struct Collector {
-    std::mutex mutex;
-    std::string bytes;
-    Semaphore closed{0};
-
-    OutputHandler handler(const std::shared_ptr<Collector>& self) {
-        return [self](std::string_view chunk) {
-            if (chunk.empty()) {
-                self->closed.signal();
-                return;
-            }
-            std::lock_guard<std::mutex> guard(self->mutex);
-            self->bytes.append(chunk);
-        };
-    }
-    std::string take() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return std::move(bytes);
-    }
-};
-
-}  // namespace
-
 CollectedRun CollectedRun::run(ProcessLauncher& launcher, LaunchRequest request, Duration limit) {
-    auto output = std::make_shared<Collector>();
-    auto errorOutput = std::make_shared<Collector>();
-    auto ended = std::make_shared<Semaphore>(0);
-    const bool outputPiped = request.standardOutput == OutputMode::pipe;
-    const bool errorPiped = request.standardError == OutputMode::pipe;
-    request.onOutput = outputPiped ? output->handler(output) : nullptr;
-    request.onErrorOutput = errorPiped ? errorOutput->handler(errorOutput) : nullptr;
-    request.onTermination = [ended](const ProcessExit&) { ended->signal(); };
+    // Without handlers the child keeps its output for readToEnd(); its
+    // launcher drains the pipes meanwhile. Its own waits, unlike a handler,
+    // are released when the launcher shuts down.
+    request.onOutput = nullptr;
+    request.onErrorOutput = nullptr;
+    request.onTermination = nullptr;
 
     CollectedRun result;
     const TimePoint deadline = now() + limit;
+    auto left = [deadline] { return std::max(Duration::zero(), deadline - now()); };
     auto child = launcher.launch(request, result.launchError);
     if (!child) {
         result.outcome = Outcome::launchFailed;
         return result;
     }
-    bool over = ended->waitUntil(deadline) &&
-                (!outputPiped || output->closed.waitUntil(deadline)) &&
-                (!errorPiped || errorOutput->closed.waitUntil(deadline));
-    if (!over) {
+    std::optional<ProcessExit> exit = child->waitUntilExit(left());
+    std::optional<std::string> output;
+    std::optional<std::string> errorOutput;
+    if (exit) {
+        output = child->readToEnd(StandardStream::output, left());
+    }
+    if (output) {
+        errorOutput = child->readToEnd(StandardStream::error, left());
+    }
+    if (!errorOutput) {
         child->terminate();
         // Whatever holds the pipes open may write on: drop it as it comes.
         for (StandardStream stream : {StandardStream::output, StandardStream::error}) {
@@ -65,9 +42,9 @@ CollectedRun CollectedRun::run(ProcessLauncher& launcher, LaunchRequest request,
         return result;
     }
     result.outcome = Outcome::ended;
-    result.exit = child->exitStatus().value_or(ProcessExit{});
-    result.output = output->take();
-    result.errorOutput = errorOutput->take();
+    result.exit = *exit;
+    result.output = std::move(*output);
+    result.errorOutput = std::move(*errorOutput);
     return result;
 }
 

@@ -8,9 +8,11 @@
 
 namespace tavlo {
 
-// One run of a child to its end within a limit, its piped output collected as
-// it arrives, so that an output larger than a pipe holds never stalls the
-// child. Every bounded wait for a child goes through here.
+// One run of a child to its end within a limit, with what it writes to its
+// pipes (which the launcher drains as it arrives, so that an output larger
+// than a pipe holds never stalls the child). Every bounded wait for a child
+// goes through here; the waits are the child's own, so a launcher that shuts
+// down releases them.
 //
 // The run is over when the child has ended and every piped stream is closed,
 // or at the limit, whichever comes first (on the runtime's clock). A child that

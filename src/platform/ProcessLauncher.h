@@ -63,6 +63,9 @@ class ChildProcess {
     // Blocks until the stream is closed and returns what was not handed to a
     // handler. Empty for a stream that goes to the null device.
     virtual std::string readToEnd(StandardStream stream) = 0;
+    // The same, waiting at most `limit` on the runtime's clock; none when the
+    // stream is still open at the limit (what it held stays kept).
+    virtual std::optional<std::string> readToEnd(StandardStream stream, Duration limit) = 0;
     virtual bool isRunning() const = 0;
     // Sends signal 15; nothing when the child has ended.
     virtual void terminate() = 0;

@@ -61,6 +61,9 @@ TEST_F(AudioActivityTest, HelperCountsForItsResponsibleApplication) {
     std::int32_t chrome = mac->workspace().launch("com.google.Chrome", "Google Chrome");
     playing("com.google.Chrome.helper", chrome);
     EXPECT_EQ(observe(), (Ids{"com.google.Chrome", "com.google.Chrome.helper"}));
+    // The private function is looked up by name once per process.
+    observe();
+    EXPECT_EQ(audio().responsibilityLookups(), 1);
 
     // Without the private function a helper counts for itself only.
     ScopedContext fresh;

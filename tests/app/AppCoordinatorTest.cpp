@@ -17,6 +17,7 @@
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimEventTapService.h"
 #include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
@@ -395,6 +396,43 @@ TEST_F(AppCoordinatorTest, UnknownSelectionTurnsRoutingOffAndEveryPhasePasses) {
     EXPECT_EQ(press(MediaKey::next), kSwallowed);
     EXPECT_EQ(mac->keyEvents().posted().size(), 2u);
 }
+
+// Leaving automatic mode: the next key follows the new mode, not the player
+// that automatic routing would pick (Spotify, which plays).
+struct LeavingAutomatic {
+    const char* name;
+    std::string selection;
+    std::vector<Outcome> outcomes;
+    std::size_t strokesToTidal;
+    friend void PrintTo(const LeavingAutomatic& c, std::ostream* os) { *os << c.name; }
+};
+
+class LeaveAutomatic : public AppCoordinatorTest,
+                       public ::testing::WithParamInterface<LeavingAutomatic> {};
+
+TEST_P(LeaveAutomatic, TheNextKeyFollowsTheNewMode) {
+    const LeavingAutomatic& c = GetParam();
+    launch(kTidal, "TIDAL");
+    launch(kSpotify, "Spotify");
+    SimNowPlaying::Session session;
+    session.ownerBundleID = kSpotify;
+    session.title = "Song 2";
+    session.playing = true;
+    mac->nowPlaying().setSession(session);
+    startWith("auto");
+
+    select(c.selection);
+    EXPECT_EQ(press(MediaKey::next), c.outcomes);
+    EXPECT_EQ(mac->keyEvents().posted().size(), c.strokesToTidal);
+    EXPECT_TRUE(selectorsReceivedBy(kSpotify).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, LeaveAutomatic,
+    ::testing::Values(
+        LeavingAutomatic{"ToPinned", "tidal", {Outcome::swallowed, Outcome::swallowed}, 2},
+        LeavingAutomatic{"ToOff", "winamp", {Outcome::passed, Outcome::passed}, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // Without trust the coordinator does not ask for a tap at all: the keys never
 // reach it.

@@ -46,7 +46,8 @@ struct Calls {
 class FakeStatusItem final : public StatusItemControl {
   public:
     explicit FakeStatusItem(Calls& calls) : calls_(calls) {}
-    void setOnLeftClick(std::function<void(StatusBarButton&)> handler) override {
+    void setOnLeftClick(
+        std::function<void(const std::shared_ptr<StatusBarButton>&)> handler) override {
         onLeftClick = std::move(handler);
     }
     void setPermissionWarning(bool warning) override {
@@ -55,7 +56,7 @@ class FakeStatusItem final : public StatusItemControl {
     void setRoutingOff(bool off) override {
         calls_.lines.push_back(std::string("routing off ") + (off ? "true" : "false"));
     }
-    std::function<void(StatusBarButton&)> onLeftClick;
+    std::function<void(const std::shared_ptr<StatusBarButton>&)> onLeftClick;
 
   private:
     Calls& calls_;
@@ -68,7 +69,7 @@ class FakePanel final : public PanelControl {
         std::function<void(const std::optional<std::string>&)> handler) override {
         onSelectTarget = std::move(handler);
     }
-    void toggle(StatusBarButton& /*relativeTo*/) override { calls_.lines.push_back("toggle"); }
+    void toggle(const std::shared_ptr<StatusBarButton>& /*relativeTo*/) override { calls_.lines.push_back("toggle"); }
     void setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale) override {
         calls_.lines.push_back(std::string("panel: trusted ") + (trusted ? "yes" : "no") +
                                ", tap " + (tapRunning ? "running" : "stopped") +
@@ -288,7 +289,7 @@ TEST_F(AppCoordinatorWiringTest, StatusItemClickTogglesThePanel) {
     laterLaunch();
     start();
     calls.take();
-    QuietButton button;
+    auto button = std::make_shared<QuietButton>();
     statusItem->onLeftClick(button);
     statusItem->onLeftClick(button);
     EXPECT_EQ(calls.take(), (std::vector<std::string>{"toggle", "toggle"}));
@@ -315,7 +316,7 @@ TEST_F(AppCoordinatorWiringTest, CallbacksOfAGoneCoordinatorDoNothing) {
     ASSERT_TRUE(weak.expired());
     calls.take();
 
-    QuietButton button;
+    auto button = std::make_shared<QuietButton>();
     statusItem->onLeftClick(button);
     panel->onSelectTarget(std::string("tidal"));
     mac->accessibility().grant();

@@ -227,6 +227,59 @@ TEST_F(AdapterNowPlayingTest, ALineOfAStoppedStreamIsDroppedAfterARestart) {
     rt().runUntilIdle();
 }
 
+// A stream's state and its unfinished line belong to that stream only. The first
+// stream leaves an album in the state and half a line in the buffer; the next
+// one starts with the rest of a line and then sends no album.
+struct NextStreamCase {
+    const char* name;
+    bool stopsFirst;  // stop() and then start(), else start() on the running stream
+};
+
+class NextStream : public AdapterNowPlayingTest,
+                   public ::testing::WithParamInterface<NextStreamCase> {};
+
+TEST_P(NextStream, StartsWithoutTheLastStreamsStateOrUnfinishedLine) {
+    std::atomic<int> runs{0};
+    useStandIn([&runs](const std::shared_ptr<SimProcess>& process) {
+        if (++runs == 1) {
+            process->writeOutput(
+                R"({"payload":{"bundleIdentifier":"b","title":"Old","album":"Stale","playing":true},"diff":false})"
+                "\n"
+                R"({"payload":{"bundleIdentifier":"b","title":"Ha)");
+        } else {
+            process->writeOutput(
+                R"(lf","playing":true},"diff":false})"
+                "\n"
+                R"({"payload":{"bundleIdentifier":"b","title":"New","playing":true},"diff":true})"
+                "\n");
+        }
+        process->waitUntilEnded();
+    });
+    auto adapter = streaming();
+    ASSERT_TRUE(current(*adapter));
+    ASSERT_EQ(current(*adapter)->album, "Stale");
+    if (GetParam().stopsFirst) {
+        adapter->stop();
+        rt().runUntilIdle();
+    }
+    adapter->start();
+    rt().runUntilIdle();
+
+    ASSERT_TRUE(current(*adapter));
+    EXPECT_EQ(current(*adapter)->title, "New");
+    EXPECT_EQ(current(*adapter)->album, std::nullopt);
+    for (const auto& seen : history) {
+        EXPECT_TRUE(!seen || seen->title != "Half") << "a line made of two streams' bytes";
+    }
+    adapter->stop();
+    rt().runUntilIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(AdapterNowPlaying, NextStream,
+                         ::testing::Values(NextStreamCase{"AfterStop", true},
+                                           NextStreamCase{"OnRestart", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(AdapterNowPlayingTest, AStreamThatExitsKeepsItsSnapshotAndRestartsOnStart) {
     useStandIn([](const std::shared_ptr<SimProcess>& process) {
         process->writeOutput(

@@ -210,6 +210,15 @@ TYPED_TEST(ProcessLauncherContract, ReportsTheExitStatusAndKeepsEachStreamApart)
     }
 }
 
+TYPED_TEST(ProcessLauncherContract, ALimitedReadOfAStreamStillOpenEndsAtTheLimit) {
+    auto child = this->launch(this->request("never-exits", {}));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->readToEnd(StandardStream::output, std::chrono::milliseconds(100)),
+              std::nullopt);
+    child->terminate();
+    EXPECT_EQ(child->readToEnd(StandardStream::output, kLimit), "");
+}
+
 TYPED_TEST(ProcessLauncherContract, StreamsSentToTheNullDeviceReadEmpty) {
     auto request = this->request("exit-with", {"0"});
     request.standardOutput = OutputMode::nullDevice;

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "register is one of"},
         UnreadableCase{"update count as text",
                        R"({"steps": [{"expect": {"updates": {"checks": "one"}}}]})",
-                       "checks takes a count"}),
+                       "\"checks\" must be a whole number"}),
     unreadableCaseName);
 
 TEST(PanelWords, MissedModelValueNamesWhatThePanelShows) {

@@ -84,6 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"preference beyond 64 bits",
                        R"({"world": {"preferences": {"k": 18446744073709551615}}, "steps": []})",
                        "k: \"value\""},
+        UnreadableCase{"last use too long ago",
+                       R"({"world": {"lastUsed": {"spotify": 1e300}}, "steps": []})",
+                       "spotify: \"secondsAgo\""},
+        UnreadableCase{"update checks beyond int",
+                       R"({"steps": [{"expect": {"updates": {"checks": 4294967296}}}]})",
+                       "\"checks\""},
+        UnreadableCase{"system version part beyond int",
+                       R"({"world": {"systemVersion": "14.99999999999"}, "steps": []})",
+                       "systemVersion takes a text"},
+        UnreadableCase{"audio process without its app",
+                       R"({"world": {"audio": [{"playing": true}]}, "steps": []})",
+                       "audio: an application is"},
         UnreadableCase{"value nested too deep", kTooDeep.c_str(), "nest more than 64 deep"}),
     unreadableCaseName);
 

@@ -31,7 +31,9 @@ std::vector<TargetApp> installedPlayers() {
     return players;
 }
 
-TargetApp webApp(const std::string& id) { return *TargetAppRegistry::app(id); }
+TargetApp webApp(const std::string& id) {
+    return *TargetAppRegistry::app(id);
+}
 
 WebTabMatch youTubeTab() {
     return WebTabMatch{"youtube-web", "com.google.Chrome", "Google Chrome",

@@ -2,6 +2,7 @@
 // system produce sound, the system version, and the applications' last-used
 // dates in the metadata index; an expectation on the panel's audio-active set.
 
+#include <charconv>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "PanelUnderTest.h"
 #include "PerApplicationSetting.h"
 #include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "activity/AudioActivity.h"
@@ -63,32 +65,55 @@ void applyAudio(ScenarioSession& session, const Json& app, const Json& options) 
     audio.setRunningOutput(*object, playing);
 }
 
+// "14", "14.4" or "14.4.1", anything after them ignored; none for a text
+// that does not start with a number, or a part that is negative or does not
+// fit in an int.
+std::optional<OperatingSystemVersion> parseVersion(std::string_view text) {
+    OperatingSystemVersion version;
+    int* parts[] = {&version.major, &version.minor, &version.patch};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (at == end || *at != '.') {
+                break;
+            }
+            ++at;
+        }
+        auto [next, error] = std::from_chars(at, end, *parts[i]);
+        if (error == std::errc::result_out_of_range || (error != std::errc() && i == 0)) {
+            return std::nullopt;
+        }
+        if (error != std::errc()) {
+            break;
+        }
+        if (*parts[i] < 0) {
+            return std::nullopt;
+        }
+        at = next;
+    }
+    return version;
+}
+
 std::optional<std::string> validateVersion(const Json& v) {
     if (!v.is_string()) {
         return "systemVersion takes a text such as \"14.4\"";
     }
-    int major = 0;
-    int minor = 0;
-    int patch = 0;
-    std::string text = v.get<std::string>();
-    int read = std::sscanf(text.c_str(), "%d.%d.%d", &major, &minor, &patch);
-    if (read < 1 || major < 0 || minor < 0 || patch < 0) {
+    if (!parseVersion(v.get<std::string>())) {
         return "systemVersion takes a text such as \"14.4\"";
     }
     return std::nullopt;
 }
 
 OperatingSystemVersion versionOf(const Json& v) {
-    OperatingSystemVersion version;
-    std::sscanf(v.get<std::string>().c_str(), "%d.%d.%d", &version.major, &version.minor,
-                &version.patch);
-    return version;
+    return parseVersion(v.get<std::string>()).value_or(OperatingSystemVersion{});
 }
 
 std::optional<std::string> validateLastUsed(const Json& options) {
-    if (options.contains("secondsAgo") &&
-        (!options["secondsAgo"].is_number() || options["secondsAgo"].get<double>() < 0)) {
-        return "\"secondsAgo\" takes a number of seconds, at least 0";
+    if (options.contains("secondsAgo")) {
+        if (auto error = number::checkSeconds(options["secondsAgo"], "secondsAgo")) {
+            return error;
+        }
     }
     if (options.contains("notADate")) {
         return check::isString(options["notADate"], "notADate");
@@ -106,7 +131,7 @@ void applyLastUsed(ScenarioSession& session, const std::string& bundleID, const 
     if (options.contains("secondsAgo")) {
         value = session.runtime().clock().wallNow() -
                 std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                    seconds(options["secondsAgo"].get<double>()));
+                    number::durationOf(options["secondsAgo"]));
     } else if (options.contains("notADate")) {
         value = options["notADate"].get<std::string>();
     }
@@ -127,7 +152,7 @@ void registerActivityWords(StepRegistry& r) {
                            std::optional<std::string> error =
                                check::isObject(process, "an audio process");
                            if (!error) {
-                               error = AppReference::validate(process["app"]);
+                               error = AppReference::validate(process.value("app", Json()));
                            }
                            if (!error) {
                                error = check::onlyKeys(process, {"app", "for", "playing"});

@@ -4,6 +4,8 @@
 #include "app/AppCoordinator.h"
 #include "app/AppDelegate.h"
 #include "keys/MediaKeyTap.h"
+#include "ui/panel/PanelController.h"
+#include "ui/panel/StatusItemController.h"
 
 namespace tavlo::sim {
 
@@ -21,15 +23,30 @@ AppCoordinator& coordinatorOf(ScenarioSession& session) {
 
 void launchApplication(ScenarioSession& session) {
     auto& app = session.state<ApplicationUnderTest>();
-    app.delegate = std::make_shared<AppDelegate>();
+    app.statusItem = StatusItemController::create();
+    app.panel = PanelController::create();
+    app.delegate =
+        std::make_shared<AppDelegate>(AppCoordinator::Parts{app.statusItem, app.panel, {}});
     AppCoordinator& coordinator = *app.delegate->coordinator();
-    // The coordinator's reports, as the transcript shows them.
+    // The coordinator's reports, as the transcript shows them, on their way
+    // to the status item and the panel.
     ScenarioSession* s = &session;
-    coordinator.reportRoutingOff = [s](bool off) {
+    coordinator.reportRoutingOff = [s, next = coordinator.reportRoutingOff](bool off) {
         s->print(std::string("> report: routing off ") + (off ? "true" : "false"));
+        if (next) {
+            next(off);
+        }
     };
-    coordinator.reportPermissionWarning = [s] { s->print("> report: permission warning"); };
-    coordinator.reportState = [s, &coordinator] {
+    coordinator.reportPermissionWarning = [s, next = coordinator.reportPermissionWarning] {
+        s->print("> report: permission warning");
+        if (next) {
+            next();
+        }
+    };
+    coordinator.reportState = [s, &coordinator, next = coordinator.reportState] {
+        if (next) {
+            next();
+        }
         auto target = coordinator.currentTargetID();
         s->print(std::string("> report: state (tap ") +
                  (coordinator.tap().isRunning() ? "running" : "not running") + ", target " +

@@ -5,6 +5,8 @@
 namespace tavlo {
 class AppDelegate;
 class AppCoordinator;
+class PanelController;
+class StatusItemController;
 }  // namespace tavlo
 
 namespace tavlo::sim {
@@ -14,6 +16,8 @@ class ScenarioSession;
 // The application a scenario runs: the delegate the entry point would make,
 // started once the world is set up.
 struct ApplicationUnderTest {
+    std::shared_ptr<StatusItemController> statusItem;
+    std::shared_ptr<PanelController> panel;
     std::shared_ptr<AppDelegate> delegate;
     AppCoordinator* coordinator() const;
 };

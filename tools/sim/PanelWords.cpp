@@ -144,21 +144,6 @@ std::optional<std::string> validateModelExpectation(const Json& e) {
     return check::onlyKeys(e, {"panel"});
 }
 
-// A step whose value must be `true`.
-StepRegistry::Word flagStep(std::string name, std::string summary,
-                            std::function<void(ScenarioSession&, PanelController&)> act) {
-    return {name, std::move(summary),
-            [name](const Json& s) -> std::optional<std::string> {
-                if (s[name] != true) {
-                    return name + " takes true";
-                }
-                return check::onlyKeys(s, {name});
-            },
-            [act = std::move(act)](ScenarioSession& session, const Json&) {
-                act(session, panelOf(session));
-            }};
-}
-
 }  // namespace
 
 PanelController& panelOf(ScenarioSession& session) {
@@ -192,14 +177,15 @@ void registerPanelWords(StepRegistry& r) {
                        "tap and routing state, its recent tabs, players, "
                        "Automation warning and browser offer are refreshed, and the now-playing, "
                        "audio and tab polls start",
-                       [](ScenarioSession& session, PanelController& panel) {
+                       [](ScenarioSession& session) {
+                           PanelController& panel = panelOf(session);
                            pushState(session, panel);
                            panel.openModel();
                        }));
     r.addStep(flagStep("closePanel",
                        "closes the panel: {\"closePanel\": true}; the polls stop, and the "
                        "highlight, the Automation warning and the browser offer go",
-                       [](ScenarioSession&, PanelController& panel) { panel.closeModel(); }));
+                       [](ScenarioSession& session) { panelOf(session).closeModel(); }));
     r.addStep({"permissionState",
                "pushes a trust change into the panel as the coordinator does: {\"trusted\": "
                "true, \"tapRunning\": false, \"trustMayBeStale\": false} (the last one optional)",
@@ -270,16 +256,15 @@ void registerPanelWords(StepRegistry& r) {
                    panelOf(session).requestBrowserAccess(
                        AppReference::from(s["allowBrowser"]).bundleID);
                }});
-    r.addStep(
-        flagStep("dismissBrowserPrimer",
-                 "the browser offer's \"No thanks\" button: {\"dismissBrowserPrimer\": true}",
-                 [](ScenarioSession&, PanelController& panel) { panel.dismissBrowserPrimer(); }));
+    r.addStep(flagStep("dismissBrowserPrimer",
+                       "the browser offer's \"No thanks\" button: {\"dismissBrowserPrimer\": true}",
+                       [](ScenarioSession& session) { panelOf(session).dismissBrowserPrimer(); }));
     r.addStep(flagStep("restoreBrowserPrimer",
                        "clears the stored refusal of the browser offer and checks the offer "
                        "again, as restoring it from the panel's menu does",
-                       [](ScenarioSession&, PanelController& panel) {
+                       [](ScenarioSession& session) {
                            Preferences::setBrowserAccessDismissed(false);
-                           panel.refreshBrowserPrimer();
+                           panelOf(session).refreshBrowserPrimer();
                        }));
 
     r.addExpectation(

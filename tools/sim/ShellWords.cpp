@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScenarioError.h"
+#include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "app/LaunchAtLogin.h"
@@ -95,18 +96,6 @@ void applyLoginItem(ScenarioSession& session, const Json& v) {
     }
 }
 
-StepRegistry::Word trueStep(std::string name, std::string summary,
-                            std::function<void(ScenarioSession&)> act) {
-    return {name, std::move(summary),
-            [name](const Json& s) -> std::optional<std::string> {
-                if (s[name] != true) {
-                    return name + " takes true";
-                }
-                return check::onlyKeys(s, {name});
-            },
-            [act = std::move(act)](ScenarioSession& session, const Json&) { act(session); }};
-}
-
 }  // namespace
 
 void registerShellWords(StepRegistry& r) {
@@ -127,11 +116,11 @@ void registerShellWords(StepRegistry& r) {
                        session.mac().shell().setInfoDictionaryValue(
                            SimSoftwareUpdater::kFeedAddressKey, v.get<std::string>());
                    }});
-    r.addStep(trueStep("toggleLaunchAtLogin",
+    r.addStep(flagStep("toggleLaunchAtLogin",
                        "the gear menu's \"Launch at Login\": registers or unregisters the "
                        "login item",
                        [](ScenarioSession&) { LaunchAtLogin::toggle(); }));
-    r.addStep(trueStep("checkForUpdates", "the gear menu's \"Check for Updates…\"",
+    r.addStep(flagStep("checkForUpdates", "the gear menu's \"Check for Updates…\"",
                        [](ScenarioSession&) { UpdaterController::shared().checkForUpdates(); }));
     r.addStep({"automaticUpdates", "the gear menu's \"Update Automatically\": true or false",
                [](const Json& s) -> std::optional<std::string> {
@@ -200,8 +189,10 @@ void registerShellWords(StepRegistry& r) {
                      }
                  }
              }
-             if (u.contains("checks") && !u["checks"].is_number_unsigned()) {
-                 return "checks takes a count";
+             if (u.contains("checks")) {
+                 if (auto error = number::checkWhole(u["checks"], "checks", number::kCount)) {
+                     return error;
+                 }
              }
              if (auto error = check::onlyKeys(u, {"available", "automatic", "checks"})) {
                  return error;

@@ -4,6 +4,15 @@
 
 namespace tavlo::sim {
 
+std::vector<StepRegistry::Extension>& StepRegistry::extensions() {
+    static std::vector<Extension> list;
+    return list;
+}
+
+void StepRegistry::extend(Extension extension) {
+    extensions().push_back(std::move(extension));
+}
+
 const StepRegistry& StepRegistry::builtin() {
     static const StepRegistry registry = [] {
         StepRegistry r;
@@ -18,6 +27,10 @@ const StepRegistry& StepRegistry::builtin() {
         registerActivityWords(r);
         registerShellWords(r);
         registerOnboardingWords(r);
+        registerPanelWindowWords(r);
+        for (const auto& extend : extensions()) {
+            extend(r);
+        }
         return r;
     }();
     return registry;
@@ -73,6 +86,18 @@ std::vector<const StepRegistry::Word*> StepRegistry::steps() const {
 }
 std::vector<const StepRegistry::Word*> StepRegistry::expectations() const {
     return list(expectations_);
+}
+
+StepRegistry::Word flagStep(std::string name, std::string summary,
+                            std::function<void(ScenarioSession& session)> act) {
+    return {name, std::move(summary),
+            [name](const Json& s) -> std::optional<std::string> {
+                if (s[name] != true) {
+                    return name + " takes true";
+                }
+                return check::onlyKeys(s, {name});
+            },
+            [act = std::move(act)](ScenarioSession& session, const Json&) { act(session); }};
 }
 
 namespace check {

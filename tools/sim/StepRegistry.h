@@ -27,8 +27,13 @@ class StepRegistry {
         Apply apply;
     };
 
-    // The registry with every word of the product.
+    // The registry with every word of the product, and of the extensions
+    // added before its first use.
     static const StepRegistry& builtin();
+    // Words that only some builds have (the interface's pictures); call before
+    // the first builtin().
+    using Extension = std::function<void(StepRegistry&)>;
+    static void extend(Extension extension);
 
     void addWorldKey(Word word);
     void addStep(Word word);
@@ -42,6 +47,7 @@ class StepRegistry {
     std::vector<const Word*> expectations() const;
 
   private:
+    static std::vector<Extension>& extensions();
     static void add(std::map<std::string, Word>& words, Word word);
     std::map<std::string, Word> world_;
     std::map<std::string, Word> steps_;
@@ -60,6 +66,11 @@ void registerPanelWords(StepRegistry& registry);
 void registerActivityWords(StepRegistry& registry);
 void registerShellWords(StepRegistry& registry);
 void registerOnboardingWords(StepRegistry& registry);
+void registerPanelWindowWords(StepRegistry& registry);
+
+// A step whose only key takes true, such as {"openPanel": true}.
+StepRegistry::Word flagStep(std::string name, std::string summary,
+                            std::function<void(ScenarioSession& session)> act);
 
 // Small validators shared by the word files.
 namespace check {

@@ -7,6 +7,9 @@
 #include "BuiltinTour.h"
 #include "ScenarioRunner.h"
 #include "StepRegistry.h"
+#if TAVLO_SIM_PICTURES
+#include "ui/PanelPictureWords.h"
+#endif
 
 namespace {
 
@@ -31,6 +34,9 @@ void printHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if TAVLO_SIM_PICTURES
+    tavlo::sim::StepRegistry::extend(tavlo::sim::registerPanelPictureWords);
+#endif
     if (argc > 2) {
         std::cerr << "usage: tavlo-sim [scenario.json]\n";
         return tavlo::sim::kScenarioUnreadable;

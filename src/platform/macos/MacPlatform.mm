@@ -23,6 +23,8 @@
 #include "platform/macos/MacReduceMotionSetting.h"
 #include "platform/macos/MacScriptingBridge.h"
 #include "platform/macos/MacSoftwareUpdater.h"
+#include "platform/macos/MacStatusBar.h"
+#include "platform/macos/MacWindowStyle.h"
 #include "platform/macos/MacWorkspace.h"
 #include "platform/posix/PosixProcessLauncher.h"
 
@@ -52,6 +54,8 @@ void installMacPlatform(Platform& platform) {
     platform.haptics = std::make_shared<MacHaptics>();
     platform.aboutPanel = std::make_shared<MacAboutPanel>();
     platform.reduceMotion = std::make_shared<MacReduceMotionSetting>();
+    platform.statusBar = std::make_shared<MacStatusBar>();
+    platform.nativeWindowStyle = std::make_shared<MacWindowStyle>();
 }
 
 }  // namespace tavlo

@@ -7,23 +7,19 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QQmlComponent>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSvgRenderer>
 
-#include <cstdio>
 #include <memory>
 
 #include "platform/qt/PanelViewAdaptor.h"
+#include "platform/qt/QtHostedContent.h"
+#include "platform/qt/QtHostedView.h"
 
 namespace tavlo {
 
 namespace {
-
-constexpr char kPanelRoot[] =
-    "import QtQuick\nimport Tavlo.Ui\nGlassBackground { cornerRadius: 17; PanelView {} }\n";
 
 constexpr double kCornerRadius = 17;
 constexpr double kMenuBarHeight = 24;
@@ -90,41 +86,37 @@ void drawMenuBarIcon(QPainter& painter, const QRectF& where, const QColor& color
 
 QImage PanelPicture::renderPanel(QtUiEngine& ui, const PanelViewContent& content,
                                  const Prepare& prepare) {
-    PanelViewAdaptor adaptor(ui.images());
-    adaptor.setContent(content);
+    auto adaptor = std::make_shared<PanelViewAdaptor>(ui.images());
+    adaptor->setContent(content);
     ui.theme().setReduceMotion(content.reduceMotion);
-    ui.engine().rootContext()->setContextProperty(QStringLiteral("panel"), &adaptor);
 
-    QQmlComponent component(&ui.engine());
-    component.setData(kPanelRoot, QUrl(QStringLiteral("qrc:/tavlo/PanelPicture.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    auto* root = qobject_cast<QQuickItem*>(object.get());
-    if (root == nullptr) {
-        std::fprintf(stderr, "tavlo: the panel did not load: %s\n",
-                     qPrintable(component.errorString()));
-        return {};
-    }
     QQuickWindow window;
     window.setColor(ui.theme().dark() ? QColor(0x1E, 0x1E, 0x22) : QColor(0xF4, 0xF4, 0xF6));
-    root->setParentItem(window.contentItem());
-    window.resize(qRound(root->implicitWidth()), qRound(root->implicitHeight()));
-    root->setSize(QSizeF(window.width(), window.height()));
+    WindowContent hosted;
+    hosted.view = std::make_shared<QtHostedView>("PanelView", "panel", adaptor);
+    hosted.cornerRadius = kCornerRadius;
+    QtHostedContent tree(ui, window, hosted);
+    QQuickItem* root = tree.root();
+    if (root == nullptr) {
+        return {};
+    }
+    // The window takes the tree's natural size, as the panel follows its content.
+    auto fit = [&] {
+        window.resize(qRound(root->implicitWidth()), qRound(root->implicitHeight()));
+    };
+    fit();
     window.show();
     settle();
     if (prepare) {
         prepare(*root);
         settle();
-        window.resize(qRound(root->implicitWidth()), qRound(root->implicitHeight()));
-        root->setSize(QSizeF(window.width(), window.height()));
+        fit();
         settle();
     }
     // The offscreen surface keeps no alpha, so the window's rounded shape is
     // cut out here, as the window server does on screen.
     QImage image = windowShape(window.grabWindow(), kCornerRadius);
     window.hide();
-    root->setParentItem(nullptr);
-    object.reset();
-    ui.engine().rootContext()->setContextProperty(QStringLiteral("panel"), nullptr);
     return image;
 }
 
@@ -160,14 +152,15 @@ QImage PanelPicture::renderScene(QtUiEngine& ui, const PanelViewContent& content
     painter.fillRect(QRectF(0, 0, width, height), desktop);
 
     // The menu bar with the status item pressed.
-    painter.fillRect(QRectF(0, 0, width, kMenuBarHeight),
-                     dark ? QColor::fromRgbF(0.1f, 0.1f, 0.12f, 0.55f)
-                          : QColor::fromRgbF(1, 1, 1, 0.55f));
+    painter.fillRect(
+        QRectF(0, 0, width, kMenuBarHeight),
+        dark ? QColor::fromRgbF(0.1f, 0.1f, 0.12f, 0.55f) : QColor::fromRgbF(1, 1, 1, 0.55f));
     const QColor barText = dark ? QColor(0xF2, 0xF2, 0xF5) : QColor(0x1D, 0x1D, 0x1F);
     const double itemX = width / 2 - 14;
     QPainterPath pressed;
     pressed.addRoundedRect(QRectF(itemX, 3, 28, kMenuBarHeight - 6), 5, 5);
-    painter.fillPath(pressed, dark ? QColor::fromRgbF(1, 1, 1, 0.2f) : QColor::fromRgbF(0, 0, 0, 0.1f));
+    painter.fillPath(pressed,
+                     dark ? QColor::fromRgbF(1, 1, 1, 0.2f) : QColor::fromRgbF(0, 0, 0, 0.1f));
     drawMenuBarIcon(painter, QRectF(itemX + 5, 2 + 2, 18, 18), barText);
     QFont clock = QGuiApplication::font();
     clock.setPixelSize(13);

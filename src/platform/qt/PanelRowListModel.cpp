@@ -48,7 +48,7 @@ void PanelRowListModel::setRows(const std::vector<PanelRowContent>& next) {
         }
         if (!(rows_[i] == next[i])) {
             rows_[i] = next[i];
-            emit dataChanged(index(row), index(row));
+            Q_EMIT dataChanged(index(row), index(row));
         }
     }
 }

@@ -19,9 +19,10 @@ class PanelRowListModel final : public QAbstractListModel {
     enum Role {
         IdRole = Qt::UserRole + 1,
         TitleRole,
-        IconKindRole,    // "app", "asset" or "symbol"
-        IconNameRole,    // the asset or symbol name; "app.dashed" for an app, drawn when it has no icon
-        IconImageRole,   // the key of the app icon in the image store; empty for none
+        IconKindRole,   // "app", "asset" or "symbol"
+        IconNameRole,   // the asset or symbol name; "app.dashed" for an app, drawn when it has no
+                        // icon
+        IconImageRole,  // the key of the app icon in the image store; empty for none
         IsSelectedRole,
         IsAudioActiveRole,
         IsKeyboardHighlightedRole,

@@ -1,14 +1,30 @@
 #include "platform/qt/PanelViewAdaptor.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 namespace tavlo {
 
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
 
 template <class Row, class Field>
 QString field(const std::optional<Row>& row, Field Row::*member) {
     return row ? text((*row).*member) : QString();
+}
+
+bool decodes(const std::shared_ptr<const Image>& image) {
+    if (!image) {
+        return false;
+    }
+    QByteArray bytes = QByteArray::fromRawData(image->data.data(),
+                                               static_cast<qsizetype>(image->data.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    return reader.canRead() && reader.size().isValid();
 }
 
 }  // namespace
@@ -18,25 +34,31 @@ PanelViewAdaptor::PanelViewAdaptor(std::shared_ptr<QtImageStore> images, QObject
 
 void PanelViewAdaptor::setContent(const PanelViewContent& next) {
     PanelViewContent previous = std::exchange(content_, next);
-    cardArtwork_ = images_->keyFor(content_.card.artwork);
+    // A picture that does not decode shows as none: the placeholder.
+    cardArtwork_ =
+        decodes(content_.card.artwork) ? images_->keyFor(content_.card.artwork) : QString();
     // Pictures compare by identity here: a new artwork is a change.
     if (!(previous.card == content_.card) || previous.card.artwork != content_.card.artwork) {
-        emit cardChanged();
+        Q_EMIT cardChanged();
     }
     if (!(previous.permissionRow == content_.permissionRow)) {
-        emit permissionChanged();
+        Q_EMIT permissionChanged();
     }
     if (!(previous.automationRow == content_.automationRow)) {
-        emit automationChanged();
+        Q_EMIT automationChanged();
     }
     if (!(previous.primerRow == content_.primerRow)) {
-        emit primerChanged();
+        Q_EMIT primerChanged();
     }
     rows_.setRows(content_.rows);
 }
 
-QString PanelViewAdaptor::cardTitle() const { return text(content_.card.title); }
-QString PanelViewAdaptor::cardSubtitle() const { return text(content_.card.subtitle); }
+QString PanelViewAdaptor::cardTitle() const {
+    return text(content_.card.title);
+}
+QString PanelViewAdaptor::cardSubtitle() const {
+    return text(content_.card.subtitle);
+}
 QString PanelViewAdaptor::permissionText() const {
     return field(content_.permissionRow, &PanelViewContent::PermissionRow::text);
 }

@@ -86,7 +86,7 @@ class PanelViewAdaptor final : public QObject {
     Q_INVOKABLE void quit();
     Q_INVOKABLE void reportSize(qreal width, qreal height);
 
-  signals:
+  Q_SIGNALS:
     void cardChanged();
     void permissionChanged();
     void automationChanged();

@@ -9,7 +9,9 @@
 
 namespace tavlo {
 
-QtEventMonitors::QtEventMonitors() { QCoreApplication::instance()->installEventFilter(this); }
+QtEventMonitors::QtEventMonitors() {
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 QtEventMonitors::~QtEventMonitors() {
     if (QCoreApplication::instance() != nullptr) {
@@ -29,7 +31,9 @@ std::optional<EventMonitors::Token> QtEventMonitors::addGlobalMonitor(
     return std::nullopt;
 }
 
-void QtEventMonitors::removeMonitor(Token token) { monitors_.erase(token); }
+void QtEventMonitors::removeMonitor(Token token) {
+    monitors_.erase(token);
+}
 
 bool QtEventMonitors::eventFilter(QObject* watched, QEvent* event) {
     // Events reach the window first, then its items: look at them once.

@@ -5,24 +5,31 @@
 #include <cstdio>
 
 #include "platform/qt/QtHostedView.h"
+#include "ui/panel/PanelHostedView.h"
 
 namespace tavlo {
 
 QtHostedContent::QtHostedContent(QtUiEngine& ui, QQuickWindow& window, const WindowContent& content)
     : view_(content.view) {
-    auto* hosted = dynamic_cast<QtHostedView*>(content.view.get());
-    if (hosted == nullptr) {
-        std::fprintf(stderr, "tavlo: a window was given no Qt view\n");
+    QString rootType;
+    context_ = std::make_unique<QQmlContext>(ui.engine().rootContext());
+    if (auto* panel = dynamic_cast<PanelHostedView*>(content.view.get())) {
+        panelBinding_ = std::make_unique<PanelViewBinding>(ui, *panel, &window);
+        context_->setContextProperty(QStringLiteral("panel"), &panelBinding_->adaptor());
+        rootType = QStringLiteral("PanelView");
+    } else if (auto* hosted = dynamic_cast<QtHostedView*>(content.view.get())) {
+        context_->setContextProperty(hosted->contextName(), hosted->model());
+        rootType = hosted->rootType();
+    } else {
+        std::fprintf(stderr, "tavlo: a window was given a view this interface cannot draw\n");
         return;
     }
-    context_ = std::make_unique<QQmlContext>(ui.engine().rootContext());
-    context_->setContextProperty(hosted->contextName(), hosted->model());
     QQmlComponent component(&ui.engine());
     QString source = QStringLiteral(
                          "import QtQuick\nimport Tavlo.Ui\nGlassBackground { "
                          "cornerRadius: %1; %2 {} }\n")
                          .arg(content.cornerRadius)
-                         .arg(hosted->rootType());
+                         .arg(rootType);
     component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/tavlo/HostedContent.qml")));
     object_.reset(component.create(context_.get()));
     root_ = qobject_cast<QQuickItem*>(object_.get());
@@ -43,6 +50,8 @@ QtHostedContent::~QtHostedContent() {
         root_->setParentItem(nullptr);
     }
     object_.reset();
+    context_.reset();
+    panelBinding_.reset();
 }
 
 }  // namespace tavlo

@@ -7,12 +7,14 @@
 #include <memory>
 
 #include "platform/WindowContent.h"
+#include "platform/qt/PanelViewBinding.h"
 #include "platform/qt/QtUiEngine.h"
 
 namespace tavlo {
 
-// A window's view tree on its glass background, loaded from a QtHostedView
-// into a window's content item and sized with the window. Main thread.
+// A window's view tree on its glass background, loaded into a window's
+// content item and sized with the window: the panel's views over a
+// PanelHostedView, or any Tavlo.Ui type over a QtHostedView. Main thread.
 class QtHostedContent {
   public:
     QtHostedContent(QtUiEngine& ui, QQuickWindow& window, const WindowContent& content);
@@ -26,6 +28,7 @@ class QtHostedContent {
   private:
     // The tree's description holds the object its views reach.
     std::shared_ptr<HostedView> view_;
+    std::unique_ptr<PanelViewBinding> panelBinding_;
     std::unique_ptr<QQmlContext> context_;
     std::unique_ptr<QObject> object_;
     QQuickItem* root_ = nullptr;

@@ -40,8 +40,9 @@ QImage drawSvg(const QByteArray& svg, const QSize& size) {
     }
     QSizeF natural = renderer.defaultSize();
     QSizeF fitted = natural.scaled(QSizeF(size), Qt::KeepAspectRatio);
-    QRectF bounds(QPointF((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2),
-                  fitted);
+    QRectF bounds(
+        QPointF((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2),
+        fitted);
     QPainter painter(&out);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, bounds);
@@ -108,8 +109,8 @@ QImage QtImageProvider::requestImage(const QString& id, QSize* size, const QSize
         QSize target = targetSize(requestedSize, decoded.size());
         if (!decoded.isNull()) {
             // Fill the frame: scale to cover, then crop the middle.
-            QImage scaled = decoded.scaled(target, Qt::KeepAspectRatioByExpanding,
-                                           Qt::SmoothTransformation);
+            QImage scaled =
+                decoded.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             out = scaled.copy((scaled.width() - target.width()) / 2,
                               (scaled.height() - target.height()) / 2, target.width(),
                               target.height());

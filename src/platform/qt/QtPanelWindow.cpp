@@ -10,8 +10,7 @@ namespace tavlo {
 
 namespace {
 constexpr std::uint64_t kKeyEquivalentModifiers = ModifierFlags::kCommand | ModifierFlags::kShift |
-                                                  ModifierFlags::kControl |
-                                                  ModifierFlags::kOption;
+                                                  ModifierFlags::kControl | ModifierFlags::kOption;
 }
 
 class QtPanelWindow::Window final : public QQuickWindow {
@@ -43,8 +42,7 @@ class QtPanelWindow::Window final : public QQuickWindow {
     }
 };
 
-QtPanelWindow::QtPanelWindow(QtUiEngine& ui, const Rect& contentRect,
-                             const WindowContent& content)
+QtPanelWindow::QtPanelWindow(QtUiEngine& ui, const Rect& contentRect, const WindowContent& content)
     : window_(std::make_unique<Window>()) {
     window_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window_->setColor(Qt::transparent);
@@ -61,11 +59,17 @@ QtPanelWindow::~QtPanelWindow() {
     content_.reset();
 }
 
-QQuickWindow& QtPanelWindow::window() { return *window_; }
+QQuickWindow& QtPanelWindow::window() {
+    return *window_;
+}
 
-bool QtPanelWindow::isVisible() { return window_->isVisible(); }
+bool QtPanelWindow::isVisible() {
+    return window_->isVisible();
+}
 
-Rect QtPanelWindow::frame() { return QtScreenCoordinates::toScreen(QRectF(window_->geometry())); }
+Rect QtPanelWindow::frame() {
+    return QtScreenCoordinates::toScreen(QRectF(window_->geometry()));
+}
 
 void QtPanelWindow::setFrame(const Rect& frame, bool display) {
     if (animation_ && animation_->state() == QAbstractAnimation::Running) {
@@ -112,10 +116,14 @@ void QtPanelWindow::makeKeyAndOrderFront() {
     window_->requestActivate();
 }
 
-void QtPanelWindow::orderOut() { window_->hide(); }
+void QtPanelWindow::orderOut() {
+    window_->hide();
+}
 
 // The window system draws the shadow from the window's shape afresh.
-void QtPanelWindow::invalidateShadow() { window_->update(); }
+void QtPanelWindow::invalidateShadow() {
+    window_->update();
+}
 
 void QtPanelWindow::setOnCancel(std::function<void()> handler) {
     window_->onCancel = std::move(handler);

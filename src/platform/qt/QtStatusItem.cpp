@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/qt/QtMenus.h"
 #include "platform/qt/QtScreenCoordinates.h"
 #include "platform/qt/QtWindowIDs.h"
 
@@ -45,41 +46,16 @@ QtStatusItem::QtStatusItem() {
     tray_.show();
 }
 
-QtStatusItem::~QtStatusItem() { tray_.hide(); }
+QtStatusItem::~QtStatusItem() {
+    tray_.hide();
+}
 
-std::shared_ptr<StatusBarButton> QtStatusItem::button() { return shared_from_this(); }
+std::shared_ptr<StatusBarButton> QtStatusItem::button() {
+    return shared_from_this();
+}
 
 void QtStatusItem::setMenu(std::optional<Menu> menu) {
-    menu_.reset();
-    menuClosed_ = nullptr;
-    if (!menu) {
-        return;
-    }
-    menu_ = std::make_unique<QMenu>();
-    for (const Menu::Item& item : menu->items) {
-        if (item.isSeparator) {
-            menu_->addSeparator();
-            continue;
-        }
-        QAction* action = menu_->addAction(QString::fromStdString(item.title));
-        action->setEnabled(static_cast<bool>(item.action));
-        if (item.isChecked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        if (!item.keyEquivalent.empty()) {
-            action->setShortcut(QKeySequence("Ctrl+" + QString::fromStdString(item.keyEquivalent)));
-        }
-        if (item.action) {
-            QObject::connect(action, &QAction::triggered, item.action);
-        }
-    }
-    menuClosed_ = menu->onClose;
-    QObject::connect(menu_.get(), &QMenu::aboutToHide, [this] {
-        if (menuClosed_) {
-            menuClosed_();
-        }
-    });
+    menu_ = menu ? QtMenus::make(*menu) : nullptr;
 }
 
 void QtStatusItem::setImage(const StatusItemImage& image) {
@@ -108,7 +84,9 @@ void QtStatusItem::performClick() {
     send(InputEventType::leftMouseDown);
 }
 
-std::optional<WindowID> QtStatusItem::window() { return QtWindowIDs::kStatusItemWindow; }
+std::optional<WindowID> QtStatusItem::window() {
+    return QtWindowIDs::kStatusItemWindow;
+}
 
 std::optional<Rect> QtStatusItem::windowFrame() {
     QRect geometry = tray_.geometry();
@@ -118,7 +96,9 @@ std::optional<Rect> QtStatusItem::windowFrame() {
     return QtScreenCoordinates::toScreen(QRectF(geometry));
 }
 
-void QtStatusItem::redraw() { tray_.setIcon(QIcon(draw(image_, alpha_))); }
+void QtStatusItem::redraw() {
+    tray_.setIcon(QIcon(draw(image_, alpha_)));
+}
 
 void QtStatusItem::activated(QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::Trigger) {

@@ -41,7 +41,6 @@ class QtStatusItem final : public StatusItem,
 
     QSystemTrayIcon tray_;
     std::unique_ptr<QMenu> menu_;
-    std::function<void()> menuClosed_;
     StatusItemImage image_;
     double alpha_ = 1.0;
     std::vector<InputEventType> sendOn_;

@@ -12,14 +12,14 @@ QtTheme::QtTheme(QObject* parent) : QObject(parent) {}
 void QtTheme::setAppearance(Appearance appearance) {
     if (appearance_ != appearance) {
         appearance_ = appearance;
-        emit appearanceChanged();
+        Q_EMIT appearanceChanged();
     }
 }
 
 void QtTheme::setReduceMotion(bool reduceMotion) {
     if (reduceMotion_ != reduceMotion) {
         reduceMotion_ = reduceMotion;
-        emit reduceMotionChanged();
+        Q_EMIT reduceMotionChanged();
     }
 }
 
@@ -30,11 +30,19 @@ QColor QtTheme::tavlo() const {
 
 // The system's label colours: black (light) or white (dark) at 85%, 50% and
 // 26% (dark: 85%, 55%, 25%).
-QColor QtTheme::primary() const { return primaryAt(0.85); }
-QColor QtTheme::secondary() const { return primaryAt(dark() ? 0.55 : 0.5); }
-QColor QtTheme::tertiary() const { return primaryAt(dark() ? 0.25 : 0.26); }
+QColor QtTheme::primary() const {
+    return primaryAt(0.85);
+}
+QColor QtTheme::secondary() const {
+    return primaryAt(dark() ? 0.55 : 0.5);
+}
+QColor QtTheme::tertiary() const {
+    return primaryAt(dark() ? 0.25 : 0.26);
+}
 
-QColor QtTheme::orange() const { return dark() ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xF5, 0x8A, 0x00); }
+QColor QtTheme::orange() const {
+    return dark() ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xF5, 0x8A, 0x00);
+}
 
 // Translucent material: nearly opaque, since windows here get no blur behind.
 QColor QtTheme::glass() const {
@@ -64,6 +72,8 @@ QColor QtTheme::withOpacity(const QColor& color, qreal opacity) const {
     return out;
 }
 
-int QtTheme::motion(int milliseconds) const { return reduceMotion_ ? 0 : milliseconds; }
+int QtTheme::motion(int milliseconds) const {
+    return reduceMotion_ ? 0 : milliseconds;
+}
 
 }  // namespace tavlo

@@ -38,6 +38,7 @@ AudioObjectID SimAudioProcesses::addProcess(const Process& process) {
     AudioObjectID object = nextObject_++;
     processes_[object] = process;
     order_.push_back(object);
+    pids_.emplace(process.pid, object);
     return object;
 }
 
@@ -61,6 +62,7 @@ void SimAudioProcesses::removeProcess(AudioObjectID object) {
     std::lock_guard<std::mutex> guard(mutex_);
     processes_.erase(object);
     std::erase(order_, object);
+    std::erase_if(pids_, [object](const auto& entry) { return entry.second == object; });
 }
 
 void SimAudioProcesses::setListSizeStatus(std::int32_t status) {
@@ -201,8 +203,14 @@ std::int32_t SimAudioProcesses::getString(AudioObjectID object, const AudioPrope
     return 0;
 }
 
+int SimAudioProcesses::responsibilityLookups() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return responsibilityLookups_;
+}
+
 AudioProcessList::ResponsibilityFunction SimAudioProcesses::lookUpResponsibilityFunction() {
     std::lock_guard<std::mutex> guard(mutex_);
+    ++responsibilityLookups_;
     if (!responsibilityAvailable_) {
         return {};
     }
@@ -211,15 +219,15 @@ AudioProcessList::ResponsibilityFunction SimAudioProcesses::lookUpResponsibility
         std::optional<std::string> responsibleApp;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            auto it = std::find_if(processes_.begin(), processes_.end(),
-                                   [pid](const auto& entry) { return entry.second.pid == pid; });
-            if (it == processes_.end()) {
+            auto byPid = pids_.find(pid);
+            if (byPid == pids_.end()) {
                 return pid;
             }
-            if (it->second.responsiblePid != 0) {
-                return it->second.responsiblePid;
+            const Process& process = processes_.at(byPid->second);
+            if (process.responsiblePid != 0) {
+                return process.responsiblePid;
             }
-            responsibleApp = it->second.responsibleBundleID;
+            responsibleApp = process.responsibleBundleID;
         }
         if (responsibleApp) {
             auto running = workspace_->runningApplications(*responsibleApp);

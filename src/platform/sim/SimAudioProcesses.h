@@ -55,6 +55,8 @@ class SimAudioProcesses final : public AudioProcessList {
     void setResponsibilityAvailable(bool available);
     // How many times the process list was read.
     long listReads() const;
+    // How many times the responsibility function was looked up by name.
+    int responsibilityLookups() const;
 
     bool hasProperty(AudioObjectID object, const AudioPropertyAddress& address) override;
     std::int32_t getPropertyDataSize(AudioObjectID object, const AudioPropertyAddress& address,
@@ -79,12 +81,15 @@ class SimAudioProcesses final : public AudioProcessList {
     mutable std::mutex mutex_;
     std::map<AudioObjectID, Process> processes_;
     std::vector<AudioObjectID> order_;
+    // The first process object of each process identifier.
+    std::map<std::int32_t, AudioObjectID> pids_;
     std::map<std::pair<AudioObjectID, std::uint32_t>, std::int32_t> failing_;
     AudioObjectID nextObject_ = 100;
     std::int32_t listSizeStatus_ = 0;
     std::int32_t listStatus_ = 0;
     bool responsibilityAvailable_ = true;
     long listReads_ = 0;
+    int responsibilityLookups_ = 0;
 };
 
 }  // namespace tavlo

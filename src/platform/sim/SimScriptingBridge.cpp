@@ -94,6 +94,11 @@ void SimScriptingBridge::clear() {
     received_.clear();
 }
 
+void SimScriptingBridge::addListener(Listener listener) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    listeners_.push_back(std::move(listener));
+}
+
 std::shared_ptr<ScriptableApplication> SimScriptingBridge::application(
     const std::string& bundleID) {
     {
@@ -147,15 +152,21 @@ std::optional<std::string> SimScriptingBridge::deliver(const std::string& bundle
         reply.waitFor(seconds(static_cast<double>(timeoutTicks) / kTicksPerSecond));
         error = kTimedOut;
     }
+    ReceivedAppleEvent record{bundleID, name, selector, timeoutTicks, error};
+    std::vector<Listener> listeners;
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        received_.push_back(ReceivedAppleEvent{bundleID, name, selector, timeoutTicks, error});
+        received_.push_back(record);
+        listeners = listeners_;
     }
     if (error) {
         simLog().info("%{public}s received Apple Event %{public}s and failed: %{public}s", name,
                       selector, *error);
     } else {
         simLog().info("%{public}s received Apple Event %{public}s", name, selector);
+    }
+    for (const auto& listener : listeners) {
+        listener(record);
     }
     return error;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -41,8 +42,14 @@ class SimScriptingBridge final : public ScriptingBridge,
         bool operator==(const ReceivedAppleEvent&) const = default;
     };
 
+    // Called with every received event, after it is recorded and logged, on
+    // the sending thread.
+    using Listener = std::function<void(const ReceivedAppleEvent&)>;
+
     SimScriptingBridge(std::shared_ptr<SimWorkspace> workspace,
                        std::shared_ptr<SimAppleEventConsent> consent);
+
+    void addListener(Listener listener);
 
     // The player does not answer `member`: respondsTo is false for it.
     void refuse(const std::string& bundleID, const std::string& member);
@@ -82,6 +89,7 @@ class SimScriptingBridge final : public ScriptingBridge,
     mutable std::mutex mutex_;
     std::map<std::string, Player> players_;
     std::vector<ReceivedAppleEvent> received_;
+    std::vector<Listener> listeners_;
 };
 
 }  // namespace tavlo

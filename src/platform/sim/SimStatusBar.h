@@ -55,7 +55,7 @@ class SimStatusItem final : public StatusItem,
     std::optional<Menu> shownMenu_;
     std::vector<InputEventType> sendOn_;
     Action action_;
-    std::optional<Rect> frame_ = Rect{{1000, 1055}, {30, 25}};
+    std::optional<Rect> frame_ = Rect{{1000, 1080}, {30, 37}};
 };
 
 // Hands out SimStatusItems and keeps the last one for the test.

@@ -2,50 +2,10 @@
 
 #include <utility>
 
-#include "platform/PanelWindow.h"
+#include "platform/sim/SimPanelWindow.h"
 #include "platform/sim/SimTitledWindow.h"
 
 namespace tavlo {
-
-namespace {
-
-// A drop-down panel that only remembers where it is and whether it shows.
-class SimPanelWindow final : public PanelWindow {
-  public:
-    SimPanelWindow(WindowID id, Rect frame) : id_(id), frame_(frame) {}
-
-    WindowID id() const override { return id_; }
-    bool isVisible() override { return visible_; }
-    Rect frame() override { return frame_; }
-    void setFrame(const Rect& frame, bool /*display*/) override { frame_ = frame; }
-    void animateFrame(const Rect& frame, Duration /*duration*/,
-                      std::function<void()> completion) override {
-        frame_ = frame;
-        if (completion) {
-            completion();
-        }
-    }
-    void makeKeyAndOrderFront() override { visible_ = true; }
-    void orderOut() override { visible_ = false; }
-    void invalidateShadow() override {}
-    void setOnCancel(std::function<void()> handler) override { onCancel_ = std::move(handler); }
-    void setOnResignKey(std::function<void()> handler) override {
-        onResignKey_ = std::move(handler);
-    }
-    void setKeyEquivalentHandler(std::function<bool(const InputEvent&)> handler) override {
-        keyEquivalent_ = std::move(handler);
-    }
-
-  private:
-    WindowID id_;
-    Rect frame_;
-    bool visible_ = false;
-    std::function<void()> onCancel_;
-    std::function<void()> onResignKey_;
-    std::function<bool(const InputEvent&)> keyEquivalent_;
-};
-
-}  // namespace
 
 std::shared_ptr<SimTitledWindow> SimWindowFactory::visibleTitledWindow() const {
     for (auto it = titled_.rbegin(); it != titled_.rend(); ++it) {
@@ -57,8 +17,11 @@ std::shared_ptr<SimTitledWindow> SimWindowFactory::visibleTitledWindow() const {
 }
 
 std::shared_ptr<PanelWindow> SimWindowFactory::makePanel(const Rect& contentRect, int /*level*/,
-                                                         const WindowContent& /*content*/) {
-    return std::make_shared<SimPanelWindow>(nextID_++, contentRect);
+                                                         const WindowContent& content) {
+    auto panel = std::make_shared<SimPanelWindow>(nextID_++, contentRect);
+    panels_.push_back(panel);
+    panelContents_.push_back(content);
+    return panel;
 }
 
 std::shared_ptr<TitledWindow> SimWindowFactory::makeTitledWindow(const TitledWindowOptions& options,

@@ -8,14 +8,17 @@
 
 namespace tavlo {
 
+class SimPanelWindow;
 class SimTitledWindow;
 
 // The simulated Mac's windows. Titled windows are SimTitledWindows, kept in
-// the order they were made; a panel is a plain record of its frame and
-// visibility. Main thread.
+// the order they were made; panels are SimPanelWindows. Main thread.
 class SimWindowFactory final : public WindowFactory {
   public:
     std::vector<std::shared_ptr<SimTitledWindow>> titledWindows() const { return titled_; }
+    // The panels made, in order, and what each was given to show.
+    std::vector<std::shared_ptr<SimPanelWindow>> panels() const { return panels_; }
+    std::vector<WindowContent> panelContents() const { return panelContents_; }
     // The titled window made last that is on screen; null when none is.
     std::shared_ptr<SimTitledWindow> visibleTitledWindow() const;
 
@@ -27,6 +30,8 @@ class SimWindowFactory final : public WindowFactory {
 
   private:
     std::vector<std::shared_ptr<SimTitledWindow>> titled_;
+    std::vector<std::shared_ptr<SimPanelWindow>> panels_;
+    std::vector<WindowContent> panelContents_;
     WindowID nextID_ = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sim/SimWorkspace.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/sim/SimLog.h"
 
@@ -176,11 +177,11 @@ constexpr const char* kTileColors[] = {"#E0533D", "#3D8BE0", "#2FA36B", "#D9862B
                                        "#8A5CD6", "#D6457F", "#3A3F4B", "#2BA7B8"};
 
 std::string iconTile(const std::string& name) {
-    std::size_t hash = 0;
+    std::uint32_t hash = 2166136261u;  // FNV-1a
     for (unsigned char c : name) {
-        hash = hash * 31 + c;
+        hash = (hash ^ c) * 16777619u;
     }
-    std::string color = kTileColors[hash % std::size(kTileColors)];
+    std::string color = kTileColors[(hash >> 3) % std::size(kTileColors)];
     std::string initial = name.empty() ? "?" : name.substr(0, 1);
     return "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
            "<defs><linearGradient id='g' x1='0' y1='0' x2='0' y2='1'>"

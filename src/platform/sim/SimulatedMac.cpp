@@ -1,5 +1,6 @@
 #include "platform/sim/SimulatedMac.h"
 
+#include "platform/sim/SimAboutPanel.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppleEventConsent.h"
 #include "platform/sim/SimApplicationShell.h"
@@ -7,20 +8,25 @@
 #include "platform/sim/SimBrowsers.h"
 #include "platform/sim/SimDefaultsStore.h"
 #include "platform/sim/SimDistributedNotifications.h"
+#include "platform/sim/SimEventMonitors.h"
 #include "platform/sim/SimEventTapService.h"
 #include "platform/sim/SimHaptics.h"
+#include "platform/sim/SimHttpResponder.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimLoginItems.h"
 #include "platform/sim/SimMetadataIndex.h"
 #include "platform/sim/SimHttpResponder.h"
 #include "platform/sim/SimMediaRemote.h"
+#include "platform/sim/SimMetadataIndex.h"
 #include "platform/sim/SimNotificationCenter.h"
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimOperatingSystem.h"
 #include "platform/sim/SimProcess.h"
 #include "platform/sim/SimProcessLauncher.h"
+#include "platform/sim/SimScreenGeometry.h"
 #include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimWindowFactory.h"
 #include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimWorkspace.h"
@@ -55,7 +61,11 @@ SimulatedMac::SimulatedMac()
       operatingSystem_(std::make_shared<SimOperatingSystem>()),
       windows_(std::make_shared<SimWindowFactory>()),
       loginItems_(std::make_shared<SimLoginItems>()),
-      softwareUpdater_(std::make_shared<SimSoftwareUpdater>()) {
+      softwareUpdater_(std::make_shared<SimSoftwareUpdater>()),
+      eventMonitors_(std::make_shared<SimEventMonitors>()),
+      screens_(std::make_shared<SimScreenGeometry>()),
+      statusBar_(std::make_shared<SimStatusBar>()),
+      aboutPanel_(std::make_shared<SimAboutPanel>()) {
     connectServices();
 }
 
@@ -105,6 +115,10 @@ void SimulatedMac::connectServices() {
 void SimulatedMac::installInto(Platform& platform) {
     platform.workspace = workspace_;
     platform.windows = windows_;
+    platform.eventMonitors = eventMonitors_;
+    platform.screens = screens_;
+    platform.statusBar = statusBar_;
+    platform.aboutPanel = aboutPanel_;
     platform.appleEventConsent = consent_;
     platform.distributedNotifications = distributedNotifications_;
     platform.accessibility = accessibility_;

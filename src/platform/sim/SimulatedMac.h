@@ -29,6 +29,10 @@ class SimHttpResponder;
 class SimMediaRemote;
 class SimNotificationCenter;
 class SimWindowFactory;
+class SimEventMonitors;
+class SimScreenGeometry;
+class SimStatusBar;
+class SimAboutPanel;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -76,6 +80,10 @@ class SimulatedMac {
     SimLoginItems& loginItems() { return *loginItems_; }
     // The update framework; the feed address is the shell's.
     SimSoftwareUpdater& softwareUpdater() { return *softwareUpdater_; }
+    SimEventMonitors& eventMonitors() { return *eventMonitors_; }
+    SimScreenGeometry& screens() { return *screens_; }
+    SimStatusBar& statusBar() { return *statusBar_; }
+    SimAboutPanel& aboutPanel() { return *aboutPanel_; }
 
   private:
     void connectServices();
@@ -104,6 +112,10 @@ class SimulatedMac {
     std::shared_ptr<SimWindowFactory> windows_;
     std::shared_ptr<SimLoginItems> loginItems_;
     std::shared_ptr<SimSoftwareUpdater> softwareUpdater_;
+    std::shared_ptr<SimEventMonitors> eventMonitors_;
+    std::shared_ptr<SimScreenGeometry> screens_;
+    std::shared_ptr<SimStatusBar> statusBar_;
+    std::shared_ptr<SimAboutPanel> aboutPanel_;
 };
 
 }  // namespace tavlo

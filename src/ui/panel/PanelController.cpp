@@ -6,29 +6,24 @@
 #include "activity/AudioActivity.h"
 #include "activity/PlayerDetection.h"
 #include "app/Preferences.h"
+#include "base/MainQueue.h"
 #include "base/Weak.h"
 #include "keys/TargetAppRegistry.h"
 #include "nowplaying/AdapterNowPlaying.h"
 #include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
+#include "platform/EventMonitors.h"
 #include "platform/Haptics.h"
+#include "platform/PanelWindow.h"
 #include "platform/Platform.h"
+#include "platform/ScreenGeometry.h"
+#include "platform/StatusBarButton.h"
 #include "routing/RoutingResolver.h"
+#include "ui/panel/PanelHostedView.h"
+#include "ui/panel/TavloPanel.h"
 #include "web/WebTabDetection.h"
 
 namespace tavlo {
-
-namespace {
-
-std::optional<AutomationWarning> warningIfDenied(AutomationStatus status,
-                                                 AutomationWarning warning) {
-    if (status != AutomationStatus::denied) {
-        return std::nullopt;
-    }
-    return warning;
-}
-
-}  // namespace
 
 std::shared_ptr<PanelController> PanelController::create() {
     std::shared_ptr<PanelController> controller(new PanelController());
@@ -42,6 +37,12 @@ std::shared_ptr<PanelController> PanelController::create() {
             self.viewModel_.webTabs.set(matches);
             self.refreshBrowserPrimer();
         });
+    MainQueue::shared().async(weakly(controller, [](PanelController& self) {
+        if (!self.panel_) {
+            self.makePanel();
+            self.refreshDetectedPlayers();
+        }
+    }));
     return controller;
 }
 
@@ -50,7 +51,21 @@ PanelController::PanelController()
       audioActivity_(AudioActivity::create()),
       webTabDetection_(WebTabDetection::create()) {}
 
-PanelController::~PanelController() = default;
+PanelController::~PanelController() {
+    removeMonitors();
+    auto& notifications = platform().notifications;
+    auto& workspace = platform().workspaceNotifications;
+    for (auto* token : {&primerRestoredObserver_, &screenParametersObserver_}) {
+        if (*token && notifications) {
+            notifications->removeObserver(**token);
+        }
+    }
+    for (auto* token : {&browserActivationObserver_, &activeSpaceObserver_}) {
+        if (*token && workspace) {
+            workspace->removeObserver(**token);
+        }
+    }
+}
 
 std::optional<TargetApp> PanelController::cardTarget() const {
     const std::optional<std::string>& selected = viewModel_.selectedTargetID.get();
@@ -101,6 +116,16 @@ void PanelController::showAutomationWarning(std::optional<AutomationWarning> war
     viewModel_.automationWarning.set(std::move(warning));
 }
 
+void PanelController::warnIfDenied(const std::string& bundleID, AutomationWarning warning) {
+    AutomationPermission::refreshStatus(
+        bundleID, weakly(shared_from_this(), [warning = std::move(warning)](
+                                                 PanelController& self, AutomationStatus status) {
+            self.showAutomationWarning(status == AutomationStatus::denied
+                                           ? std::optional<AutomationWarning>(warning)
+                                           : std::nullopt);
+        }));
+}
+
 void PanelController::refreshAutomationWarning() {
     const std::optional<std::string>& selected = viewModel_.selectedTargetID.get();
     std::optional<TargetApp> player = selected ? TargetAppRegistry::app(*selected) : std::nullopt;
@@ -111,11 +136,7 @@ void PanelController::refreshAutomationWarning() {
     if (player->method.isScriptingBridge()) {
         AutomationWarning warning{player->displayName, std::string(kScriptingPlayerExplanation),
                                   player->displayName + std::string(kScriptingPlayerTitleSuffix)};
-        AutomationPermission::refreshStatus(
-            player->bundleID,
-            weakly(shared_from_this(), [warning](PanelController& self, AutomationStatus status) {
-                self.showAutomationWarning(warningIfDenied(status, warning));
-            }));
+        warnIfDenied(player->bundleID, std::move(warning));
         return;
     }
     if (std::optional<WebPlayerTarget> web = player->webTarget()) {
@@ -127,11 +148,7 @@ void PanelController::refreshAutomationWarning() {
         AutomationWarning warning{
             tab->browserName, std::string(kBrowserExplanation),
             std::string(kBrowserTitlePrefix) + tab->browserName + std::string(kBrowserTitleSuffix)};
-        AutomationPermission::refreshStatus(
-            tab->browserBundleID,
-            weakly(shared_from_this(), [warning](PanelController& self, AutomationStatus status) {
-                self.showAutomationWarning(warningIfDenied(status, warning));
-            }));
+        warnIfDenied(tab->browserBundleID, std::move(warning));
         return;
     }
     showAutomationWarning(std::nullopt);
@@ -220,6 +237,290 @@ void PanelController::closeModel() {
     viewModel_.keyboardHighlightedRowID.set(std::nullopt);
     viewModel_.automationWarning.set(std::nullopt);
     viewModel_.browserPrimer.set(std::nullopt);
+}
+
+}  // namespace tavlo
+
+namespace tavlo {
+
+namespace {
+
+// Key codes the panel's key monitor handles.
+constexpr std::uint16_t kTabKey = 48;
+constexpr std::uint16_t kReturnKey = 36;
+constexpr std::uint16_t kSpaceKey = 49;
+constexpr std::uint16_t kKeypadEnterKey = 76;
+constexpr std::uint16_t kUpArrowKey = 126;
+constexpr std::uint16_t kDownArrowKey = 125;
+
+constexpr std::uint64_t kModifierKeys = ModifierFlags::kShift | ModifierFlags::kControl |
+                                        ModifierFlags::kOption | ModifierFlags::kCommand |
+                                        ModifierFlags::kCapsLock;
+
+const std::vector<InputEventType> kMouseDowns = {InputEventType::leftMouseDown,
+                                                 InputEventType::rightMouseDown};
+
+}  // namespace
+
+void PanelController::setOnSelectTarget(
+    std::function<void(const std::optional<std::string>& id)> handler) {
+    onSelectTarget = std::move(handler);
+}
+
+bool PanelController::isVisible() const {
+    return panel_ && panel_->window().isVisible();
+}
+
+void PanelController::makePanel() {
+    auto self = shared_from_this();
+    PanelHostedView::Callbacks callbacks;
+    callbacks.onSelectTarget = weakly(
+        self,
+        [](PanelController& c, const std::optional<std::string>& id) { c.commitSelection(id); });
+    callbacks.onAllowBrowser = weakly(self, [](PanelController& c, const std::string& bundleID) {
+        c.requestBrowserAccess(bundleID);
+    });
+    callbacks.onDismissBrowserPrimer =
+        weakly(self, [](PanelController& c) { c.dismissBrowserPrimer(); });
+    callbacks.onSizeChange =
+        weakly(self, [](PanelController& c, Size size) { c.sizeChanged(size); });
+
+    WindowContent content;
+    content.view = std::make_shared<PanelHostedView>(viewModel_, *nowPlaying_, *audioActivity_,
+                                                     std::move(callbacks));
+    content.background = WindowContent::Background::visualEffect;
+    content.cornerRadius = kCornerRadius;
+    content.acceptsFirstMouse = true;
+    panel_ = std::make_unique<TavloPanel>(Rect{{0, 0}, kInitialSize}, content);
+    panel_->onCancel = weakly(self, [](PanelController& c) { c.close(); });
+    panel_->window().setOnResignKey(
+        weakly(self, [](PanelController& c) { c.windowDidResignKey(); }));
+    if (auto& workspace = platform().workspaceNotifications) {
+        activeSpaceObserver_ = workspace->addObserver(
+            NotificationNames::kWorkspaceActiveSpaceDidChange,
+            weakly(self,
+                   [](PanelController& c, const Notification&) { c.activeSpaceDidChange(); }));
+    }
+    if (auto& notifications = platform().notifications) {
+        screenParametersObserver_ = notifications->addObserver(
+            NotificationNames::kApplicationDidChangeScreenParameters,
+            weakly(self,
+                   [](PanelController& c, const Notification&) { c.screenParametersChanged(); }));
+    }
+}
+
+void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo) {
+    if (isVisible()) {
+        close();
+        return;
+    }
+    statusButton_ = relativeTo;
+    if (!panel_) {
+        makePanel();
+    }
+    PanelWindow& window = panel_->window();
+    Size size = window.frame().size;
+    window.setFrame(Rect{idealOrigin(size, *relativeTo), size}, false);
+    relativeTo->setHighlighted(true);
+    window.makeKeyAndOrderFront();
+    window.invalidateShadow();
+    installMonitors();
+    openModel();
+
+    auto self = shared_from_this();
+    if (auto& workspace = platform().workspaceNotifications) {
+        browserActivationObserver_ = workspace->addObserver(
+            NotificationNames::kWorkspaceDidActivateApplication,
+            weakly(self, [](PanelController& c, const Notification& notification) {
+                std::optional<std::string> bundleID;
+                if (notification.application) {
+                    bundleID = notification.application->bundleIdentifier;
+                }
+                if (WebTabDetection::isSupported(bundleID)) {
+                    c.webTabDetection_->scanSoon();
+                }
+            }));
+    }
+    if (auto& notifications = platform().notifications) {
+        primerRestoredObserver_ = notifications->addObserver(
+            Preferences::tavloBrowserPrimerRestored,
+            weakly(self,
+                   [](PanelController& c, const Notification&) { c.refreshBrowserPrimer(); }));
+    }
+}
+
+void PanelController::close() {
+    if (!isVisible()) {
+        return;
+    }
+    removeMonitors();
+    if (primerRestoredObserver_) {
+        platform().notifications->removeObserver(*std::exchange(primerRestoredObserver_, {}));
+    }
+    if (browserActivationObserver_) {
+        platform().workspaceNotifications->removeObserver(
+            *std::exchange(browserActivationObserver_, {}));
+    }
+    closeModel();
+    if (auto button = statusButton_.lock()) {
+        button->setHighlighted(false);
+    }
+    panel_->window().orderOut();
+}
+
+Point PanelController::idealOrigin(Size size, StatusBarButton& button) {
+    Rect b = button.windowFrame().value_or(Rect{});
+    std::optional<Screen> screen;
+    auto& screens = platform().screens;
+    if (screens && button.windowFrame()) {
+        screen = screens->screenAt(b.center());
+    }
+    if (!screen && screens) {
+        screen = screens->mainScreen();
+    }
+    Rect v = screen ? screen->visibleFrame : b;
+    double x0 = b.midX() - size.width / 2;
+    double y0 = b.minY() - kGapBelowStatusItem - size.height;
+    double x = std::min(std::max(x0, v.minX()), std::max(v.minX(), v.maxX() - size.width));
+    double y = std::max(y0, v.minY());
+    return Point{x, y};
+}
+
+void PanelController::sizeChanged(Size size) {
+    if (!panel_ || size.width <= 0 || size.height <= 0) {
+        return;
+    }
+    PanelWindow& window = panel_->window();
+    Rect current = window.frame();
+    if (size == current.size) {
+        return;
+    }
+    Rect next{current.origin, size};
+    if (auto button = statusButton_.lock()) {
+        next.origin = idealOrigin(size, *button);
+    } else {
+        next.origin.y = current.origin.y - (size.height - current.size.height);
+    }
+    applyFrame(next, window.isVisible());
+}
+
+void PanelController::applyFrame(const Rect& frame, bool animate) {
+    PanelWindow& window = panel_->window();
+    if (!animate) {
+        window.setFrame(frame, true);
+        window.invalidateShadow();
+        return;
+    }
+    auto self = shared_from_this();
+    window.animateFrame(frame, seconds(kResizeAnimationSeconds),
+                        weakly(self, [](PanelController& c) {
+                            if (c.panel_) {
+                                c.panel_->window().invalidateShadow();
+                            }
+                        }));
+}
+
+void PanelController::windowDidResignKey() {
+    close();
+}
+
+void PanelController::activeSpaceDidChange() {
+    close();
+}
+
+void PanelController::screenParametersChanged() {
+    auto button = statusButton_.lock();
+    if (!isVisible() || !button) {
+        return;
+    }
+    PanelWindow& window = panel_->window();
+    Size size = window.frame().size;
+    window.setFrame(Rect{idealOrigin(size, *button), size}, true);
+    window.invalidateShadow();
+}
+
+void PanelController::installMonitors() {
+    auto& monitors = platform().eventMonitors;
+    if (!monitors) {
+        return;
+    }
+    std::weak_ptr<PanelController> weak = weak_from_this();
+    keyMonitor_ =
+        monitors->addLocalMonitor({InputEventType::keyDown}, [weak](const InputEvent& event) {
+            auto self = weak.lock();
+            return self ? self->handleKey(event) : MonitorDisposition::pass;
+        });
+    globalMouseMonitor_ = monitors->addGlobalMonitor(kMouseDowns, [weak](const InputEvent&) {
+        if (auto self = weak.lock()) {
+            self->close();
+        }
+    });
+    localMouseMonitor_ = monitors->addLocalMonitor(kMouseDowns, [weak](const InputEvent& event) {
+        if (auto self = weak.lock()) {
+            self->handleLocalMouse(event);
+        }
+        return MonitorDisposition::pass;
+    });
+}
+
+void PanelController::removeMonitors() {
+    auto& monitors = platform().eventMonitors;
+    for (auto* token : {&keyMonitor_, &globalMouseMonitor_, &localMouseMonitor_}) {
+        if (*token && monitors) {
+            monitors->removeMonitor(**token);
+        }
+        token->reset();
+    }
+}
+
+MonitorDisposition PanelController::handleKey(const InputEvent& event) {
+    if (event.keyCode == kTabKey) {
+        return MonitorDisposition::swallow;
+    }
+    // The arrows and the keypad's Enter carry the function-key and keypad
+    // flags; those are no modifiers here.
+    if ((event.modifierFlags & kModifierKeys) != 0) {
+        return MonitorDisposition::pass;
+    }
+    switch (event.keyCode) {
+        case kReturnKey:
+        case kSpaceKey:
+        case kKeypadEnterKey: {
+            const auto& highlighted = viewModel_.keyboardHighlightedRowID.get();
+            if (!highlighted) {
+                return MonitorDisposition::swallow;
+            }
+            std::optional<std::string> choice = *highlighted;
+            if (highlighted == viewModel_.selectedTargetID.get()) {
+                choice.reset();
+            }
+            commitSelection(choice);
+            return MonitorDisposition::swallow;
+        }
+        case kUpArrowKey:
+            viewModel_.moveHighlight(PanelViewModel::HighlightDirection::up);
+            return MonitorDisposition::swallow;
+        case kDownArrowKey:
+            viewModel_.moveHighlight(PanelViewModel::HighlightDirection::down);
+            return MonitorDisposition::swallow;
+        default:
+            return MonitorDisposition::pass;
+    }
+}
+
+void PanelController::handleLocalMouse(const InputEvent& event) {
+    auto button = statusButton_.lock();
+    std::optional<WindowID> buttonWindow = button ? button->window() : std::nullopt;
+    if (event.window == buttonWindow) {
+        return;  // the click reaches the status item, whose action toggles
+    }
+    std::optional<WindowID> panelWindow;
+    if (panel_) {
+        panelWindow = panel_->window().id();
+    }
+    if (event.window != panelWindow) {
+        close();
+    }
 }
 
 }  // namespace tavlo

@@ -6,13 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "app/PanelControl.h"
 #include "base/Logger.h"
+#include "platform/EventMonitors.h"
+#include "platform/Geometry.h"
+#include "platform/NotificationCenter.h"
 #include "ui/panel/PanelViewModel.h"
 
 namespace tavlo {
 
 class AudioActivity;
 class NowPlaying;
+class StatusBarButton;
+class TavloPanel;
 class WebTabDetection;
 
 // The drop-down panel's controller. Main thread only; made with create() and
@@ -28,7 +34,7 @@ class WebTabDetection;
 // - The window half: building, placing, showing and dismissing the panel
 //   window, its event monitors and keyboard handling. toggle() and close()
 //   there call openModel() and closeModel() around the window's own steps.
-class PanelController : public std::enable_shared_from_this<PanelController> {
+class PanelController : public PanelControl, public std::enable_shared_from_this<PanelController> {
   public:
     static constexpr std::string_view kScriptingPlayerTitleSuffix = " can't hear Tavlo";
     static constexpr std::string_view kScriptingPlayerExplanation =
@@ -38,6 +44,12 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
     static constexpr std::string_view kBrowserExplanation =
         "Your keys still control it while it plays. Turn Tavlo on in Automation settings to "
         "also find a paused tab.";
+    // The panel's first frame, before its content reports its size.
+    static constexpr Size kInitialSize{300, 360};
+    static constexpr double kCornerRadius = 17;
+    // The panel's top edge sits this far below the status item.
+    static constexpr double kGapBelowStatusItem = 1;
+    static constexpr double kResizeAnimationSeconds = 0.15;
     // Cached tab matches older than this are not shown when the panel opens.
     static constexpr double kOpeningTabFreshness = 20.0;
     // In automatic mode the card follows a session owner seen this recently.
@@ -48,8 +60,12 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
     // and whose tab detection writes every scan result into the model and
     // re-checks the browser primer. Nothing is scanned or polled until the
     // panel opens.
+    //
+    // The panel window itself is built on the next turn of the main queue
+    // (or by the first opening, whichever comes first), and player detection
+    // runs then.
     static std::shared_ptr<PanelController> create();
-    ~PanelController();
+    ~PanelController() override;
     PanelController(const PanelController&) = delete;
     PanelController& operator=(const PanelController&) = delete;
 
@@ -63,13 +79,42 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
     AudioActivity& audioActivity() { return *audioActivity_; }
     NowPlaying& nowPlaying() { return *nowPlaying_; }
 
+    // ---- The window half ----------------------------------------------------
+
+    void setOnSelectTarget(
+        std::function<void(const std::optional<std::string>& id)> handler) override;
+    // Opens the panel under `relativeTo` (centred under it, inside the visible
+    // frame of its screen), or closes it when it is visible. While open: the
+    // key monitor (Tab swallowed; Return, Space and keypad Enter commit the
+    // highlighted row; the arrows move the highlight), the mouse monitors (a
+    // click elsewhere closes), the feeding services and two observers (a
+    // browser coming to the front rescans; the primer's restoration re-checks
+    // it).
+    void toggle(const std::shared_ptr<StatusBarButton>& relativeTo) override;
+    // Closes the panel and undoes everything opening did; nothing when the
+    // panel is not visible.
+    void close();
+    bool isVisible() const;
+    // Where the panel of `size` goes under `button`, in screen coordinates.
+    static Point idealOrigin(Size size, StatusBarButton& button);
+    // The content's measured size: ignored without a panel, for an empty size
+    // or the current one; animated while visible; placed under the status
+    // item once it is known, else keeping the top-left corner.
+    void sizeChanged(Size size);
+    // The platform's notifications.
+    void windowDidResignKey();
+    void activeSpaceDidChange();
+    void screenParametersChanged();
+    // The panel, once built; null before.
+    TavloPanel* panel() { return panel_.get(); }
+
     // ---- The model half -----------------------------------------------------
 
     // The Accessibility warning from the trust and the key tap's state; the
     // stale flag counts only when not trusted.
-    void setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale = false);
+    void setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale = false) override;
     // The routing choice as the coordinator reports it; writes nothing else.
-    void setSelection(const std::optional<std::string>& id);
+    void setSelection(const std::optional<std::string>& id) override;
     // The user picked a row (or cleared the pick): a haptic tap when the
     // choice changes, the model, `onSelectTarget`, the Automation warning.
     void commitSelection(const std::optional<std::string>& id);
@@ -103,15 +148,35 @@ class PanelController : public std::enable_shared_from_this<PanelController> {
 
   private:
     PanelController();
+    void makePanel();
+    void applyFrame(const Rect& frame, bool animate);
+    void installMonitors();
+    void removeMonitors();
+    MonitorDisposition handleKey(const InputEvent& event);
+    void handleLocalMouse(const InputEvent& event);
     // The player the now-playing card describes.
     std::optional<TargetApp> cardTarget() const;
     void showAutomationWarning(std::optional<AutomationWarning> warning);
+    // Shows `warning` when the answer about `bundleID` arrives and is denied;
+    // clears the row for any other answer.
+    void warnIfDenied(const std::string& bundleID, AutomationWarning warning);
 
     PanelViewModel viewModel_;
     std::shared_ptr<NowPlaying> nowPlaying_;
     std::shared_ptr<AudioActivity> audioActivity_;
     std::shared_ptr<WebTabDetection> webTabDetection_;
     Logger log_{"panel"};
+
+    std::unique_ptr<TavloPanel> panel_;
+    std::weak_ptr<StatusBarButton> statusButton_;
+    std::optional<EventMonitors::Token> keyMonitor_;
+    std::optional<EventMonitors::Token> globalMouseMonitor_;
+    std::optional<EventMonitors::Token> localMouseMonitor_;
+    std::optional<NotificationCenter::Token> primerRestoredObserver_;
+    std::optional<NotificationCenter::Token> browserActivationObserver_;
+    // The panel's own observers, kept for the controller's life.
+    std::optional<NotificationCenter::Token> activeSpaceObserver_;
+    std::optional<NotificationCenter::Token> screenParametersObserver_;
 };
 
 }  // namespace tavlo

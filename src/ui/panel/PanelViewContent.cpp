@@ -161,15 +161,15 @@ PanelViewContent PanelViewContent::make(const PanelViewInputs& in, const IconLoo
     content.card = cardFor(in);
     content.permissionRow = permissionRowFor(in.permissionWarning);
     if (in.automationWarning) {
-        content.automationRow = AutomationRow{in.automationWarning->title,
-                                              in.automationWarning->explanation,
-                                              kAutomationHelpPrefix + in.automationWarning->name};
+        content.automationRow =
+            AutomationRow{in.automationWarning->title, in.automationWarning->explanation,
+                          kAutomationHelpPrefix + in.automationWarning->name};
     }
     if (in.browserPrimer) {
         const BrowserPrimer& primer = *in.browserPrimer;
-        content.primerRow = PrimerRow{primer.bundleID,
-                                      kPrimerBodyPrefix + primer.name + kPrimerBodySuffix,
-                                      kPrimerAllowPrefix + primer.name};
+        content.primerRow =
+            PrimerRow{primer.bundleID, kPrimerBodyPrefix + primer.name + kPrimerBodySuffix,
+                      kPrimerAllowPrefix + primer.name};
     }
     for (const TargetApp& player : in.detectedPlayers) {
         PanelRowContent row = rowFor(player, in);

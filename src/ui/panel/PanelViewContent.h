@@ -19,7 +19,7 @@ namespace tavlo {
 struct PanelViewContent {
     struct Card {
         std::string title;
-        std::string subtitle;  // empty: not shown
+        std::string subtitle;                  // empty: not shown
         std::shared_ptr<const Image> artwork;  // none: the template placeholder
         bool showsEqualizer = false;
         bool equalizerAnimates = false;

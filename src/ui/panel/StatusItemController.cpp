@@ -41,7 +41,8 @@ std::shared_ptr<StatusItemController> StatusItemController::create() {
     return controller;
 }
 
-void StatusItemController::setOnLeftClick(std::function<void(StatusBarButton&)> handler) {
+void StatusItemController::setOnLeftClick(
+    std::function<void(const std::shared_ptr<StatusBarButton>&)> handler) {
     onLeftClick_ = std::move(handler);
 }
 
@@ -107,7 +108,7 @@ void StatusItemController::handleClick(const std::optional<InputEvent>& currentE
         return;
     }
     if (onLeftClick_) {
-        onLeftClick_(*statusItem_->button());
+        onLeftClick_(statusItem_->button());
     }
 }
 

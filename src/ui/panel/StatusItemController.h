@@ -22,7 +22,8 @@ class StatusItemController final : public StatusItemControl,
   public:
     static std::shared_ptr<StatusItemController> create();
 
-    void setOnLeftClick(std::function<void(StatusBarButton& button)> handler) override;
+    void setOnLeftClick(
+        std::function<void(const std::shared_ptr<StatusBarButton>& button)> handler) override;
     // Each stores the flag and redraws, only when the value changes.
     void setPermissionWarning(bool warning) override;
     void setRoutingOff(bool off) override;
@@ -38,7 +39,7 @@ class StatusItemController final : public StatusItemControl,
     StatusItemController() = default;
     void updateIcon();
 
-    std::function<void(StatusBarButton&)> onLeftClick_;
+    std::function<void(const std::shared_ptr<StatusBarButton>&)> onLeftClick_;
     std::shared_ptr<StatusItem> statusItem_;
     bool hasPermissionWarning_ = false;
     bool isRoutingOff_ = false;

@@ -1,7 +1,7 @@
 #include "platform/posix/PosixProcessLauncher.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <csignal>

@@ -14,13 +14,17 @@ PanelViewContent::IconLookup noIcons() {
     return [](const TargetApp&) { return std::shared_ptr<const Image>(); };
 }
 
-TargetApp player(const std::string& id) { return *TargetAppRegistry::app(id); }
+TargetApp player(const std::string& id) {
+    return *TargetAppRegistry::app(id);
+}
 
 NowPlayingState trackPlaying(bool playing) {
     return NowPlayingState::track("Song", "Band", nullptr, playing);
 }
 
-NowPlayingState runningNoInfo() { return NowPlayingState::runningNoInfo("VLC"); }
+NowPlayingState runningNoInfo() {
+    return NowPlayingState::runningNoInfo("VLC");
+}
 
 struct CardCase {
     const char* name;
@@ -55,18 +59,39 @@ TEST_P(NowPlayingCardContentTest, TextsAndEqualizer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NowPlayingCardContentTest,
     ::testing::Values(
-        CardCase{"RoutingOffIdle", std::nullopt, {}, true, false, "Media keys: macOS default",
-                 "Click a player to route them", false, false},
+        CardCase{"RoutingOffIdle",
+                 std::nullopt,
+                 {},
+                 true,
+                 false,
+                 "Media keys: macOS default",
+                 "Click a player to route them",
+                 false,
+                 false},
         // Routing off hides the track's texts but keeps its equaliser.
         CardCase{"RoutingOffPlaying", std::nullopt, trackPlaying(true), true, false,
                  "Media keys: macOS default", "Click a player to route them", true, true},
-        CardCase{"PinnedIdle", "spotify", {}, true, false, "Ready when you are",
-                 "Your keys go to Spotify", false, false},
-        CardCase{"FollowingIdle", "auto", {}, true, false, "Ready when you are",
-                 "Your keys follow whatever you play", false, false},
-        // An identifier naming no player is neither pinned nor following.
-        CardCase{"UnknownIdle", "gone-player", {}, true, false, "Ready when you are", "", false,
+        CardCase{"PinnedIdle",
+                 "spotify",
+                 {},
+                 true,
+                 false,
+                 "Ready when you are",
+                 "Your keys go to Spotify",
+                 false,
                  false},
+        CardCase{"FollowingIdle",
+                 "auto",
+                 {},
+                 true,
+                 false,
+                 "Ready when you are",
+                 "Your keys follow whatever you play",
+                 false,
+                 false},
+        // An identifier naming no player is neither pinned nor following.
+        CardCase{
+            "UnknownIdle", "gone-player", {}, true, false, "Ready when you are", "", false, false},
         CardCase{"RunningNoInfo", "auto", runningNoInfo(), true, false, "Playing in VLC", "", false,
                  false},
         CardCase{"TrackPlaying", "spotify", trackPlaying(true), true, false, "Song", "Band", true,

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace tavlo {
 namespace {
 
@@ -28,19 +27,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NativeCase{"OwnerPlaying", "com.spotify.client", "com.spotify.client", true, {}, true},
         // A known owner that is paused wins over the audible set.
-        NativeCase{"OwnerPausedIgnoresAudible", "com.spotify.client", "com.spotify.client", false,
-                   {"com.spotify.client"}, false},
-        NativeCase{"OtherOwnerIgnoresAudible", "com.spotify.client", "com.apple.Music", true,
-                   {"com.spotify.client"}, false},
-        NativeCase{"OwnerHelperBelongs", "com.spotify.client", "com.spotify.client.helper", true,
-                   {}, true},
-        NativeCase{"NoOwnerAudibleExact", "com.spotify.client", std::nullopt, false,
-                   {"com.spotify.client"}, true},
-        NativeCase{"NoOwnerAudibleHelper", "com.spotify.client", std::nullopt, false,
-                   {"com.spotify.client.helper.Renderer"}, true},
+        NativeCase{"OwnerPausedIgnoresAudible",
+                   "com.spotify.client",
+                   "com.spotify.client",
+                   false,
+                   {"com.spotify.client"},
+                   false},
+        NativeCase{"OtherOwnerIgnoresAudible",
+                   "com.spotify.client",
+                   "com.apple.Music",
+                   true,
+                   {"com.spotify.client"},
+                   false},
+        NativeCase{"OwnerHelperBelongs",
+                   "com.spotify.client",
+                   "com.spotify.client.helper",
+                   true,
+                   {},
+                   true},
+        NativeCase{"NoOwnerAudibleExact",
+                   "com.spotify.client",
+                   std::nullopt,
+                   false,
+                   {"com.spotify.client"},
+                   true},
+        NativeCase{"NoOwnerAudibleHelper",
+                   "com.spotify.client",
+                   std::nullopt,
+                   false,
+                   {"com.spotify.client.helper.Renderer"},
+                   true},
         // A longer identifier without the dot is another application.
-        NativeCase{"NoOwnerPrefixWithoutDot", "com.spotify.client", std::nullopt, false,
-                   {"com.spotify.clientele"}, false},
+        NativeCase{"NoOwnerPrefixWithoutDot",
+                   "com.spotify.client",
+                   std::nullopt,
+                   false,
+                   {"com.spotify.clientele"},
+                   false},
         NativeCase{"NoOwnerSilent", "com.spotify.client", std::nullopt, true, {}, false},
         NativeCase{"EmptyBundleNeverPlays", "", std::nullopt, true, {"", "com.x"}, false},
         NativeCase{"EmptyBundleWithEmptyOwner", "", std::string(), true, {}, false}),
@@ -62,8 +85,8 @@ struct WebCase {
 
 class PlaybackChipWebTest : public ::testing::TestWithParam<WebCase> {};
 
-const WebTabMatch kMine =
-    tab("youtube-web", "com.google.Chrome", "https://youtube.com/watch?v=1", "Lofi Radio - YouTube");
+const WebTabMatch kMine = tab("youtube-web", "com.google.Chrome", "https://youtube.com/watch?v=1",
+                              "Lofi Radio - YouTube");
 const WebTabMatch kSibling = tab("soundcloud-web", "com.google.Chrome",
                                  "https://soundcloud.com/a/b", "Deep House Mix | SoundCloud");
 

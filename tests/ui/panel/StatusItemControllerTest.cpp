@@ -13,14 +13,10 @@ namespace {
 class StatusItemControllerTest : public SimFixture {
   protected:
     StatusItemControllerTest() {
-        platform().statusBar = bar;
-        platform().aboutPanel = about;
         controller = StatusItemController::create();
-        item = bar->lastItem();
+        item = mac->statusBar().lastItem();
     }
 
-    std::shared_ptr<SimStatusBar> bar = std::make_shared<SimStatusBar>();
-    std::shared_ptr<SimAboutPanel> about = std::make_shared<SimAboutPanel>();
     std::shared_ptr<StatusItemController> controller;
     std::shared_ptr<SimStatusItem> item;
 };
@@ -71,15 +67,14 @@ TEST_F(StatusItemControllerTest, UnchangedFlagsDoNotRedraw) {
 }
 
 TEST_F(StatusItemControllerTest, SendsOnLeftDownAndRightUp) {
-    EXPECT_EQ(item->sendsOn(),
-              (std::vector<InputEventType>{InputEventType::leftMouseDown,
-                                           InputEventType::rightMouseUp}));
+    EXPECT_EQ(item->sendsOn(), (std::vector<InputEventType>{InputEventType::leftMouseDown,
+                                                            InputEventType::rightMouseUp}));
 }
 
 TEST_F(StatusItemControllerTest, LeftClickReachesTheHandlerWithTheButton) {
     int clicks = 0;
-    controller->setOnLeftClick([&](StatusBarButton& button) {
-        EXPECT_EQ(&button, item->button().get());
+    controller->setOnLeftClick([&](const std::shared_ptr<StatusBarButton>& button) {
+        EXPECT_EQ(button, item->button());
         ++clicks;
     });
     item->click(InputEventType::leftMouseDown);
@@ -90,7 +85,7 @@ TEST_F(StatusItemControllerTest, LeftClickReachesTheHandlerWithTheButton) {
 
 TEST_F(StatusItemControllerTest, RightClickShowsTheMenuUntilItCloses) {
     int clicks = 0;
-    controller->setOnLeftClick([&](StatusBarButton&) { ++clicks; });
+    controller->setOnLeftClick([&](const std::shared_ptr<StatusBarButton>&) { ++clicks; });
     item->click(InputEventType::rightMouseUp);
     ASSERT_TRUE(item->shownMenu());
     const auto& items = item->shownMenu()->items;
@@ -115,7 +110,7 @@ TEST_F(StatusItemControllerTest, MenuItemsShowAboutAndQuit) {
     item->click(InputEventType::rightMouseUp);
     auto items = item->shownMenu()->items;
     items[0].action();
-    EXPECT_EQ(about->shownCount(), 1);
+    EXPECT_EQ(mac->aboutPanel().shownCount(), 1);
     EXPECT_EQ(mac->shell().activationCount(), 1);
     items[2].action();
     EXPECT_EQ(mac->shell().terminationCount(), 1);

@@ -1,0 +1,182 @@
+// The whole road of a key press on real threads and the system clock: a
+// media key injected at the simulated Mac's event tap, decided on the tap
+// thread, carried by the command queue to the pinned player's controller,
+// until the command arrives at the simulated player: an Apple Event to
+// Spotify, or a key stroke (down and up) posted to TIDAL.
+//
+// Each iteration is one press, timed from the key-down's injection to the
+// command's arrival; the key-up follows untimed. The counters give the median
+// and the 99th percentile of those presses. Target: a 99th percentile of at
+// most 1 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppCoordinator.h"
+#include "app/Preferences.h"
+#include "base/Context.h"
+#include "base/LogRouter.h"
+#include "base/MainQueue.h"
+#include "base/MemoryLogSink.h"
+#include "keys/MediaKeyTap.h"
+#include "platform/Platform.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimAppleEventConsent.h"
+#include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimKeyEventPoster.h"
+#include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimWorkspace.h"
+#include "platform/sim/SimulatedMac.h"
+
+namespace tavlo {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+enum class Route { appleEvent, keyStroke };
+
+struct Player {
+    const char* targetID;
+    const char* bundleID;
+    const char* name;
+};
+
+Player playerFor(Route route) {
+    return route == Route::appleEvent ? Player{"spotify", "com.spotify.client", "Spotify"}
+                                      : Player{"tidal", "com.tidal.desktop", "TIDAL"};
+}
+
+// A coordinator pinned to a running player on the simulated Mac, its tap
+// started with Accessibility trusted, on the real clock.
+class KeyRoad {
+  public:
+    explicit KeyRoad(Route route) : player_(playerFor(route)) {
+        mac_->installInto(platform());
+        mac_->accessibility().setTrusted(true);
+        mac_->workspace().install(player_.bundleID, player_.name);
+        mac_->workspace().launch(player_.bundleID, player_.name);
+        mac_->consent().setAnswer(player_.bundleID, SimAppleEventConsent::kGranted);
+        // The listeners run on the command queue's thread as the command
+        // arrives; the time is taken first, then the main thread is woken.
+        std::string bundleID = player_.bundleID;
+        if (route == Route::appleEvent) {
+            mac_->scriptingBridge().addListener(
+                [this, bundleID](const SimScriptingBridge::ReceivedAppleEvent& event) {
+                    if (event.bundleID == bundleID) {
+                        arrived();
+                    }
+                });
+        } else {
+            mac_->keyEvents().addListener(
+                [this, bundleID](const SimKeyEventPoster::PostedKeyEvent& event) {
+                    if (event.bundleID == bundleID && !event.keyDown) {
+                        arrived();
+                    }
+                });
+        }
+        Preferences::setSelectedTargetAppID(std::string(player_.targetID));
+        coordinator_ = AppCoordinator::make();
+        coordinator_->start();
+    }
+    KeyRoad(const KeyRoad&) = delete;
+    KeyRoad& operator=(const KeyRoad&) = delete;
+
+    bool tapRunning() { return coordinator_->tap().isRunning(); }
+
+    // One press of play/pause: the time from the key-down's injection to the
+    // command's arrival, or none when it did not arrive within a second.
+    std::optional<SteadyClock::duration> press() {
+        arrivals_ = 0;
+        SteadyClock::time_point injected = SteadyClock::now();
+        if (mac_->eventTaps().inject(SimEventTapService::mediaKeyEvent(
+                MediaKey::playPause, SimEventTapService::KeyPhase::down)) !=
+            SimEventTapService::Outcome::swallowed) {
+            return std::nullopt;
+        }
+        bool arrived = runtime().runUntil([this] { return arrivals_.load() > 0; }, seconds(1));
+        mac_->eventTaps().inject(SimEventTapService::mediaKeyEvent(
+            MediaKey::playPause, SimEventTapService::KeyPhase::up));
+        if (!arrived || arrivals_.load() != 1) {
+            return std::nullopt;
+        }
+        return SteadyClock::time_point(SteadyClock::duration(arrivedAt_.load())) - injected;
+    }
+
+    // Empties what the simulated Mac and the log recorded so far.
+    void forget() {
+        mac_->scriptingBridge().clear();
+        mac_->keyEvents().clear();
+        context_->log().memory().clear();
+    }
+
+  private:
+    void arrived() {
+        arrivedAt_ = SteadyClock::now().time_since_epoch().count();
+        ++arrivals_;
+        MainQueue::shared().async([] {});
+    }
+
+    const Player player_;
+    ScopedContext context_{Runtime::Mode::real};
+    std::shared_ptr<SimulatedMac> mac_ = std::make_shared<SimulatedMac>();
+    std::shared_ptr<AppCoordinator> coordinator_;
+    std::atomic<int> arrivals_{0};
+    std::atomic<SteadyClock::rep> arrivedAt_{0};
+};
+
+double percentile(const std::vector<double>& sorted, double fraction) {
+    auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[index];
+}
+
+void BM_KeyRoad(benchmark::State& state) {
+    KeyRoad road(static_cast<Route>(state.range(0)));
+    if (!road.tapRunning()) {
+        state.SkipWithError("the tap did not start");
+        return;
+    }
+    // The first presses settle caches (Automation consent, the controller).
+    for (int i = 0; i < 32; ++i) {
+        if (!road.press()) {
+            state.SkipWithError("a warm-up press did not become exactly one command");
+            return;
+        }
+    }
+    road.forget();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        std::optional<SteadyClock::duration> latency = road.press();
+        if (!latency) {
+            state.SkipWithError("a press did not become exactly one command within 1 s");
+            return;
+        }
+        double elapsed = std::chrono::duration<double>(*latency).count();
+        state.SetIterationTime(elapsed);
+        micros.push_back(elapsed * 1e6);
+        if (micros.size() % 256 == 0) {
+            road.forget();
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = percentile(micros, 0.50);
+    state.counters["p99_us"] = percentile(micros, 0.99);
+    state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_KeyRoad)
+    ->Name("KeyRoad/TapToPlayer")
+    ->ArgName("keyStroke")
+    ->Arg(static_cast<int>(Route::appleEvent))
+    ->Arg(static_cast<int>(Route::keyStroke))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tavlo

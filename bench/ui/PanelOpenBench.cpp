@@ -1,0 +1,136 @@
+// Opening the panel to its first complete frame, under the offscreen platform
+// with the software renderer: the first time in a fresh QML engine (the views
+// are compiled and every image drawn) and again once it is built (hidden and
+// shown). Both report the process's peak resident memory with the panel open.
+
+#include <benchmark/benchmark.h>
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QApplication>
+#include <QQuickWindow>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+
+#include "base/Context.h"
+#include "keys/TargetAppRegistry.h"
+#include "platform/Platform.h"
+#include "platform/qt/PanelViewAdaptor.h"
+#include "platform/qt/QtHostedContent.h"
+#include "platform/qt/QtHostedView.h"
+#include "platform/sim/SimWorkspace.h"
+#include "platform/sim/SimulatedMac.h"
+#include "ui/panel/AppIconCache.h"
+#include "ui/panel/PanelViewContent.h"
+
+Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)
+
+namespace tavlo {
+namespace {
+
+// One application for the run, left to the end of the process.
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "tavlo-bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = [] {
+        QtUiEngine::prepareOffscreen(2);
+        auto* app = new QApplication(argc, argv);
+        QtUiEngine::configureApplication(*app);
+        return app;
+    }();
+    (void)application;
+}
+
+// Three installed players, one playing a track, a web tab: a typical panel.
+PanelViewContent typicalContent() {
+    static ScopedContext context(Runtime::Mode::virtualTime);
+    static auto mac = [] {
+        auto made = std::make_shared<SimulatedMac>();
+        made->installInto(platform());
+        made->workspace().install("com.spotify.client", "Spotify");
+        made->workspace().install("com.apple.Music", "Music");
+        made->workspace().install("com.tidal.desktop", "TIDAL");
+        return made;
+    }();
+    PanelViewInputs in;
+    in.isPanelOpen = true;
+    in.selectedTargetID = "spotify";
+    in.detectedPlayers = {*TargetAppRegistry::app("spotify"), *TargetAppRegistry::app("music"),
+                          *TargetAppRegistry::app("tidal")};
+    in.visibleWebApps = {*TargetAppRegistry::app("youtube-web")};
+    in.webTabs = {{"youtube-web", WebTabMatch{"youtube-web", "com.google.Chrome", "Google Chrome",
+                                              "https://www.youtube.com/watch?v=1", "Song"}}};
+    in.nowPlaying = NowPlayingState::track("Midnight City", "M83", nullptr, true);
+    in.mediaOwnerBundleID = "com.spotify.client";
+    in.mediaOwnerIsPlaying = true;
+    return PanelViewContent::make(in, AppIconCache::icon);
+}
+
+// The panel window with its views, hidden until opened.
+struct PanelWindowUnderTest {
+    explicit PanelWindowUnderTest(QtUiEngine& ui)
+        : adaptor(std::make_shared<PanelViewAdaptor>(ui.images())) {
+        adaptor->setContent(typicalContent());
+        window.setColor(Qt::transparent);
+        window.resize(300, 360);
+        WindowContent content;
+        content.view = std::make_shared<QtHostedView>("PanelView", "panel", adaptor);
+        content.cornerRadius = 17;
+        hosted = std::make_unique<QtHostedContent>(ui, window, content);
+    }
+    // Shows the window and returns once its first frame is drawn.
+    void open() {
+        window.show();
+        QImage frame = window.grabWindow();
+        benchmark::DoNotOptimize(frame);
+    }
+
+    std::shared_ptr<PanelViewAdaptor> adaptor;
+    QQuickWindow window;
+    std::unique_ptr<QtHostedContent> hosted;
+};
+
+void reportResidentMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    // Kilobytes on Linux.
+    state.counters["peak_resident_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_PanelFirstOpen(benchmark::State& state) {
+    ensureApplication();
+    for (auto _ : state) {
+        QtUiEngine ui;
+        auto start = std::chrono::steady_clock::now();
+        PanelWindowUnderTest panel(ui);
+        panel.open();
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    }
+    reportResidentMemory(state);
+}
+BENCHMARK(BM_PanelFirstOpen)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PanelReopen(benchmark::State& state) {
+    ensureApplication();
+    QtUiEngine ui;
+    PanelWindowUnderTest panel(ui);
+    panel.open();
+    for (auto _ : state) {
+        panel.window.hide();
+        panel.open();
+    }
+    reportResidentMemory(state);
+}
+BENCHMARK(BM_PanelReopen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tavlo

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/Menu.h"
+
+namespace tavlo {
+
+// What the gear's menu depends on, read at the moment of the click.
+struct GearMenuState {
+    bool updaterAvailable = false;
+    bool automaticallyChecksForUpdates = false;
+    bool browserAccessDismissed = false;
+    bool launchAtLoginEnabled = false;
+};
+
+// What its items do.
+struct GearMenuActions {
+    std::function<void()> showAbout;
+    std::function<void()> checkForUpdates;
+    std::function<void()> toggleAutomaticUpdates;
+    std::function<void()> restoreBrowserPrimer;
+    std::function<void()> toggleLaunchAtLogin;
+};
+
+// The footer gear's menu: "About Tavlo"; the two update items only while an
+// updater is available; "Look for Players in a Browser" only after the user
+// declined the browser offer; "Launch at Login". No separators, no key
+// equivalents; check marks as the state says.
+namespace GearMenu {
+
+Menu make(const GearMenuState& state, const GearMenuActions& actions);
+
+// The state as the platform and the preferences hold it now.
+GearMenuState current();
+// The items' actions over the platform and the preferences. Restoring the
+// browser offer clears the dismissal and then posts the "primer restored"
+// notification on the default centre.
+GearMenuActions standardActions();
+
+}  // namespace GearMenu
+
+}  // namespace tavlo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "platform/qt/PanelViewAdaptor.h"
+#include "platform/qt/QtUiEngine.h"
+
+namespace tavlo {
+
+// What the QML tests reach as `fixture`: puts the panel's adaptor into a
+// named state and records what the views hand back.
+class PanelViewFixture final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int highlightClears READ highlightClears NOTIFY recorded)
+    Q_PROPERTY(QString lastSelection READ lastSelection NOTIFY recorded)
+    Q_PROPERTY(int selections READ selections NOTIFY recorded)
+    Q_PROPERTY(int permissionActions READ permissionActions NOTIFY recorded)
+    Q_PROPERTY(QString allowedBrowser READ allowedBrowser NOTIFY recorded)
+
+  public:
+    explicit PanelViewFixture(PanelViewAdaptor& adaptor);
+
+    // "routingOff", "pinnedIdle", "following", "runningNoInfo", "playing",
+    // "highlighted", "needsGrant", "automation", "primer".
+    Q_INVOKABLE void show(const QString& state);
+
+    int highlightClears() const { return highlightClears_; }
+    QString lastSelection() const { return lastSelection_; }
+    int selections() const { return selections_; }
+    int permissionActions() const { return permissionActions_; }
+    QString allowedBrowser() const { return allowedBrowser_; }
+
+  Q_SIGNALS:
+    void recorded();
+
+  private:
+    PanelViewAdaptor& adaptor_;
+    int highlightClears_ = 0;
+    QString lastSelection_;
+    int selections_ = 0;
+    int permissionActions_ = 0;
+    QString allowedBrowser_;
+};
+
+}  // namespace tavlo

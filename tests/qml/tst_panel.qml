@@ -1,0 +1,156 @@
+import QtQuick
+import QtTest
+import Tavlo.Ui
+
+TestCase {
+    id: test
+    name: "PanelView"
+    width: 300
+    height: 600
+    visible: true
+    when: windowShown
+
+    Component {
+        id: panelView
+        PanelView {}
+    }
+
+    function make(state) {
+        fixture.show(state);
+        var view = createTemporaryObject(panelView, test);
+        verify(view !== null);
+        waitForRendering(view);
+        return view;
+    }
+
+    function textOf(view, objectName) {
+        var item = findChild(view, objectName);
+        verify(item !== null, objectName);
+        return item.text;
+    }
+
+    function visibleChild(view, objectName) {
+        var item = findChild(view, objectName);
+        return item !== null && item.visible;
+    }
+
+    function test_cardTexts_data() {
+        return [
+            { tag: "routing off", state: "routingOff", title: "Media keys: macOS default",
+              subtitle: "Click a player to route them", equalizer: false },
+            { tag: "pinned idle", state: "pinnedIdle", title: "Ready when you are",
+              subtitle: "Your keys go to Spotify", equalizer: false },
+            { tag: "following idle", state: "following", title: "Ready when you are",
+              subtitle: "Your keys follow whatever you play", equalizer: false },
+            { tag: "running without info", state: "runningNoInfo", title: "Playing in VLC",
+              subtitle: "", equalizer: false },
+            { tag: "track", state: "playing", title: "Midnight City", subtitle: "M83",
+              equalizer: true },
+        ];
+    }
+
+    function test_cardTexts(data) {
+        var view = make(data.state);
+        compare(textOf(view, "cardTitle"), data.title);
+        compare(textOf(view, "cardSubtitle"), data.subtitle);
+        compare(visibleChild(view, "cardSubtitle"), data.subtitle.length > 0);
+        compare(visibleChild(view, "equalizer"), data.equalizer);
+        // Without artwork the placeholder shows.
+        verify(visibleChild(view, "placeholder"));
+        verify(!visibleChild(view, "artwork"));
+    }
+
+    function test_headerShownWithoutPlayers() {
+        var view = make("routingOff");
+        compare(textOf(view, "playersHeader"), "PLAYERS");
+    }
+
+    function test_rowsAndChips() {
+        var view = make("playing");
+        var spotify = findChild(view, "row:spotify");
+        var music = findChild(view, "row:music");
+        verify(spotify !== null && music !== null);
+        compare(findChild(spotify, "rowTitle").text, "Spotify");
+        compare(findChild(music, "rowTitle").text, "Apple Music");
+        verify(spotify.isSelected);
+        compare(spotify.tooltip,
+                "Media keys are pinned to Spotify. Click to follow what's playing instead.");
+        compare(music.tooltip, "Pin media keys to Apple Music");
+        tryVerify(function() { return findChild(spotify, "playingChip").visible; });
+        verify(!findChild(music, "playingChip").visible);
+        // No icon was found: the dashed symbol stands in.
+        verify(findChild(spotify, "symbolIcon").visible);
+    }
+
+    function test_webRowAppearsWithItsAsset() {
+        var view = make("following");
+        var youtube = findChild(view, "row:youtube-web");
+        verify(youtube !== null);
+        verify(findChild(youtube, "assetIcon").visible);
+        tryCompare(youtube, "opacity", 1);
+    }
+
+    function test_clickPicksTheRow() {
+        var view = make("pinnedIdle");
+        var before = fixture.selections;
+        mouseClick(findChild(view, "row:music"));
+        compare(fixture.selections, before + 1);
+        compare(fixture.lastSelection, "music");
+        mouseClick(findChild(view, "row:spotify"));
+        compare(fixture.lastSelection, "<none>");
+    }
+
+    function test_hoverClearsTheKeyboardHighlight() {
+        var view = make("highlighted");
+        var music = findChild(view, "row:music");
+        var spotify = findChild(view, "row:spotify");
+        verify(music.highlighted);
+        mouseMove(spotify, 20, 10);
+        // A keyboard highlight suppresses the hover highlight until cleared.
+        verify(spotify.isHovering);
+        verify(!spotify.highlighted);
+        var clears = fixture.highlightClears;
+        verify(clears >= 1);
+        fixture.show("pinnedIdle");
+        tryVerify(function() { return spotify.highlighted; });
+        mouseMove(music, 20, 10);
+        compare(fixture.highlightClears, clears + 1);
+    }
+
+    function test_permissionRow() {
+        var view = make("needsGrant");
+        tryVerify(function() { return visibleChild(view, "permissionText"); });
+        compare(textOf(view, "permissionText"), "Grant Accessibility Access\u2026");
+        var before = fixture.permissionActions;
+        mouseClick(findChild(view, "permissionText"));
+        compare(fixture.permissionActions, before + 1);
+        fixture.show("routingOff");
+        tryVerify(function() { return !visibleChild(view, "permissionText"); });
+    }
+
+    function test_automationRow() {
+        var view = make("automation");
+        tryVerify(function() { return visibleChild(view, "automationTitle"); });
+        compare(textOf(view, "automationTitle"), "Spotify can't hear Tavlo");
+        compare(textOf(view, "automationExplanation"), "Turn it on.");
+    }
+
+    function test_primerExpands() {
+        var view = make("primer");
+        tryVerify(function() { return visibleChild(view, "primerHeader"); });
+        compare(textOf(view, "primerQuestion"), "SoundCloud or YouTube in a browser?");
+        verify(!visibleChild(view, "primerDetails"));
+        mouseClick(findChild(view, "primerHeader"));
+        tryVerify(function() { return visibleChild(view, "primerDetails"); });
+        verify(textOf(view, "primerBody").indexOf("Your keys already control Safari") === 0);
+        mouseClick(findChild(view, "primerAllow"));
+        compare(fixture.allowedBrowser, "com.apple.Safari");
+    }
+
+    function test_noticesHiddenByDefault() {
+        var view = make("routingOff");
+        verify(!visibleChild(view, "permissionText"));
+        verify(!visibleChild(view, "automationTitle"));
+        verify(!visibleChild(view, "primerHeader"));
+    }
+}

@@ -1,0 +1,195 @@
+// Scenario words for the status item and the drop-down panel window: clicking the
+// item, keys in the panel, clicking a row, and what the panel shows.
+
+#include "ApplicationUnderTest.h"
+#include "ScenarioError.h"
+#include "ScenarioSession.h"
+#include "StepRegistry.h"
+#include "platform/sim/SimEventMonitors.h"
+#include "platform/sim/SimPanelWindow.h"
+#include "platform/sim/SimStatusBar.h"
+#include "platform/sim/SimWindowFactory.h"
+#include "platform/sim/SimulatedMac.h"
+#include "ui/panel/PanelController.h"
+#include "ui/panel/PanelHostedView.h"
+
+#include <map>
+
+namespace tavlo::sim {
+
+namespace {
+
+PanelController& panelOf(ScenarioSession& session) {
+    auto& panel = session.state<ApplicationUnderTest>().panel;
+    if (!panel) {
+        throw ExpectationFailure("the application is not running");
+    }
+    return *panel;
+}
+
+SimStatusItem& statusItemOf(ScenarioSession& session) {
+    auto item = session.mac().statusBar().lastItem();
+    if (!item) {
+        throw ExpectationFailure("there is no status item");
+    }
+    return *item;
+}
+
+// Key codes and flags of the keys a scenario can press in the panel.
+const std::map<std::string, InputEvent>& panelKeys() {
+    static const std::map<std::string, InputEvent> keys = [] {
+        constexpr std::uint64_t arrows = ModifierFlags::kNumericPad | ModifierFlags::kFunction;
+        auto key = [](std::uint16_t code, std::uint64_t flags) {
+            InputEvent event;
+            event.type = InputEventType::keyDown;
+            event.keyCode = code;
+            event.modifierFlags = flags;
+            return event;
+        };
+        return std::map<std::string, InputEvent>{
+            {"down", key(125, arrows)}, {"up", key(126, arrows)}, {"return", key(36, 0)},
+            {"space", key(49, 0)},      {"tab", key(48, 0)},      {"escape", key(53, 0)}};
+    }();
+    return keys;
+}
+
+std::optional<std::string> oneOf(const Json& value, const char* what,
+                                 const std::vector<std::string>& allowed) {
+    if (auto error = check::isString(value, what)) {
+        return error;
+    }
+    for (const auto& name : allowed) {
+        if (value.get<std::string>() == name) {
+            return std::nullopt;
+        }
+    }
+    return std::string(what) + " takes one of the documented names";
+}
+
+PanelHostedView* hostedView(ScenarioSession& session) {
+    auto contents = session.mac().windows().panelContents();
+    if (contents.empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<PanelHostedView*>(contents.front().view.get());
+}
+
+}  // namespace
+
+void registerPanelWindowWords(StepRegistry& r) {
+    r.addStep(
+        {"clickStatusItem",
+         "clicks the status item: \"left\" opens or closes the panel, \"right\" shows its "
+         "menu",
+         [](const Json& s) -> std::optional<std::string> {
+             if (auto error = oneOf(s["clickStatusItem"], "clickStatusItem", {"left", "right"})) {
+                 return error;
+             }
+             return check::onlyKeys(s, {"clickStatusItem"});
+         },
+         [](ScenarioSession& session, const Json& s) {
+             panelOf(session);
+             bool left = s["clickStatusItem"] == "left";
+             statusItemOf(session).click(left ? InputEventType::leftMouseDown
+                                              : InputEventType::rightMouseUp);
+             session.runtime().runUntilIdle();
+             SimStatusItem& item = statusItemOf(session);
+             if (item.shownMenu()) {
+                 std::string titles;
+                 for (const Menu::Item& entry : item.shownMenu()->items) {
+                     titles += entry.isSeparator ? " |" : " \"" + entry.title + "\"";
+                 }
+                 session.print("> status menu:" + titles);
+                 item.closeMenu();
+                 session.runtime().runUntilIdle();
+                 return;
+             }
+             session.print(std::string("> panel ") +
+                           (panelOf(session).isVisible() ? "open" : "closed"));
+         }});
+    r.addStep({"panelKey",
+               "presses a key in the open panel: \"down\", \"up\", \"return\", \"space\", "
+               "\"tab\" or \"escape\"",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = oneOf(s["panelKey"], "panelKey",
+                                          {"down", "up", "return", "space", "tab", "escape"})) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"panelKey"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   PanelController& panel = panelOf(session);
+                   if (!panel.isVisible()) {
+                       throw ExpectationFailure("the panel is not open");
+                   }
+                   const InputEvent& event = panelKeys().at(s["panelKey"].get<std::string>());
+                   if (!session.mac().eventMonitors().sendLocal(event) && event.keyCode == 53) {
+                       session.mac().windows().panels().front()->pressEscape();
+                   }
+                   session.runtime().runUntilIdle();
+                   const auto& highlighted = panel.viewModel().keyboardHighlightedRowID.get();
+                   session.print("> panel " + std::string(panel.isVisible() ? "open" : "closed") +
+                                 ", highlight " + (highlighted ? *highlighted : "none"));
+               }});
+    r.addStep({"clickPanelRow",
+               "clicks a player's row in the open panel (by the player's id), as the user does",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = check::isString(s["clickPanelRow"], "clickPanelRow")) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"clickPanelRow"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   PanelHostedView* view = hostedView(session);
+                   if (view == nullptr || !panelOf(session).isVisible()) {
+                       throw ExpectationFailure("the panel is not open");
+                   }
+                   std::string id = s["clickPanelRow"].get<std::string>();
+                   for (const PanelRowContent& row : view->content(Appearance::light, false).rows) {
+                       if (row.id == id) {
+                           view->callbacks().onSelectTarget(row.selectionOnClick);
+                           session.runtime().runUntilIdle();
+                           return;
+                       }
+                   }
+                   throw ExpectationFailure("the panel has no row " + id);
+               }});
+    r.addExpectation({"panelOpen", "whether the panel is on screen (true or false)",
+                      [](const Json& e) -> std::optional<std::string> {
+                          if (auto error = check::isBool(e["panelOpen"], "panelOpen")) {
+                              return error;
+                          }
+                          return check::onlyKeys(e, {"panelOpen"});
+                      },
+                      [](ScenarioSession& session, const Json& e) {
+                          bool open = panelOf(session).isVisible();
+                          if (open != e["panelOpen"].get<bool>()) {
+                              throw ExpectationFailure(open ? "the panel is open"
+                                                            : "the panel is closed");
+                          }
+                      }});
+    r.addExpectation({"panelCard",
+                      "the now-playing card's title and subtitle (an empty subtitle is not shown)",
+                      [](const Json& e) -> std::optional<std::string> {
+                          if (auto error = check::isStringList(e["panelCard"], "panelCard")) {
+                              return error;
+                          }
+                          if (e["panelCard"].size() != 2) {
+                              return std::string("panelCard takes [title, subtitle]");
+                          }
+                          return check::onlyKeys(e, {"panelCard"});
+                      },
+                      [](ScenarioSession& session, const Json& e) {
+                          PanelHostedView* view = hostedView(session);
+                          if (view == nullptr) {
+                              throw ExpectationFailure("the panel was never built");
+                          }
+                          auto card = view->content(Appearance::light, false).card;
+                          Json actual = Json::array({card.title, card.subtitle});
+                          if (actual != e["panelCard"]) {
+                              throw ExpectationFailure("the card reads " + actual.dump());
+                          }
+                      }});
+}
+
+}  // namespace tavlo::sim

@@ -1,0 +1,77 @@
+// The scenario word that saves a picture of the panel: the real views,
+// rendered under Qt's offscreen platform. Only the interface build has it.
+
+#include "PanelPictureWords.h"
+
+#include <QApplication>
+
+#include "ScenarioError.h"
+#include "ScenarioSession.h"
+#include "StepRegistry.h"
+#include "platform/qt/PanelPicture.h"
+#include "platform/sim/SimWindowFactory.h"
+#include "platform/sim/SimulatedMac.h"
+#include "ui/panel/PanelHostedView.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)
+
+namespace tavlo::sim {
+
+namespace {
+
+// One application and engine for the whole run, made at the first picture
+// and left to the end of the process: Qt's own clean-up at exit must not run
+// after the libraries it reaches are gone.
+QtUiEngine& ui() {
+    static int argc = 1;
+    static char name[] = "tavlo-sim";
+    static char* argv[] = {name, nullptr};
+    static QtUiEngine* engine = [] {
+        QtUiEngine::prepareOffscreen(2);
+        auto* application = new QApplication(argc, argv);
+        QtUiEngine::configureApplication(*application);
+        return new QtUiEngine();
+    }();
+    return *engine;
+}
+
+}  // namespace
+
+void registerPanelPictureWords(StepRegistry& r) {
+    r.addStep({"panelPicture",
+               "saves a PNG of the panel as it is now (the real views, offscreen) to the file "
+               "named; \"appearance\": \"dark\" draws it dark",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = check::isString(s["panelPicture"], "panelPicture")) {
+                       return error;
+                   }
+                   if (s.contains("appearance") && s["appearance"] != "light" &&
+                       s["appearance"] != "dark") {
+                       return std::string("appearance takes \"light\" or \"dark\"");
+                   }
+                   return check::onlyKeys(s, {"panelPicture", "appearance"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   session.runtime().runUntilIdle();
+                   auto contents = session.mac().windows().panelContents();
+                   auto* view = contents.empty()
+                                    ? nullptr
+                                    : dynamic_cast<PanelHostedView*>(contents.front().view.get());
+                   if (view == nullptr) {
+                       throw ExpectationFailure("the panel was never built");
+                   }
+                   Appearance appearance = s.value("appearance", "light") == "dark"
+                                               ? Appearance::dark
+                                               : Appearance::light;
+                   QImage picture = PanelPicture::renderScene(
+                       ui(), view->content(appearance, false), appearance);
+                   std::string path = s["panelPicture"].get<std::string>();
+                   if (picture.isNull() || !picture.save(QString::fromStdString(path))) {
+                       throw ExpectationFailure("could not save the picture to " + path);
+                   }
+                   session.print("> picture of the panel saved to " + path);
+               }});
+}
+
+}  // namespace tavlo::sim
