@@ -2,6 +2,7 @@
 
 #include "app/AppCoordinator.h"
 #include "app/UpdaterController.h"
+#include "ui/panel/PanelController.h"
 #include "ui/panel/StatusItemController.h"
 
 namespace tavlo {
