@@ -7,9 +7,11 @@
 
 #include <cstdio>
 
+#include "OnboardingStates.h"
 #include "PanelStates.h"
 #include "base/Context.h"
 #include "platform/Platform.h"
+#include "platform/qt/OnboardingPicture.h"
 #include "platform/qt/PanelPicture.h"
 #include "platform/sim/SimulatedMac.h"
 #include "ui/panel/AppIconCache.h"
@@ -52,6 +54,17 @@ int main(int argc, char** argv) {
         QImage picture =
             tavlo::PanelPicture::renderScene(ui, content, state.inputs.appearance, prepare);
         QString path = folder + "/panel-" + QString::fromStdString(state.name) + ".png";
+        if (picture.isNull() || !picture.save(path)) {
+            std::fprintf(stderr, "tavlo-pictures: could not write %s\n", qPrintable(path));
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    for (const tavlo::OnboardingState& state : tavlo::onboardingStates()) {
+        QImage picture =
+            tavlo::OnboardingPicture::renderScene(ui, state.makeModel(), state.appearance);
+        QString path = folder + "/onboarding-" + QString::fromStdString(state.name) + ".png";
         if (picture.isNull() || !picture.save(path)) {
             std::fprintf(stderr, "tavlo-pictures: could not write %s\n", qPrintable(path));
             ++failures;

@@ -1,5 +1,9 @@
 #include "platform/qt/QtWindowFactory.h"
 
+#include "ui/onboarding/OnboardingHostedView.h"
+
+#include "platform/qt/OnboardingViewAdaptor.h"
+#include "platform/qt/QtHostedView.h"
 #include "platform/NativeWindowStyle.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtPanelWindow.h"
@@ -20,10 +24,18 @@ std::shared_ptr<PanelWindow> QtWindowFactory::makePanel(const Rect& contentRect,
 
 std::shared_ptr<TitledWindow> QtWindowFactory::makeTitledWindow(const TitledWindowOptions& options,
                                                                 const WindowContent& content) {
-    auto window = std::make_shared<QtTitledWindow>(ui_, options, content);
+    // The core describes the onboarding tree over its model; here it becomes
+    // the QML view over the model's adaptor.
+    WindowContent hosted = content;
+    if (auto onboarding = std::dynamic_pointer_cast<OnboardingHostedView>(content.view)) {
+        hosted.view = std::make_shared<QtHostedView>(
+            QStringLiteral("OnboardingView"), QStringLiteral("onboarding"),
+            std::make_shared<OnboardingViewAdaptor>(onboarding->model(), ui_.images()));
+    }
+    auto window = std::make_shared<QtTitledWindow>(ui_, options, hosted);
     if (const auto& style = platform().nativeWindowStyle) {
         style->styleTitledWindow(static_cast<std::uintptr_t>(window->window().winId()), options,
-                                 content);
+                                 hosted);
     }
     return window;
 }
