@@ -26,6 +26,7 @@
 #include "platform/macos/MacStatusBar.h"
 #include "platform/macos/MacWindowStyle.h"
 #include "platform/macos/MacWorkspace.h"
+#include "platform/posix/PosixHttpClient.h"
 #include "platform/posix/PosixProcessLauncher.h"
 
 namespace tavlo {
@@ -41,6 +42,7 @@ void installMacPlatform(Platform& platform) {
     platform.shell = std::make_shared<MacApplicationShell>();
     platform.defaults = std::make_shared<MacDefaultsStore>(std::string(kAppIdentifier));
     platform.processes = std::make_shared<PosixProcessLauncher>();
+    platform.http = std::make_shared<PosixHttpClient>();
     platform.operatingSystem = std::make_shared<MacOperatingSystem>();
     platform.notifications =
         std::make_shared<MacNotificationCenter>(MacNotificationCenter::Kind::defaultCenter);

@@ -26,20 +26,20 @@ OnboardingViewAdaptor::OnboardingViewAdaptor(std::shared_ptr<OnboardingModel> mo
 void OnboardingViewAdaptor::update(const OnboardingViewContent& content) {
     OnboardingViewContent old = std::exchange(content_, content);
     if (old.step != content.step) {
-        emit stepChanged();
+        Q_EMIT stepChanged();
     }
     if (old.showReopenHelper != content.showReopenHelper) {
-        emit showReopenHelperChanged();
+        Q_EMIT showReopenHelperChanged();
     }
     if (old.showTapFailed != content.showTapFailed) {
-        emit showTapFailedChanged();
+        Q_EMIT showTapFailedChanged();
     }
     if (old.routedPlayerName != content.routedPlayerName ||
         old.routedPlayerIcon != content.routedPlayerIcon) {
-        emit routedPlayerChanged();
+        Q_EMIT routedPlayerChanged();
     }
     if (old.automationPrimerPlayerName != content.automationPrimerPlayerName) {
-        emit automationPrimerPlayerNameChanged();
+        Q_EMIT automationPrimerPlayerNameChanged();
     }
 }
 
