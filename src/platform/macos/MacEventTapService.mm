@@ -12,7 +12,7 @@
 
 #include "base/Identity.h"
 #include "base/RunLoop.h"
-#include "base/ThreadName.h"
+#include "base/CurrentThread.h"
 
 namespace tavlo {
 
