@@ -42,6 +42,7 @@ void installMacPlatform(Platform& platform) {
     platform.shell = std::make_shared<MacApplicationShell>();
     platform.defaults = std::make_shared<MacDefaultsStore>(std::string(kAppIdentifier));
     platform.processes = std::make_shared<PosixProcessLauncher>();
+    platform.http = std::make_shared<PosixHttpClient>();
     platform.operatingSystem = std::make_shared<MacOperatingSystem>();
     platform.notifications =
         std::make_shared<MacNotificationCenter>(MacNotificationCenter::Kind::defaultCenter);
