@@ -52,6 +52,12 @@ pictures: build
 	@build/$(PRESET)/tools/pictures/tavlo-pictures docs/pictures
 	@build/$(PRESET)/tools/sim/tavlo-sim docs/pictures/panel-scenario.json >/dev/null
 
+app: bootstrap
+	@cmake --preset $(PRESET) $(if $(ADAPTER_SHA256),-DTAVLO_ADAPTER_SHA256=$(ADAPTER_SHA256)) \
+		$(if $(ADAPTER_SOURCE),-DTAVLO_ADAPTER_SOURCE_DIR=$(abspath $(ADAPTER_SOURCE))) >/dev/null
+	@cmake --build --preset $(PRESET) --target tavlo_app -j $(JOBS)
+	@echo "build/$(PRESET)/src/Tavlo.app"
+
 # Every source of the core, the posix and the macos backends compiled for
 # arm64-apple-macos14 with the project's warnings as errors; nothing links.
 macos-check:

@@ -33,11 +33,12 @@ if(TAVLO_ADAPTER_SOURCE_DIR)
         BUILD_BYPRODUCTS <BINARY_DIR>/MediaRemoteAdapter.framework)
 else()
     if(NOT TAVLO_ADAPTER_SHA256 MATCHES "^[0-9a-fA-F]{64}$")
-        message(FATAL_ERROR
-            "Tavlo.app needs mediaremote-adapter ${TAVLO_ADAPTER_VERSION}. Give the SHA-256 of\n"
-            "  ${TAVLO_ADAPTER_URL}\n"
+        message(WARNING
+            "Tavlo.app is not built: it needs mediaremote-adapter ${TAVLO_ADAPTER_VERSION}. Give the\n"
+            "SHA-256 of ${TAVLO_ADAPTER_URL}\n"
             "as -DTAVLO_ADAPTER_SHA256=<64 hex digits> (checked before anything is built from it),\n"
             "or a local copy of its source as -DTAVLO_ADAPTER_SOURCE_DIR=<folder>.")
+        return()
     endif()
     ExternalProject_Add(mediaremote_adapter
         URL "${TAVLO_ADAPTER_URL}"

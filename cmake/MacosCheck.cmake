@@ -25,8 +25,22 @@ include("${CMAKE_CURRENT_LIST_DIR}/MacosSdkMirror.cmake")
 tavlo_mirror_macos_sdk("${TAVLO_MACOS_SDK}" "${TAVLO_MACOS_CXX}"
     "${_tavlo_source_dir}/build/macos-sdk-mirror" _tavlo_sdk _tavlo_cxx)
 
+# ICU from a complete set of its headers (they are the same on every system).
+set(TAVLO_MACOS_ICU_INCLUDE "/usr/include"
+    CACHE PATH "A folder whose unicode/ holds a complete ICU's headers")
+set(_tavlo_icu "${_tavlo_source_dir}/build/macos-sdk-mirror/icu-include")
+if(NOT EXISTS "${_tavlo_icu}/unicode")
+    file(MAKE_DIRECTORY "${_tavlo_icu}")
+    file(CREATE_LINK "${TAVLO_MACOS_ICU_INCLUDE}/unicode" "${_tavlo_icu}/unicode" SYMBOLIC)
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TAVLO_MACOS_ICU_INCLUDE)
+
 set(CMAKE_CXX_COMPILER "${_tavlo_cxx}")
 set(CMAKE_OBJCXX_COMPILER "${_tavlo_cxx}")
+# The SDK is the system root, so none of this machine's own system headers
+# (/usr/include) stand in for what the SDK lacks.
+set(CMAKE_CXX_FLAGS_INIT "-isysroot ${_tavlo_sdk} -isystem ${_tavlo_icu}")
+set(CMAKE_OBJCXX_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT}")
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMAKE_OSX_SYSROOT "")
 set(CMAKE_OSX_DEPLOYMENT_TARGET "")

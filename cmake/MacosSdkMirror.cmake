@@ -1,10 +1,14 @@
-# Some copies of the SDK headers keep their symbolic links as small text files
-# holding the link's target (pthread.h holds "pthread/pthread.h", a framework's
-# Headers holds "Versions/Current/Headers"). The compiler cannot follow those.
-# tavlo_mirror_macos_sdk() builds a tree of real links beside the build: every
-# file links to the original, every such text file to its target, and a copy
-# of the compiler script that finds the mirrored headers where it expects them.
-# Made once per SDK; the originals are never touched.
+# The compile check reads the SDK through a mirror beside the build, a tree of
+# links to the original files, made once per SDK (the originals are never
+# touched), with a copy of the compiler script that finds the mirrored headers
+# where it expects them. The mirror differs from the SDK in two ways:
+# - Some copies of the SDK keep their symbolic links as small text files
+#   holding the link's target (pthread.h holds "pthread/pthread.h", a
+#   framework's Headers holds "Versions/Current/Headers"), which the compiler
+#   cannot follow; in the mirror they are real links.
+# - The SDK's few ICU headers (include/unicode, the system's private ICU with
+#   its own character type) are left out: the application is built with a
+#   complete ICU (Homebrew's on the Mac), whose headers the check adds.
 
 # Whether `file` is such a text file: a few bytes naming one relative path.
 # Whether the path leads anywhere is checked once every link is in place,
@@ -21,20 +25,15 @@ function(_tavlo_link_target file out)
     endif()
 endfunction()
 
-# Sets `sdk_out` and `cxx_out` to the SDK and compiler to use: the given ones
-# when the SDK's links are real, else the mirror's under `mirror_root`.
+# Sets `sdk_out` and `cxx_out` to the mirror's SDK and compiler, under
+# `mirror_root`.
 function(tavlo_mirror_macos_sdk sdk cxx mirror_root sdk_out cxx_out)
-    set(${sdk_out} "${sdk}" PARENT_SCOPE)
-    set(${cxx_out} "${cxx}" PARENT_SCOPE)
-    if(IS_DIRECTORY "${sdk}/Frameworks/Foundation.framework/Headers")
-        return()
-    endif()
     set(mirror_sdk "${mirror_root}/shared/macos-sdk")
     set(mirror_cxx "${mirror_root}/shared/tools/macos-cxx")
     set(stamp "${mirror_root}/stamp")
     if(EXISTS "${stamp}")
         file(READ "${stamp}" made_from)
-        if(made_from STREQUAL "${sdk}|${cxx}")
+        if(made_from STREQUAL "2|${sdk}|${cxx}")
             set(${sdk_out} "${mirror_sdk}" PARENT_SCOPE)
             set(${cxx_out} "${mirror_cxx}" PARENT_SCOPE)
             return()
@@ -43,6 +42,7 @@ function(tavlo_mirror_macos_sdk sdk cxx mirror_root sdk_out cxx_out)
     message(STATUS "Mirroring the macOS SDK headers with real links into ${mirror_sdk}")
     file(REMOVE_RECURSE "${mirror_root}")
     file(GLOB_RECURSE entries LIST_DIRECTORIES false RELATIVE "${sdk}" "${sdk}/*")
+    list(FILTER entries EXCLUDE REGEX "^include/unicode/")
     set(links)
     foreach(entry IN LISTS entries)
         get_filename_component(folder "${entry}" DIRECTORY)
@@ -71,7 +71,7 @@ function(tavlo_mirror_macos_sdk sdk cxx mirror_root sdk_out cxx_out)
     if(NOT cxx_name STREQUAL "macos-cxx")
         file(RENAME "${mirror_root}/shared/tools/${cxx_name}" "${mirror_cxx}")
     endif()
-    file(WRITE "${stamp}" "${sdk}|${cxx}")
+    file(WRITE "${stamp}" "2|${sdk}|${cxx}")
     set(${sdk_out} "${mirror_sdk}" PARENT_SCOPE)
     set(${cxx_out} "${mirror_cxx}" PARENT_SCOPE)
 endfunction()

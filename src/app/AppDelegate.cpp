@@ -1,10 +1,15 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppCoordinator.h"
+#include "app/UpdaterController.h"
+#include "ui/panel/PanelController.h"
+#include "ui/panel/StatusItemController.h"
 
 namespace tavlo {
 
-AppDelegate::AppDelegate() : coordinator_(AppCoordinator::make()) {}
+AppDelegate::AppDelegate()
+    : coordinator_(AppCoordinator::make(
+          {StatusItemController::create(), nullptr, [] { UpdaterController::shared(); }})) {}
 
 AppDelegate::AppDelegate(AppCoordinator::Parts parts)
     : coordinator_(AppCoordinator::make(std::move(parts))) {}

@@ -14,7 +14,7 @@ std::shared_ptr<tavlo::AppDelegate> gDelegate;
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::shared_ptr<tavlo::ApplicationLoop> loop = tavlo::bootstrapPlatform();
+    std::shared_ptr<tavlo::ApplicationLoop> loop = tavlo::bootstrapPlatform(argc, argv);
     gDelegate = std::make_shared<tavlo::AppDelegate>();
     int status = loop->run(gDelegate, argc, argv);
     // Nothing is released before the process ends: the tap thread and the

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "base/ThreadName.h"
+#include "base/CurrentThread.h"
 
 namespace tavlo {
 
@@ -393,7 +393,6 @@ void Runtime::quitMainLoop() {
 }
 
 std::thread Runtime::spawn(std::string name, QualityOfService qos, Task body) {
-    (void)qos;  // Linux threads have no quality of service; the macOS backend maps it.
     auto waiter = std::make_unique<Waiter>();
     waiter->name = name;
     waiter->counted = isVirtual();
@@ -405,8 +404,9 @@ std::thread Runtime::spawn(std::string name, QualityOfService qos, Task body) {
             ++runnable_;
         }
     }
-    return std::thread([this, raw, name = std::move(name), body = std::move(body)]() mutable {
+    return std::thread([this, raw, qos, name = std::move(name), body = std::move(body)]() mutable {
         setCurrentThreadName(name);
+        setCurrentThreadQualityOfService(qos);
         tlsBinding = ThreadBinding{this, raw, name};
         tlsSource = SourceBinding{};
         body();

@@ -20,6 +20,7 @@ class KeyEventPoster;
 class LoginItems;
 class MediaRemoteBridge;
 class MetadataIndex;
+class NativeWindowStyle;
 class NotificationCenter;
 class OperatingSystem;
 class ProcessLauncher;
@@ -64,6 +65,8 @@ struct Platform {
     std::shared_ptr<EventMonitors> eventMonitors;
     std::shared_ptr<ScreenGeometry> screens;
     std::shared_ptr<ImageDecoder> imageDecoder;
+    // Optional: none where the toolkit's own windows need nothing added.
+    std::shared_ptr<NativeWindowStyle> nativeWindowStyle;
 };
 
 // The installed context's platform services.

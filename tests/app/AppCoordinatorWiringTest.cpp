@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +27,7 @@
 #include "support/SimFixture.h"
 #include "ui/onboarding/OnboardingModel.h"
 #include "ui/onboarding/OnboardingWindowController.h"
+#include "ui/panel/PanelController.h"
 
 namespace tavlo {
 namespace {
@@ -358,6 +360,30 @@ TEST_F(AppCoordinatorWiringTest, IdleApplicationRunsOnlyTheAccessibilityCheck) {
     EXPECT_EQ(periods, (std::set<double>{10.0}));
     EXPECT_EQ(firings, 60);
     EXPECT_EQ(mac->processes().launches().size(), launchesBefore);
+}
+
+// A minute with the panel open: the now-playing and audio polls every 2 s,
+// the tab scan every 4 s and the adapter warm-up once after 1.2 s join the
+// Accessibility check; closing the panel leaves the check alone again.
+TEST_F(AppCoordinatorWiringTest, OpenPanelRunsExactlyItsPollsAndClosingStopsThem) {
+    mac->accessibility().setTrusted(true);
+    laterLaunch();
+    start();
+    advance(1.0);
+    std::map<double, int> firings;
+    Timer::setFiringObserver([&](const Timer& timer) { ++firings[toSeconds(timer.interval())]; });
+    std::shared_ptr<PanelController> openPanel = PanelController::create();
+    openPanel->openModel();
+    advance(60.0);
+
+    std::map<double, int> expected = {{1.2, 1}, {2.0, 60}, {4.0, 15}, {10.0, 6}};
+    EXPECT_EQ(firings, expected);
+
+    openPanel->closeModel();
+    advance(1.0);  // the last scan in flight settles
+    firings.clear();
+    advance(60.0);
+    EXPECT_EQ(firings, (std::map<double, int>{{10.0, 6}}));
 }
 
 }  // namespace

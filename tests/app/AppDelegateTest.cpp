@@ -99,7 +99,8 @@ TEST(Program, StartsTheCoordinatorInItsLoopAndEndsCleanlyOnSigterm) {
     LaunchRequest request;
     // The child inherits the environment: env points it at the folder above.
     request.executable = "/usr/bin/env";
-    request.arguments = {"XDG_CONFIG_HOME=" + config.path(""), TAVLO_APP_EXECUTABLE};
+    request.arguments = {"XDG_CONFIG_HOME=" + config.path(""), "QT_QPA_PLATFORM=offscreen",
+                         TAVLO_APP_EXECUTABLE};
     request.standardOutput = OutputMode::nullDevice;
     request.standardError = OutputMode::pipe;
     request.onErrorOutput = [output, started, kRouting](std::string_view chunk) {

@@ -87,6 +87,23 @@ TEST(PanelWords, ClearingTheChoiceIsStoredAsAutomatic) {
     EXPECT_EQ(r.status, kScenarioHeld) << r.err << r.out;
 }
 
+TEST(PanelWords, ABrowserComingToTheFrontIsScannedWhileThePanelIsOpen) {
+    RunResult r = runText(R"json({"world": {"running": ["spotify"], "browsers": [
+        {"bundleID": "com.google.Chrome", "name": "Google Chrome",
+         "tabs": [{"url": "https://www.youtube.com/watch?v=1", "title": "Song - YouTube"}]}]},
+      "steps": [
+        {"frontmost": "com.google.Chrome"},
+        {"expect": {"log": "Google Chrome listed 1 tab(s)", "absent": true}},
+        {"clickStatusItem": "left"},
+        {"advance": 1},
+        {"frontmost": "spotify"},
+        {"expect": {"log": "Google Chrome listed 1 tab(s)", "absent": true}},
+        {"frontmost": "com.google.Chrome"},
+        {"expect": {"log": "Google Chrome listed 1 tab(s)", "category": "sim"}}
+    ]})json");
+    EXPECT_EQ(r.status, kScenarioHeld) << r.err << r.out;
+}
+
 TEST(PanelWords, LoginItemThatNeedsApprovalOpensItsSettingsPage) {
     RunResult r = runText(R"({"world": {"loginItem": {"register": "needsApproval"}}, "steps": [
         {"toggleLaunchAtLogin": true},

@@ -1,15 +1,17 @@
-// tavlo-pictures [folder]: renders the panel in each of its states to
-// <folder>/panel-<state>.png (default folder: docs/pictures), under the
-// offscreen platform with the software renderer, at two pixels per point.
+// tavlo-pictures [folder]: renders the panel and the onboarding window in each
+// of their states to <folder>/panel-<state>.png and onboarding-<state>.png (default folder:
+// docs/pictures), under the offscreen platform with the software renderer, at two pixels per point.
 #include <QApplication>
 #include <QDir>
 #include <QQuickItem>
 
 #include <cstdio>
 
+#include "OnboardingStates.h"
 #include "PanelStates.h"
 #include "base/Context.h"
 #include "platform/Platform.h"
+#include "platform/qt/OnboardingPicture.h"
 #include "platform/qt/PanelPicture.h"
 #include "platform/sim/SimulatedMac.h"
 #include "ui/panel/AppIconCache.h"
@@ -43,21 +45,28 @@ int main(int argc, char** argv) {
 
     tavlo::QtUiEngine ui;
     int failures = 0;
+    // Writes one picture as <folder>/<name>.png, or counts the failure.
+    auto save = [&](const QImage& picture, const std::string& name) {
+        QString path = folder + "/" + QString::fromStdString(name) + ".png";
+        if (picture.isNull() || !picture.save(path)) {
+            std::fprintf(stderr, "tavlo-pictures: could not write %s\n", qPrintable(path));
+            ++failures;
+            return;
+        }
+        std::printf("%s\n", qPrintable(path));
+    };
     for (const tavlo::PanelState& state : tavlo::panelStates()) {
         auto content = tavlo::PanelViewContent::make(state.inputs, tavlo::AppIconCache::icon);
         tavlo::PanelPicture::Prepare prepare;
         if (state.expandPrimer) {
             prepare = expandPrimer;
         }
-        QImage picture =
-            tavlo::PanelPicture::renderScene(ui, content, state.inputs.appearance, prepare);
-        QString path = folder + "/panel-" + QString::fromStdString(state.name) + ".png";
-        if (picture.isNull() || !picture.save(path)) {
-            std::fprintf(stderr, "tavlo-pictures: could not write %s\n", qPrintable(path));
-            ++failures;
-            continue;
-        }
-        std::printf("%s\n", qPrintable(path));
+        save(tavlo::PanelPicture::renderScene(ui, content, state.inputs.appearance, prepare),
+             "panel-" + state.name);
+    }
+    for (const tavlo::OnboardingState& state : tavlo::onboardingStates()) {
+        save(tavlo::OnboardingPicture::renderScene(ui, state.makeModel(), state.appearance),
+             "onboarding-" + state.name);
     }
     return failures == 0 ? 0 : 1;
 }

@@ -10,11 +10,8 @@ namespace tavlo::sim {
 
 class ScenarioSession;
 
-// The panel's controller as the scenario words drive it, made on first use.
-// Until the coordinator owns it, the words do the coordinator's part:
-// opening the panel pushes the trust, the key tap's state and the routing
-// choice into it, and a choice in the panel is stored and read back as the
-// coordinator does.
+// The running application's panel controller; an expectation failure when
+// the application does not run.
 PanelController& panelOf(ScenarioSession& session);
 
 }  // namespace tavlo::sim

@@ -13,27 +13,14 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
-#include "app/AppCoordinator.h"
 #include "app/Preferences.h"
-#include "keys/MediaKeyTap.h"
-#include "permissions/AccessibilityPermission.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Platform.h"
 #include "ui/panel/PanelController.h"
 
 namespace tavlo::sim {
 
 namespace {
-
-struct PanelState {
-    std::shared_ptr<PanelController> controller;
-};
-
-// What the coordinator pushes into the panel whenever it changes.
-void pushState(ScenarioSession& session, PanelController& panel) {
-    AppCoordinator& coordinator = coordinatorOf(session);
-    panel.setPermissionState(coordinator.permission().isTrusted(), coordinator.tap().isRunning(),
-                             coordinator.permission().sawChangeWhileUntrusted());
-    panel.setSelection(coordinator.currentTargetID());
-}
 
 const std::map<PermissionWarningKind, std::string>& warningNames() {
     static const std::map<PermissionWarningKind, std::string> names = {
@@ -147,43 +134,22 @@ std::optional<std::string> validateModelExpectation(const Json& e) {
 }  // namespace
 
 PanelController& panelOf(ScenarioSession& session) {
-    PanelState& state = session.state<PanelState>();
-    if (!state.controller) {
-        state.controller = PanelController::create();
-        std::weak_ptr<PanelController> weak = state.controller;
-        // The coordinator stores the choice (none as "auto") and writes the
-        // routing choice back.
-        state.controller->onSelectTarget = [&session, weak](const std::optional<std::string>& id) {
-            Preferences::setSelectedTargetAppID(id ? *id : std::string(Preferences::autoSentinel));
-            AppCoordinator& coordinator = coordinatorOf(session);
-            coordinator.updateActiveController();
-            if (auto panel = weak.lock()) {
-                panel->setSelection(coordinator.currentTargetID());
-            }
-        };
-        session.onStop([&state] {
-            if (state.controller) {
-                state.controller->closeModel();
-                state.controller.reset();
-            }
-        });
+    auto& panel = session.state<ApplicationUnderTest>().panel;
+    if (!panel) {
+        throw ExpectationFailure("the application is not running");
     }
-    return *state.controller;
+    return *panel;
 }
 
 void registerPanelWords(StepRegistry& r) {
     r.addStep(flagStep("openPanel",
-                       "opens the panel: {\"openPanel\": true}; it gets the application's trust, "
-                       "tap and routing state, its recent tabs, players, "
+                       "opens the panel's model without its window: {\"openPanel\": true}; its "
+                       "recent tabs, players, "
                        "Automation warning and browser offer are refreshed, and the now-playing, "
                        "audio and tab polls start",
-                       [](ScenarioSession& session) {
-                           PanelController& panel = panelOf(session);
-                           pushState(session, panel);
-                           panel.openModel();
-                       }));
+                       [](ScenarioSession& session) { panelOf(session).openModel(); }));
     r.addStep(flagStep("closePanel",
-                       "closes the panel: {\"closePanel\": true}; the polls stop, and the "
+                       "closes the panel's model: {\"closePanel\": true}; the polls stop, and the "
                        "highlight, the Automation warning and the browser offer go",
                        [](ScenarioSession& session) { panelOf(session).closeModel(); }));
     r.addStep({"permissionState",
@@ -260,11 +226,12 @@ void registerPanelWords(StepRegistry& r) {
                        "the browser offer's \"No thanks\" button: {\"dismissBrowserPrimer\": true}",
                        [](ScenarioSession& session) { panelOf(session).dismissBrowserPrimer(); }));
     r.addStep(flagStep("restoreBrowserPrimer",
-                       "clears the stored refusal of the browser offer and checks the offer "
-                       "again, as restoring it from the panel's menu does",
-                       [](ScenarioSession& session) {
+                       "clears the stored refusal of the browser offer and posts that it was "
+                       "restored, as the panel's menu does; an open panel checks the offer again",
+                       [](ScenarioSession&) {
                            Preferences::setBrowserAccessDismissed(false);
-                           panelOf(session).refreshBrowserPrimer();
+                           platform().notifications->post(
+                               Notification{Preferences::tavloBrowserPrimerRestored, std::nullopt});
                        }));
 
     r.addExpectation(

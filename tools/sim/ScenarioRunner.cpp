@@ -38,15 +38,20 @@ int refuse(const ScenarioError& error, std::ostream& err) {
 
 }  // namespace
 
+void applyWorld(const Scenario& scenario, ScenarioSession& session) {
+    const StepRegistry& words = StepRegistry::builtin();
+    for (const auto& [key, value] : scenario.world.items()) {
+        words.worldKey(key)->apply(session, value);
+    }
+}
+
 int runScenario(const Scenario& scenario, std::ostream& out, std::ostream& err) {
     const StepRegistry& words = StepRegistry::builtin();
     out << "Scenario: " << (scenario.name.empty() ? "(unnamed)" : scenario.name) << '\n';
     ScenarioSession session(out);
     const Scenario::Step* current = nullptr;
     try {
-        for (const auto& [key, value] : scenario.world.items()) {
-            words.worldKey(key)->apply(session, value);
-        }
+        applyWorld(scenario, session);
         session.startApplication();
         for (const auto& step : scenario.steps) {
             current = &step;

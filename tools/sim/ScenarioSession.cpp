@@ -11,8 +11,8 @@
 
 namespace tavlo::sim {
 
-ScenarioSession::ScenarioSession(std::ostream& out)
-    : out_(out), context_(std::make_unique<ScopedContext>(Runtime::Mode::virtualTime)) {
+ScenarioSession::ScenarioSession(std::ostream& out, Runtime::Mode mode)
+    : out_(out), context_(std::make_unique<ScopedContext>(mode)) {
     mac_ = std::make_shared<SimulatedMac>();
     mac_->installInto(platform());
     start_ = runtime().now();

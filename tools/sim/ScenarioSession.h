@@ -27,7 +27,9 @@ void launchApplication(ScenarioSession& session);
 // as it happens. Lives on the main thread.
 class ScenarioSession {
   public:
-    explicit ScenarioSession(std::ostream& out);
+    // On virtual time unless `mode` says otherwise (the desktop program runs
+    // a scenario's world on the system clock).
+    explicit ScenarioSession(std::ostream& out, Runtime::Mode mode = Runtime::Mode::virtualTime);
     ~ScenarioSession();
     ScenarioSession(const ScenarioSession&) = delete;
     ScenarioSession& operator=(const ScenarioSession&) = delete;

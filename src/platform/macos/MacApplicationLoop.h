@@ -8,8 +8,9 @@ namespace tavlo {
 // icon. The main thread then belongs to AppKit, so the runtime's main queue is
 // pumped from it: a post to the main queue schedules a pump (one at a time) on the main
 // run loop's default mode and wakes it (a modal menu's tracking holds the main
-// queue back, as it does the system's own). run() returns only when the
-// application terminates without ending the process. Main thread.
+// queue back, as it does the system's own). Terminating the application
+// ends the process at once, as the entry point would, without releasing
+// anything; run() returns only if the loop ends otherwise. Main thread.
 class MacApplicationLoop final : public ApplicationLoop {
   public:
     int run(std::shared_ptr<ApplicationDelegate> delegate, int argc, char** argv) override;

@@ -3,6 +3,8 @@
 #import <AppKit/AppKit.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "base/Context.h"
@@ -27,6 +29,14 @@
 - (void)applicationDidFinishLaunching:(NSNotification*)notification {
     (void)notification;
     _delegate->applicationDidFinishLaunching();
+}
+
+// As the entry point does on its own way out: nothing is released before the
+// process ends, since the tap thread and the queues may still hold on to it.
+- (void)applicationWillTerminate:(NSNotification*)notification {
+    (void)notification;
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 @end
 

@@ -12,7 +12,7 @@
 
 #include "base/Identity.h"
 #include "base/RunLoop.h"
-#include "base/ThreadName.h"
+#include "base/CurrentThread.h"
 
 namespace tavlo {
 
@@ -103,8 +103,8 @@ class MacEventTapPort final : public EventTapPort,
 
     // Starts the helper loop with the port's source; events go to `loop`.
     void attach(std::shared_ptr<RunLoop> loop) {
-        std::promise<CFRunLoopRef> started;
-        std::future<CFRunLoopRef> helperLoop = started.get_future();
+        std::promise<void> started;
+        std::future<void> ready = started.get_future();
         {
             std::lock_guard<std::mutex> guard(mutex_);
             if (invalidated_ || port_ == nullptr || helper_.joinable()) {
@@ -115,28 +115,36 @@ class MacEventTapPort final : public EventTapPort,
             if (source_ == nullptr) {
                 return;
             }
-            CFRunLoopSourceRef source = source_;
-            helper_ = std::thread([source, &started] {
-                setCurrentThreadName(queueLabel(".event-tap"));
-                CFRunLoopRef current = CFRunLoopGetCurrent();
-                CFRunLoopAddSource(current, source, kCFRunLoopCommonModes);
-                CFRetain(current);
-                started.set_value(current);
-                for (;;) {
-                    CFRunLoopRunResult result =
-                        CFRunLoopRunInMode(kCFRunLoopDefaultMode, 1.0e10, false);
-                    if (result == kCFRunLoopRunStopped || result == kCFRunLoopRunFinished) {
-                        break;
-                    }
-                }
-            });
+            helper_ = std::thread([this, &started] { runHelper(started); });
         }
-        CFRunLoopRef ready = helperLoop.get();
-        std::lock_guard<std::mutex> guard(mutex_);
-        helperLoop_ = ready;
+        ready.wait();
     }
 
   private:
+    // The helper thread: publishes its loop (unless the port is already
+    // invalidated, when it ends at once), then runs it until stopped.
+    void runHelper(std::promise<void>& started) {
+        setCurrentThreadName(queueLabel(".event-tap"));
+        CFRunLoopRef current = CFRunLoopGetCurrent();
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            if (invalidated_) {
+                started.set_value();
+                return;
+            }
+            CFRunLoopAddSource(current, source_, kCFRunLoopCommonModes);
+            CFRetain(current);
+            helperLoop_ = current;
+        }
+        started.set_value();
+        for (;;) {
+            CFRunLoopRunResult result = CFRunLoopRunInMode(kCFRunLoopDefaultMode, 1.0e10, false);
+            if (result == kCFRunLoopRunStopped || result == kCFRunLoopRunFinished) {
+                break;
+            }
+        }
+    }
+
     static CGEventRef tapCallback(CGEventTapProxy, CGEventType type, CGEventRef event,
                                   void* refcon) {
         auto* self = static_cast<MacEventTapPort*>(refcon);

@@ -2,9 +2,8 @@
 
 #import <AppKit/AppKit.h>
 
-#include <map>
-
 #include "platform/macos/MacConversions.h"
+#include "platform/macos/MacNotificationObservers.h"
 #include "platform/macos/MacObserverList.h"
 #include "platform/macos/MacRunningApplications.h"
 
@@ -47,24 +46,25 @@ std::optional<RunningApplication> applicationOf(NSNotification* note) {
 }  // namespace
 
 struct MacNotificationCenter::Observers {
-    NSNotificationCenter* center = nil;
+    explicit Observers(NSNotificationCenter* center) : system(center) {}
     MacObserverList<Notification> handlers;
-    std::mutex mutex;
-    std::map<Token, id> systemObservers;
+    mac::NotificationObservers system;
 };
 
-MacNotificationCenter::MacNotificationCenter(Kind kind)
-    : observers_(std::make_unique<Observers>()) {
-    observers_->center = kind == Kind::workspace ? [NSWorkspace sharedWorkspace].notificationCenter
-                                                 : [NSNotificationCenter defaultCenter];
+namespace {
+
+NSNotificationCenter* centerOf(MacNotificationCenter::Kind kind) {
+    return kind == MacNotificationCenter::Kind::workspace
+               ? [NSWorkspace sharedWorkspace].notificationCenter
+               : [NSNotificationCenter defaultCenter];
 }
 
-MacNotificationCenter::~MacNotificationCenter() {
-    std::lock_guard<std::mutex> guard(observers_->mutex);
-    for (auto& [token, observer] : observers_->systemObservers) {
-        [observers_->center removeObserver:observer];
-    }
-}
+}  // namespace
+
+MacNotificationCenter::MacNotificationCenter(Kind kind)
+    : observers_(std::make_unique<Observers>(centerOf(kind))) {}
+
+MacNotificationCenter::~MacNotificationCenter() = default;
 
 NotificationCenter::Token MacNotificationCenter::addObserver(const std::string& name,
                                                              Handler handler) {
@@ -73,38 +73,22 @@ NotificationCenter::Token MacNotificationCenter::addObserver(const std::string& 
     // another thread while this centre goes away.
     MacObserverList<Notification> handlers = observers_->handlers;
     std::string copy = name;
-    id observer = [observers_->center
-        addObserverForName:mac::toNSString(name)
-                    object:nil
-                     queue:nil
-                usingBlock:^(NSNotification* note) {
-                  handlers.deliver(token, Notification{copy, applicationOf(note)});
-                }];
-    std::lock_guard<std::mutex> guard(observers_->mutex);
-    observers_->systemObservers.emplace(token, observer);
+    observers_->system.add(token, mac::toNSString(name), ^(NSNotification* note) {
+      handlers.deliver(token, Notification{copy, applicationOf(note)});
+    });
     return token;
 }
 
 void MacNotificationCenter::removeObserver(Token token) {
     observers_->handlers.remove(token);
-    id observer = nil;
-    {
-        std::lock_guard<std::mutex> guard(observers_->mutex);
-        auto found = observers_->systemObservers.find(token);
-        if (found == observers_->systemObservers.end()) {
-            return;
-        }
-        observer = found->second;
-        observers_->systemObservers.erase(found);
-    }
-    [observers_->center removeObserver:observer];
+    observers_->system.remove(token);
 }
 
 void MacNotificationCenter::post(const Notification& notification) {
     @autoreleasepool {
-        [observers_->center postNotificationName:mac::toNSString(notification.name)
-                                          object:nil
-                                        userInfo:userInfoFor(notification.application)];
+        [observers_->system.center() postNotificationName:mac::toNSString(notification.name)
+                                                   object:nil
+                                                 userInfo:userInfoFor(notification.application)];
     }
 }
 

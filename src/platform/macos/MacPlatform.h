@@ -8,12 +8,13 @@ struct Platform;
 // notification centre, the default notification centre, event taps, key
 // events, the scripting bridge, Automation consent, Accessibility,
 // distributed notifications, the application shell, the defaults in the
-// application's domain, child processes (posix), the operating system, the
+// application's domain, child processes and HTTP (posix), the operating system, the
 // now-playing framework bridge, the audio process objects, the metadata
-// index, login items, the software updater, haptics, the About panel and the
-// reduce-motion setting. The windows, the status bar, event monitors,
-// screens, HTTP and image decoding are the user-interface backend's and are
-// left as they are. Main thread, once a context is installed.
+// index, login items, the software updater, haptics, the About panel, the
+// reduce-motion setting, the status bar (NSStatusItem) and the native style
+// of the toolkit's windows. The windows themselves, event monitors, screens
+// and image decoding are the user-interface backend's and are left as they
+// are. Main thread, once a context is installed.
 void installMacPlatform(Platform& platform);
 
 }  // namespace tavlo

@@ -23,6 +23,8 @@
 #include "platform/macos/MacReduceMotionSetting.h"
 #include "platform/macos/MacScriptingBridge.h"
 #include "platform/macos/MacSoftwareUpdater.h"
+#include "platform/macos/MacStatusBar.h"
+#include "platform/macos/MacWindowStyle.h"
 #include "platform/macos/MacWorkspace.h"
 #include "platform/posix/PosixHttpClient.h"
 #include "platform/posix/PosixProcessLauncher.h"
@@ -40,6 +42,7 @@ void installMacPlatform(Platform& platform) {
     platform.shell = std::make_shared<MacApplicationShell>();
     platform.defaults = std::make_shared<MacDefaultsStore>(std::string(kAppIdentifier));
     platform.processes = std::make_shared<PosixProcessLauncher>();
+    platform.http = std::make_shared<PosixHttpClient>();
     platform.operatingSystem = std::make_shared<MacOperatingSystem>();
     platform.notifications =
         std::make_shared<MacNotificationCenter>(MacNotificationCenter::Kind::defaultCenter);
@@ -54,6 +57,8 @@ void installMacPlatform(Platform& platform) {
     platform.haptics = std::make_shared<MacHaptics>();
     platform.aboutPanel = std::make_shared<MacAboutPanel>();
     platform.reduceMotion = std::make_shared<MacReduceMotionSetting>();
+    platform.statusBar = std::make_shared<MacStatusBar>();
+    platform.nativeWindowStyle = std::make_shared<MacWindowStyle>();
 }
 
 }  // namespace tavlo

@@ -13,7 +13,7 @@
 
 namespace tavlo {
 
-std::shared_ptr<ApplicationLoop> bootstrapPlatform() {
+std::shared_ptr<ApplicationLoop> bootstrapPlatform(int /*argc*/, char** /*argv*/) {
     auto context = std::make_shared<Context>(Runtime::Mode::real);
     Context::install(context);
     context->log().add(std::make_shared<MacLogSink>());

@@ -8,8 +8,10 @@ namespace tavlo {
 // (which neither launches the application nor sends anything). Members are
 // selectors or key paths by name: respondsTo() asks the application object,
 // send() performs a selector that takes no argument, property() reads a key
-// path and evaluates an object reference it yields (texts, numbers, Booleans,
-// lists; other objects read as an empty JSON object). A member the
+// path and evaluates an object reference it yields: texts, numbers, Booleans,
+// lists and records as they are; an element as the object of its
+// "properties" record; pictures and raw data as the Base64 text of their
+// bytes (pictures as PNG); anything else as an empty object. A member the
 // application does not know gives none, never an exception. Any thread.
 class MacScriptingBridge final : public ScriptingBridge {
   public:

@@ -1,6 +1,6 @@
 #include "platform/macos/MacScriptingBridge.h"
 
-#import <Foundation/Foundation.h>
+#import <AppKit/AppKit.h>
 #include <objc/message.h>
 
 #include "platform/macos/MacConversions.h"
@@ -9,6 +9,10 @@
 namespace tavlo {
 
 namespace {
+
+std::string base64Of(NSData* data) {
+    return mac::toString([data base64EncodedStringWithOptions:0]);
+}
 
 Json toJson(id value, int depth = 0) {
     constexpr int kMaxDepth = 8;
@@ -28,6 +32,16 @@ Json toJson(id value, int depth = 0) {
         }
         return number.longLongValue;
     }
+    if ([value isKindOfClass:[NSData class]]) {
+        return base64Of(static_cast<NSData*>(value));
+    }
+    if ([value isKindOfClass:[NSImage class]]) {
+        // A picture: its bytes, encoded as PNG.
+        NSData* tiff = static_cast<NSImage*>(value).TIFFRepresentation;
+        NSBitmapImageRep* bitmap = tiff != nil ? [NSBitmapImageRep imageRepWithData:tiff] : nil;
+        NSData* png = [bitmap representationUsingType:NSBitmapImageFileTypePNG properties:@{}];
+        return png != nil ? Json(base64Of(png)) : Json();
+    }
     if ([value isKindOfClass:[NSArray class]]) {
         Json list = Json::array();
         for (id item in static_cast<NSArray*>(value)) {
@@ -35,10 +49,31 @@ Json toJson(id value, int depth = 0) {
         }
         return list;
     }
+    if ([value isKindOfClass:[NSDictionary class]]) {
+        Json object = Json::object();
+        NSDictionary* entries = value;
+        for (id key in entries) {
+            if ([key isKindOfClass:[NSString class]]) {
+                object[mac::toString(static_cast<NSString*>(key))] =
+                    toJson(entries[key], depth + 1);
+            }
+        }
+        return object;
+    }
     if ([value isKindOfClass:[SBObject class]]) {
-        id resolved = [static_cast<SBObject*>(value) get];
+        // A reference: evaluated first; an element is the object of its properties.
+        SBObject* reference = value;
+        id resolved = [reference get];
         if (resolved != nil && ![resolved isKindOfClass:[SBObject class]]) {
             return toJson(resolved, depth + 1);
+        }
+        @try {
+            id properties = [reference valueForKey:@"properties"];
+            if ([properties isKindOfClass:[NSDictionary class]]) {
+                return toJson(properties, depth + 1);
+            }
+        } @catch (NSException*) {
+            // An element without a properties record.
         }
     }
     return Json::object();

@@ -79,4 +79,30 @@ void MacWorkspace::openApplication(const std::string& appURL,
     }
 }
 
+std::shared_ptr<const Image> MacWorkspace::iconForFile(const std::string& path) {
+    @autoreleasepool {
+        NSString* location = mac::toNSString(path);
+        if (location.length == 0 || ![NSFileManager.defaultManager fileExistsAtPath:location]) {
+            return nullptr;
+        }
+        NSImage* icon = [[NSWorkspace sharedWorkspace] iconForFile:location];
+        NSRect rect = NSMakeRect(0, 0, kIconPixels, kIconPixels);
+        CGImageRef picture = [icon CGImageForProposedRect:&rect context:nil hints:nil];
+        if (picture == nullptr) {
+            return nullptr;
+        }
+        NSBitmapImageRep* bitmap = [[NSBitmapImageRep alloc] initWithCGImage:picture];
+        NSData* png = [bitmap representationUsingType:NSBitmapImageFileTypePNG properties:@{}];
+        if (png == nil) {
+            return nullptr;
+        }
+        auto image = std::make_shared<Image>();
+        image->width = static_cast<int>(bitmap.pixelsWide);
+        image->height = static_cast<int>(bitmap.pixelsHigh);
+        image->data.assign(static_cast<const char*>(png.bytes),
+                           static_cast<std::size_t>(png.length));
+        return image;
+    }
+}
+
 }  // namespace tavlo

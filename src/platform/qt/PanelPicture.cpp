@@ -87,7 +87,11 @@ void drawMenuBarIcon(QPainter& painter, const QRectF& where, const QColor& color
 QImage PanelPicture::renderPanel(QtUiEngine& ui, const PanelViewContent& content,
                                  const Prepare& prepare) {
     auto adaptor = std::make_shared<PanelViewAdaptor>(ui.images());
-    adaptor->setContent(content);
+    // A picture is a still: the equaliser stands at its base heights, so the
+    // same state always gives the same pixels.
+    PanelViewContent still = content;
+    still.card.equalizerAnimates = false;
+    adaptor->setContent(still);
     ui.theme().setReduceMotion(content.reduceMotion);
 
     QQuickWindow window;

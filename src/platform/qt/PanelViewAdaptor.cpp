@@ -20,8 +20,8 @@ bool decodes(const std::shared_ptr<const Image>& image) {
     if (!image) {
         return false;
     }
-    QByteArray bytes = QByteArray::fromRawData(image->data.data(),
-                                               static_cast<qsizetype>(image->data.size()));
+    QByteArray bytes =
+        QByteArray::fromRawData(image->data.data(), static_cast<qsizetype>(image->data.size()));
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     return reader.canRead() && reader.size().isValid();

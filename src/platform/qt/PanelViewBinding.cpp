@@ -24,7 +24,19 @@ PanelViewBinding::PanelViewBinding(QtUiEngine& ui, PanelHostedView& view, QWindo
     actions.allowBrowser = callbacks.onAllowBrowser;
     actions.dismissBrowserPrimer = callbacks.onDismissBrowserPrimer;
     actions.quit = [this] { view_.quit(); };
-    actions.sizeChanged = callbacks.onSizeChange;
+    // Sizes are measured while the tree is built, before the window is in
+    // its owner's hands: they reach the owner on the next turn, like every
+    // later one.
+    actions.sizeChanged = [this](Size size) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, size] {
+                if (view_.callbacks().onSizeChange) {
+                    view_.callbacks().onSizeChange(size);
+                }
+            },
+            Qt::QueuedConnection);
+    };
     actions.showGearMenu = [this](Point at) {
         QPoint global = window_ ? window_->mapToGlobal(QPoint(qRound(at.x), qRound(at.y)))
                                 : QPoint(qRound(at.x), qRound(at.y));

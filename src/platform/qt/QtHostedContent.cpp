@@ -9,8 +9,8 @@
 
 namespace tavlo {
 
-QtHostedContent::QtHostedContent(QtUiEngine& ui, QQuickWindow& window,
-                                 const WindowContent& content) {
+QtHostedContent::QtHostedContent(QtUiEngine& ui, QQuickWindow& window, const WindowContent& content)
+    : view_(content.view) {
     QString rootType;
     context_ = std::make_unique<QQmlContext>(ui.engine().rootContext());
     if (auto* panel = dynamic_cast<PanelHostedView*>(content.view.get())) {

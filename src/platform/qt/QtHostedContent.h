@@ -26,6 +26,8 @@ class QtHostedContent {
     QQuickItem* root() { return root_; }
 
   private:
+    // The tree's description holds the object its views reach.
+    std::shared_ptr<HostedView> view_;
     std::unique_ptr<PanelViewBinding> panelBinding_;
     std::unique_ptr<QQmlContext> context_;
     std::unique_ptr<QObject> object_;

@@ -86,11 +86,15 @@ void QtPanelWindow::animateFrame(const Rect& frame, Duration duration,
     if (animation_ && animation_->state() == QAbstractAnimation::Running) {
         animation_->stop();  // its finished handler runs the earlier completion
     }
-    animation_ = std::make_unique<QPropertyAnimation>(window_.get(), "geometry");
+    // QWindow has no geometry property to animate: each step sets it.
+    animation_ = std::make_unique<QVariantAnimation>();
     animation_->setDuration(static_cast<int>(toSeconds(duration) * 1000));
     animation_->setEasingCurve(QEasingCurve::OutCubic);
     animation_->setStartValue(window_->geometry());
     animation_->setEndValue(QtScreenCoordinates::toQt(frame).toRect());
+    QObject::connect(
+        animation_.get(), &QVariantAnimation::valueChanged, window_.get(),
+        [window = window_.get()](const QVariant& value) { window->setGeometry(value.toRect()); });
     auto done = std::make_shared<bool>(false);
     auto finish = [completion = std::move(completion), done] {
         if (!*done) {

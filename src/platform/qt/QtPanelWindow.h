@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPropertyAnimation>
 #include <QQuickWindow>
+#include <QVariantAnimation>
 
 #include <memory>
 
@@ -43,8 +43,7 @@ class QtPanelWindow final : public PanelWindow {
     class Window;
     std::unique_ptr<Window> window_;
     std::unique_ptr<QtHostedContent> content_;
-    std::unique_ptr<QPropertyAnimation> animation_;
-    std::function<void()> animationDone_;
+    std::unique_ptr<QVariantAnimation> animation_;
     WindowID id_ = 0;
 };
 

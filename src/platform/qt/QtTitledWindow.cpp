@@ -27,7 +27,9 @@ QtTitledWindow::QtTitledWindow(QtUiEngine& ui, const TitledWindowOptions& option
         flags |= Qt::WindowCloseButtonHint;
     }
     window_->setFlags(flags);
-    window_->setTitle(options.titleHidden ? QString() : QString::fromStdString(options.title));
+    // The title names the window to the window manager and task switchers
+    // even where it is not drawn, as on the Mac.
+    window_->setTitle(QString::fromStdString(options.title));
     window_->setColor(Qt::transparent);
     window_->setGeometry(QtScreenCoordinates::toQt(options.contentRect).toRect());
     content_ = std::make_unique<QtHostedContent>(ui, *window_, content);

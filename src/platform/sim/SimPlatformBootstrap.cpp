@@ -1,7 +1,7 @@
-// The entry point's backend on Linux: the application runs on the system clock
-// against a simulated Mac whose Accessibility trust is granted, logging to
-// standard error. The settings are real: a file in the user's configuration
-// folder, so a choice survives a restart.
+// The entry point's backend without a user interface (builds without Qt): the
+// application runs on the system clock against a simulated Mac whose
+// Accessibility trust is granted, logging to standard error. The settings are real: a file in the
+// user's configuration folder, so a choice survives a restart.
 
 #include <cstdlib>
 #include <memory>
@@ -13,26 +13,14 @@
 #include "platform/Platform.h"
 #include "platform/PlatformBootstrap.h"
 #include "platform/posix/FileDefaultsStore.h"
+#include "platform/posix/UserDefaultsLocation.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimApplicationLoop.h"
 #include "platform/sim/SimulatedMac.h"
 
 namespace tavlo {
 
-namespace {
-
-// $XDG_CONFIG_HOME/tavlo/defaults.json, or ~/.config/tavlo/defaults.json.
-std::string defaultsPath() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != 0) {
-        return std::string(config) + "/tavlo/defaults.json";
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr && *home != 0 ? home : ".") + "/.config/tavlo/defaults.json";
-}
-
-}  // namespace
-
-std::shared_ptr<ApplicationLoop> bootstrapPlatform() {
+std::shared_ptr<ApplicationLoop> bootstrapPlatform(int /*argc*/, char** /*argv*/) {
     // First, while this is the only thread: the runtime's threads inherit the
     // loop's signal mask.
     auto loop = std::make_shared<SimApplicationLoop>();
@@ -43,7 +31,7 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform() {
     auto mac = std::make_shared<SimulatedMac>();
     mac->installInto(platform());
     mac->accessibility().setTrusted(true);
-    platform().defaults = std::make_shared<FileDefaultsStore>(defaultsPath());
+    platform().defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
     context->set(mac);
     return loop;
 }

@@ -68,8 +68,29 @@ bool SimWorkspace::isRunning(const std::string& bundleID) const {
 }
 
 void SimWorkspace::setFrontmost(const std::optional<std::string>& bundleID) {
+    std::optional<RunningApplication> activated;
+    std::function<void(const RunningApplication&)> listener;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (bundleID && frontmost_ != bundleID) {
+            auto it = std::find_if(running_.begin(), running_.end(), [&](const auto& app) {
+                return app.bundleIdentifier == *bundleID;
+            });
+            if (it != running_.end()) {
+                activated = *it;
+                listener = activationListener_;
+            }
+        }
+        frontmost_ = bundleID;
+    }
+    if (activated && listener) {
+        listener(*activated);
+    }
+}
+
+void SimWorkspace::setActivationListener(std::function<void(const RunningApplication&)> listener) {
     std::lock_guard<std::mutex> guard(mutex_);
-    frontmost_ = bundleID;
+    activationListener_ = std::move(listener);
 }
 
 std::vector<SimWorkspace::OpenRecord> SimWorkspace::opened() const {

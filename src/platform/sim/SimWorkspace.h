@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -40,7 +41,10 @@ class SimWorkspace final : public Workspace {
     // Ends every instance with that bundle identifier.
     void quit(const std::string& bundleID);
     bool isRunning(const std::string& bundleID) const;
+    // A running application that becomes frontmost is announced to the
+    // activation listener (outside the workspace's lock, on the caller's thread).
     void setFrontmost(const std::optional<std::string>& bundleID);
+    void setActivationListener(std::function<void(const RunningApplication&)> listener);
     std::vector<OpenRecord> opened() const;
     // Whether openApplication starts the application (as on a real Mac).
     void setLaunchesOnOpen(bool launches);
@@ -67,6 +71,7 @@ class SimWorkspace final : public Workspace {
     std::map<std::string, InstalledApplication> installed_;
     std::vector<RunningApplication> running_;  // in launch order
     std::optional<std::string> frontmost_;
+    std::function<void(const RunningApplication&)> activationListener_;
     std::vector<OpenRecord> opened_;
     std::int32_t nextPid_ = 501;
     bool launchesOnOpen_ = true;

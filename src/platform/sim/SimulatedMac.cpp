@@ -15,8 +15,6 @@
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimKeyEventPoster.h"
 #include "platform/sim/SimLoginItems.h"
-#include "platform/sim/SimMetadataIndex.h"
-#include "platform/sim/SimHttpResponder.h"
 #include "platform/sim/SimMediaRemote.h"
 #include "platform/sim/SimMetadataIndex.h"
 #include "platform/sim/SimNotificationCenter.h"
@@ -26,9 +24,10 @@
 #include "platform/sim/SimProcessLauncher.h"
 #include "platform/sim/SimScreenGeometry.h"
 #include "platform/sim/SimScriptingBridge.h"
+#include "platform/sim/SimSoftwareUpdater.h"
+#include "platform/sim/SimReduceMotionSetting.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimWindowFactory.h"
-#include "platform/sim/SimSoftwareUpdater.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
@@ -65,13 +64,21 @@ SimulatedMac::SimulatedMac()
       eventMonitors_(std::make_shared<SimEventMonitors>()),
       screens_(std::make_shared<SimScreenGeometry>()),
       statusBar_(std::make_shared<SimStatusBar>()),
-      aboutPanel_(std::make_shared<SimAboutPanel>()) {
+      aboutPanel_(std::make_shared<SimAboutPanel>()),
+      reduceMotion_(std::make_shared<SimReduceMotionSetting>()) {
     connectServices();
 }
 
 SimulatedMac::~SimulatedMac() = default;
 
 void SimulatedMac::connectServices() {
+    // The workspace announces each application that comes to the front.
+    std::weak_ptr<SimNotificationCenter> workspaceCentre = workspaceNotifications_;
+    workspace_->setActivationListener([workspaceCentre](const RunningApplication& app) {
+        if (auto centre = workspaceCentre.lock()) {
+            centre->post(Notification{NotificationNames::kWorkspaceDidActivateApplication, app});
+        }
+    });
     // The system creates an event tap only for a process it trusts.
     std::weak_ptr<SimAccessibility> accessibility = accessibility_;
     eventTaps_->setTrustGate([accessibility] {
@@ -119,6 +126,7 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.screens = screens_;
     platform.statusBar = statusBar_;
     platform.aboutPanel = aboutPanel_;
+    platform.reduceMotion = reduceMotion_;
     platform.appleEventConsent = consent_;
     platform.distributedNotifications = distributedNotifications_;
     platform.accessibility = accessibility_;

@@ -33,6 +33,7 @@ class SimEventMonitors;
 class SimScreenGeometry;
 class SimStatusBar;
 class SimAboutPanel;
+class SimReduceMotionSetting;
 
 // The simulated Mac: one object per context holding every simulated service
 // and the world they share. Deterministic and in memory; time is the runtime's
@@ -84,6 +85,7 @@ class SimulatedMac {
     SimScreenGeometry& screens() { return *screens_; }
     SimStatusBar& statusBar() { return *statusBar_; }
     SimAboutPanel& aboutPanel() { return *aboutPanel_; }
+    SimReduceMotionSetting& reduceMotion() { return *reduceMotion_; }
 
   private:
     void connectServices();
@@ -116,6 +118,7 @@ class SimulatedMac {
     std::shared_ptr<SimScreenGeometry> screens_;
     std::shared_ptr<SimStatusBar> statusBar_;
     std::shared_ptr<SimAboutPanel> aboutPanel_;
+    std::shared_ptr<SimReduceMotionSetting> reduceMotion_;
 };
 
 }  // namespace tavlo

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/MainQueue.h"
 #include "base/Weak.h"
 #include "platform/ApplicationShell.h"
 #include "platform/Platform.h"
@@ -62,9 +63,12 @@ void OnboardingWindowController::show() {
 }
 
 void OnboardingWindowController::windowWillClose() {
-    // The model may end the coordinator's hold on this controller.
+    // Finishing ends the coordinator's hold on this controller, while the
+    // window is still inside its own close: the controller, and the window
+    // with it, go only once that is over, on a later turn of the main queue.
     auto keep = shared_from_this();
     model_->finish();
+    MainQueue::shared().async([keep] {});
 }
 
 }  // namespace tavlo

@@ -14,7 +14,9 @@
 #include "permissions/AutomationPermission.h"
 #include "platform/EventMonitors.h"
 #include "platform/Haptics.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PanelWindow.h"
+#include "platform/ReduceMotionSetting.h"
 #include "platform/Platform.h"
 #include "platform/ScreenGeometry.h"
 #include "platform/StatusBarButton.h"
@@ -401,7 +403,9 @@ void PanelController::sizeChanged(Size size) {
     } else {
         next.origin.y = current.origin.y - (size.height - current.size.height);
     }
-    applyFrame(next, window.isVisible());
+    // Motion only on screen, and not when the user asked for less of it.
+    auto& reduceMotion = platform().reduceMotion;
+    applyFrame(next, window.isVisible() && !(reduceMotion && reduceMotion->isEnabled()));
 }
 
 void PanelController::applyFrame(const Rect& frame, bool animate) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,8 +99,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // Where the panel of `size` goes under `button`, in screen coordinates.
     static Point idealOrigin(Size size, StatusBarButton& button);
     // The content's measured size: ignored without a panel, for an empty size
-    // or the current one; animated while visible; placed under the status
-    // item once it is known, else keeping the top-left corner.
+    // or the current one; animated while visible (unless reduce motion is
+    // on); placed under the status item once it is known, else keeping the
+    // top-left corner.
     void sizeChanged(Size size);
     // The platform's notifications.
     void windowDidResignKey();
@@ -139,11 +141,13 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
 
     // The panel came on screen: shows the recent tabs whose browser still
     // runs, starts the feeding services, and refreshes the players, the
-    // Automation warning (consent asked afresh) and the primer.
+    // Automation warning (consent asked afresh) and the primer. (toggle()
+    // then observes browsers coming to the front and the primer-restored
+    // notification.)
     void openModel();
     // The panel left the screen: stops the services; the highlight, the
-    // Automation warning and the primer go. Selection, players, tabs and the
-    // permission warning stay.
+    // Automation warning and the primer go.
+    // Selection, players, tabs and the permission warning stay.
     void closeModel();
 
   private:

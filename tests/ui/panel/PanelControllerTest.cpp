@@ -5,8 +5,10 @@
 #include "app/Preferences.h"
 #include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
+#include "platform/NotificationCenter.h"
 #include "platform/sim/SimHaptics.h"
 #include "platform/sim/SimMetadataIndex.h"
+#include "platform/sim/SimStatusBar.h"
 #include "support/WebFixture.h"
 #include "web/WebTabDetection.h"
 
@@ -35,7 +37,15 @@ class PanelControllerTest : public WebFixture {
     void settle() { rt().runUntilIdle(); }
     std::size_t taps() const { return mac->haptics().taps().size(); }
 
+    // Through the window half, which observes the notifications while open.
+    void open() {
+        panel->toggle(statusItem->button());
+        ASSERT_TRUE(panel->isVisible());
+    }
+
     std::shared_ptr<PanelController> panel = PanelController::create();
+    std::shared_ptr<SimStatusItem> statusItem =
+        std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
     std::vector<std::optional<std::string>> chosen;
 };
 
@@ -232,6 +242,56 @@ TEST_F(PanelControllerTest, DismissedPrimerStaysAwayUntilThePreferenceIsCleared)
     panel->refreshBrowserPrimer();
     settle();
     EXPECT_TRUE(model().browserPrimer.get());
+}
+
+TEST_F(PanelControllerTest, RestoredPrimerIsCheckedAgainOnlyWhileOpen) {
+    runBrowser(kChrome, "Google Chrome");
+    mac->consent().setAnswer(kChrome, kUndecided);
+    Preferences::setBrowserAccessDismissed(true);
+    auto restore = [] {
+        Preferences::setBrowserAccessDismissed(false);
+        platform().notifications->post(
+            Notification{Preferences::tavloBrowserPrimerRestored, std::nullopt});
+    };
+    restore();
+    settle();
+    EXPECT_FALSE(model().browserPrimer.get());
+
+    Preferences::setBrowserAccessDismissed(true);
+    open();
+    settle();
+    EXPECT_FALSE(model().browserPrimer.get());
+    restore();
+    settle();
+    EXPECT_EQ(model().browserPrimer.get(), (BrowserPrimer{kChrome, "Google Chrome"}));
+
+    panel->close();
+    Preferences::setBrowserAccessDismissed(true);
+    restore();
+    settle();
+    EXPECT_FALSE(model().browserPrimer.get());
+}
+
+TEST_F(PanelControllerTest, ASupportedBrowserComingForwardAsksForAScanWhileOpen) {
+    runBrowser(kChrome, "Google Chrome", {youTubeTab("a", "A - YouTube")});
+    mac->workspace().install("com.example.Editor", "Editor");
+    auto activate = [&](const std::string& bundleID) {
+        platform().workspaceNotifications->post(
+            Notification{NotificationNames::kWorkspaceDidActivateApplication,
+                         RunningApplication{900, bundleID, bundleID}});
+        settle();
+    };
+    open();
+    settle();
+    std::size_t runs = osascriptRuns();
+    activate("com.example.Editor");
+    EXPECT_EQ(osascriptRuns(), runs);
+    activate(kChrome);
+    EXPECT_EQ(osascriptRuns(), runs + 1);
+
+    panel->close();
+    activate(kChrome);
+    EXPECT_EQ(osascriptRuns(), runs + 1);
 }
 
 TEST_F(PanelControllerTest, GrantedBrowserAccessFindsTheTabsAndRetiresThePrimer) {

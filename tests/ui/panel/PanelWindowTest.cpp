@@ -6,6 +6,7 @@
 #include "platform/sim/SimEventMonitors.h"
 #include "platform/sim/SimNotificationCenter.h"
 #include "platform/sim/SimPanelWindow.h"
+#include "platform/sim/SimReduceMotionSetting.h"
 #include "platform/sim/SimScreenGeometry.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimWindowFactory.h"
@@ -270,6 +271,14 @@ TEST_F(PanelWindowTest, SizeWhileVisibleAnimatesAndIgnoresEmptyOrSameSizes) {
     controller->sizeChanged(Size{0, 200});
     controller->sizeChanged(Size{300, -1});
     EXPECT_EQ(panel().frameChanges(), changes);
+}
+
+TEST_F(PanelWindowTest, SizeWhileVisibleWithReduceMotionMovesAtOnce) {
+    mac->reduceMotion().setEnabled(true);
+    open();
+    controller->sizeChanged(Size{300, 200});
+    EXPECT_EQ(frame(), (Rect{{865, 879}, {300, 200}}));
+    EXPECT_EQ(panel().animatedFrameChanges(), 0);
 }
 
 TEST_F(PanelWindowTest, NarrowScreenKeepsTheRightEdgeInside) {

@@ -1,14 +1,15 @@
-#include "base/ThreadName.h"
+#include "base/CurrentThread.h"
 
 #include <pthread.h>
 
 namespace tavlo {
 
 void setCurrentThreadName(const std::string& name) {
-    // Names only the calling thread: the system's call takes no thread.
-    constexpr std::size_t kMaxLength = 63;
+    constexpr std::size_t kMaxLength = 15;
     std::string shortName = name.size() > kMaxLength ? name.substr(name.size() - kMaxLength) : name;
-    pthread_setname_np(shortName.c_str());
+    pthread_setname_np(pthread_self(), shortName.c_str());
 }
+
+void setCurrentThreadQualityOfService(QualityOfService) {}
 
 }  // namespace tavlo

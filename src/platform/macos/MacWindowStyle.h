@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/NativeWindowStyle.h"
+
+namespace tavlo {
+
+// The panel and titled-window settings on the NSWindow behind a toolkit's
+// view (winId() -> NSView -> window).
+//
+// A panel becomes borderless with full-size content, non-activating when the
+// window is an NSPanel (and then floating), at the given level, moving to
+// the active space, out of window cycling, auxiliary in full-screen spaces,
+// transparent with a shadow, kept when the application deactivates or the
+// window closes, and not movable. With acceptsFirstMouse the toolkit's view
+// takes the first click into the inactive panel (its class is given a
+// subclass that says so, for this view only).
+//
+// Background: the glass effect (NSGlassEffectView, looked up at run time, so
+// only on systems that have it) holding the toolkit's view; else, and for
+// the visual-effect choice, a menu-material NSVisualEffectView blending
+// behind the window, always active, masked to the corner radius by a
+// tiling mask image, with the toolkit's view pinned inside it. Either becomes
+// the window's content view. Main thread.
+class MacWindowStyle final : public NativeWindowStyle {
+  public:
+    void stylePanel(std::uintptr_t nativeView, int level, const WindowContent& content) override;
+    void styleTitledWindow(std::uintptr_t nativeView, const TitledWindowOptions& options,
+                           const WindowContent& content) override;
+};
+
+}  // namespace tavlo

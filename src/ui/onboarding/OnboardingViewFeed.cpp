@@ -1,0 +1,75 @@
+#include "ui/onboarding/OnboardingViewFeed.h"
+
+#include <utility>
+#include <vector>
+
+#include "base/Signal.h"
+#include "ui/onboarding/OnboardingModel.h"
+#include "ui/panel/AppIconCache.h"
+
+namespace tavlo {
+
+struct OnboardingViewFeed::State {
+    std::shared_ptr<OnboardingModel> model;
+    std::function<void(const OnboardingViewContent&)> onChange;
+    std::vector<Connection> connections;
+};
+
+OnboardingViewFeed::OnboardingViewFeed(std::shared_ptr<OnboardingModel> model,
+                                       std::function<void(const OnboardingViewContent&)> onChange)
+    : state_(std::make_unique<State>()) {
+    state_->model = std::move(model);
+    state_->onChange = std::move(onChange);
+    OnboardingModel& m = *state_->model;
+    auto changed = [state = state_.get(), this](const auto&) {
+        if (state->onChange) {
+            state->onChange(content());
+        }
+    };
+    state_->connections.push_back(m.step().observe(changed));
+    state_->connections.push_back(m.showReopenHelper().observe(changed));
+    state_->connections.push_back(m.showTapFailed().observe(changed));
+    state_->connections.push_back(m.routedPlayer().observe(changed));
+    state_->connections.push_back(m.automationPrimerPlayerName().observe(changed));
+}
+
+OnboardingViewFeed::~OnboardingViewFeed() = default;
+
+OnboardingViewContent OnboardingViewFeed::content() const {
+    OnboardingModel& m = *state_->model;
+    OnboardingViewContent content;
+    content.step = m.step().get() == OnboardingModel::Step::done
+                       ? OnboardingViewContent::Step::done
+                       : OnboardingViewContent::Step::permission;
+    content.showReopenHelper = m.showReopenHelper().get();
+    content.showTapFailed = m.showTapFailed().get();
+    if (const auto& routed = m.routedPlayer().get()) {
+        content.routedPlayerName = routed->displayName;
+        content.routedPlayerIcon = AppIconCache::icon(*routed);
+    }
+    content.automationPrimerPlayerName = m.automationPrimerPlayerName().get();
+    return content;
+}
+
+void OnboardingViewFeed::perform(Action action) {
+    OnboardingModel& m = *state_->model;
+    switch (action) {
+        case Action::openSystemSettings:
+            m.openSystemSettings();
+            break;
+        case Action::fixAndRetry:
+            m.fixAndRetry();
+            break;
+        case Action::skipPermission:
+            m.skipPermission();
+            break;
+        case Action::quitAndReopen:
+            m.quitAndReopen();
+            break;
+        case Action::finish:
+            m.finish();
+            break;
+    }
+}
+
+}  // namespace tavlo

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/Context.h"
+#include "base/Semaphore.h"
+#include "platform/posix/PosixProcessLauncher.h"
+#include "support/TemporaryFolder.h"
+
+namespace tavlo {
+namespace {
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr const char* kXwininfo = "/usr/bin/xwininfo";
+const Duration kLimit = seconds(10);
+
+// A child's output gathered as it comes, with a latch for the first time
+// it holds a text.
+struct Watched {
+    std::mutex mutex;
+    std::string text;
+    std::string awaited;
+    std::shared_ptr<Semaphore> seen = std::make_shared<Semaphore>(0);
+    bool signalled = false;
+
+    OutputHandler handler() {
+        return [this](std::string_view chunk) {
+            std::lock_guard<std::mutex> guard(mutex);
+            text.append(chunk);
+            if (!signalled && text.find(awaited) != std::string::npos) {
+                signalled = true;
+                seen->signal();
+            }
+        };
+    }
+    std::string snapshot() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return text;
+    }
+};
+
+// Ends, by its own process, each child the test started and still runs.
+struct Children {
+    std::vector<std::shared_ptr<ChildProcess>> started;
+    ~Children() {
+        for (const auto& child : started) {
+            child->terminate();
+            child->waitUntilExit(seconds(5));
+        }
+    }
+};
+
+// The desktop program on a virtual display of its own: it starts with the
+// onboarding window on screen and a stop request ends it with status 0.
+TEST(DesktopProgram, ShowsTheOnboardingWindowAndEndsCleanlyOnSigterm) {
+#ifndef TAVLO_APP_HAS_UI
+    GTEST_SKIP() << "built without the desktop interface";
+#endif
+    if (!std::filesystem::exists(kXvfb) || !std::filesystem::exists(kXwininfo)) {
+        GTEST_SKIP() << "no Xvfb or xwininfo here";
+    }
+    ScopedContext context(Runtime::Mode::real);
+    PosixProcessLauncher launcher;
+    Children children;
+    std::string error;
+
+    // Xvfb picks a free display and writes its number to the given descriptor.
+    Watched display;
+    display.awaited = "\n";
+    LaunchRequest xvfb;
+    xvfb.executable = kXvfb;
+    xvfb.arguments = {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    xvfb.onOutput = display.handler();
+    auto server = launcher.launch(xvfb, error);
+    ASSERT_NE(server, nullptr) << error;
+    children.started.push_back(server);
+    ASSERT_TRUE(display.seen->waitFor(kLimit)) << "Xvfb reported no display";
+    std::string number = display.snapshot();
+    number.erase(number.find('\n'));
+    const std::string screen = ":" + number;
+
+    TemporaryFolder config;
+    Watched log;
+    log.awaited = "[coordinator] info: First launch; showing onboarding";
+    LaunchRequest app;
+    app.executable = "/usr/bin/env";
+    app.arguments = {"DISPLAY=" + screen, "XDG_CONFIG_HOME=" + config.path(""),
+                     TAVLO_APP_EXECUTABLE};
+    app.standardOutput = OutputMode::nullDevice;
+    app.standardError = OutputMode::pipe;
+    app.onErrorOutput = log.handler();
+    auto program = launcher.launch(app, error);
+    ASSERT_NE(program, nullptr) << error;
+    children.started.push_back(program);
+    ASSERT_TRUE(log.seen->waitFor(kLimit)) << log.snapshot();
+
+    // The window reaches the display a moment after the line: ask the server
+    // until it lists the window, a bounded number of times.
+    bool onScreen = false;
+    for (int attempt = 0; attempt < 100 && !onScreen; ++attempt) {
+        LaunchRequest query;
+        query.executable = kXwininfo;
+        query.arguments = {"-display", screen, "-name", "Welcome to Tavlo"};
+        query.standardOutput = OutputMode::nullDevice;
+        query.standardError = OutputMode::nullDevice;
+        auto child = launcher.launch(query, error);
+        ASSERT_NE(child, nullptr) << error;
+        auto ended = child->waitUntilExit(kLimit);
+        onScreen = ended && ended->reason == TerminationReason::exit && ended->status == 0;
+    }
+    EXPECT_TRUE(onScreen) << log.snapshot();
+
+    program->terminate();
+    auto exit = program->waitUntilExit(kLimit);
+    EXPECT_EQ(exit, (ProcessExit{TerminationReason::exit, 0})) << log.snapshot();
+}
+
+}  // namespace
+}  // namespace tavlo

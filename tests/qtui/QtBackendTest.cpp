@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QScreen>
+
+#include "keys/TargetAppRegistry.h"
+#include "platform/qt/QtEventMonitors.h"
+#include "platform/qt/QtInputEvents.h"
+#include "platform/qt/QtPanelWindow.h"
+#include "platform/qt/QtScreenCoordinates.h"
+#include "platform/qt/QtWindowFactory.h"
+#include "platform/sim/SimReduceMotionSetting.h"
+#include "platform/sim/SimStatusBar.h"
+#include "platform/sim/SimWorkspace.h"
+#include "support/SimFixture.h"
+#include "ui/panel/PanelController.h"
+#include "ui/panel/TavloPanel.h"
+
+namespace tavlo {
+namespace {
+
+void processEvents() {
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST(QtScreenCoordinatesTest, FlipsAroundThePrimaryScreen) {
+    double height = QGuiApplication::primaryScreen()->geometry().height();
+    Rect screen{{100, 50}, {300, 200}};
+    QRectF qt = QtScreenCoordinates::toQt(screen);
+    EXPECT_DOUBLE_EQ(qt.y(), height - 250);
+    EXPECT_EQ(QtScreenCoordinates::toScreen(qt), screen);
+}
+
+struct KeyCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::uint16_t code;
+    std::uint64_t flags;
+    std::string characters;
+};
+
+class QtInputEventsTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(QtInputEventsTest, KeysAsThePlatformsEvents) {
+    const KeyCase& c = GetParam();
+    QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromStdString(c.characters));
+    auto input = QtInputEvents::translate(event, nullptr);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->type, InputEventType::keyDown);
+    EXPECT_EQ(input->keyCode, c.code);
+    EXPECT_EQ(input->modifierFlags, c.flags);
+    EXPECT_EQ(input->charactersIgnoringModifiers, c.characters);
+}
+
+constexpr std::uint64_t kArrow = ModifierFlags::kNumericPad | ModifierFlags::kFunction;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, QtInputEventsTest,
+    ::testing::Values(
+        KeyCase{"Down", Qt::Key_Down, Qt::NoModifier, 125, kArrow, ""},
+        KeyCase{"Up", Qt::Key_Up, Qt::NoModifier, 126, kArrow, ""},
+        KeyCase{"Tab", Qt::Key_Tab, Qt::NoModifier, 48, 0, "\t"},
+        KeyCase{"ShiftReturn", Qt::Key_Return, Qt::ShiftModifier, 36, ModifierFlags::kShift, "\r"},
+        KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, 76, ModifierFlags::kNumericPad,
+                "\r"},
+        KeyCase{"CommandQ", Qt::Key_Q, Qt::MetaModifier, 12, ModifierFlags::kCommand, "q"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// The real views in a Qt window, driven by the core's panel controller.
+class QtPanelTest : public SimFixture {
+  protected:
+    QtPanelTest() {
+        mac->workspace().install("com.spotify.client", "Spotify");
+        platform().windows = std::make_shared<QtWindowFactory>(ui);
+        platform().eventMonitors = monitors;
+        controller = PanelController::create();
+        rt().runUntilIdle();
+        processEvents();
+    }
+    ~QtPanelTest() override {
+        controller.reset();
+        processEvents();
+    }
+
+    QtPanelWindow& window() { return dynamic_cast<QtPanelWindow&>(controller->panel()->window()); }
+
+    QtUiEngine ui;
+    std::shared_ptr<QtEventMonitors> monitors = std::make_shared<QtEventMonitors>();
+    std::shared_ptr<PanelController> controller;
+};
+
+TEST_F(QtPanelTest, ViewsLoadAndTheWindowFollowsTheirSize) {
+    ASSERT_NE(controller->panel(), nullptr);
+    ASSERT_NE(window().root(), nullptr);
+    EXPECT_TRUE(window().window().flags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window().window().flags().testFlag(Qt::WindowStaysOnTopHint));
+    // The content measured itself and the panel took that size: 300 wide, as
+    // high as its content (less than the first 360).
+    Rect frame = window().frame();
+    EXPECT_DOUBLE_EQ(frame.size.width, 300);
+    EXPECT_GT(frame.size.height, 100);
+    EXPECT_LT(frame.size.height, 360);
+}
+
+TEST_F(QtPanelTest, AnotherPlayerGrowsTheOpenPanelByARow) {
+    // Without motion the resize lands at once (an animation would run on
+    // the real clock).
+    mac->reduceMotion().setEnabled(true);
+    auto item = std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
+    controller->toggle(item->button());
+    processEvents();
+    double before = window().frame().size.height;
+    mac->workspace().install("com.apple.Music", "Music");
+    controller->viewModel().detectedPlayers.set(
+        {*TargetAppRegistry::app("spotify"), *TargetAppRegistry::app("music")});
+    // Qt lays the views out at its next frame: wait for that, as QTRY_COMPARE
+    // does, bounded.
+    QElapsedTimer frame;
+    frame.start();
+    while (window().frame().size.height == before && frame.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_DOUBLE_EQ(window().frame().size.height, before + 37);
+}
+
+TEST_F(QtPanelTest, OpensAndClosesAsTheControllerSays) {
+    auto item = std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
+    controller->toggle(item->button());
+    processEvents();
+    EXPECT_TRUE(window().isVisible());
+    controller->toggle(item->button());
+    processEvents();
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(QtPanelTest, LocalKeyMonitorSwallowsBeforeTheWindow) {
+    int seen = 0;
+    auto token = monitors->addLocalMonitor({InputEventType::keyDown}, [&](const InputEvent& e) {
+        ++seen;
+        EXPECT_EQ(e.keyCode, 48);
+        EXPECT_EQ(e.window, window().id());
+        return MonitorDisposition::swallow;
+    });
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+    bool delivered = QCoreApplication::sendEvent(&window().window(), &tab);
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(delivered);
+    monitors->removeMonitor(token);
+    QCoreApplication::sendEvent(&window().window(), &tab);
+    EXPECT_EQ(seen, 1);
+}
+
+TEST_F(QtPanelTest, EscapeInTheWindowCancels) {
+    auto item = std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
+    controller->toggle(item->button());
+    processEvents();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window().window(), &escape);
+    processEvents();
+    EXPECT_FALSE(window().isVisible());
+}
+
+}  // namespace
+}  // namespace tavlo

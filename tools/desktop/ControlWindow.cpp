@@ -1,0 +1,152 @@
+#include "ControlWindow.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "keys/MediaKey.h"
+#include "keys/TargetAppRegistry.h"
+#include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimEventTapService.h"
+#include "platform/sim/SimNowPlaying.h"
+#include "platform/sim/SimWorkspace.h"
+#include "platform/sim/SimulatedMac.h"
+
+namespace tavlo {
+
+namespace {
+
+constexpr const char* kDemoTitle = "Midnight City";
+constexpr const char* kDemoArtist = "M83";
+
+QPushButton* button(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+ControlWindow::ControlWindow(SimulatedMac& mac, QWidget* parent) : QWidget(parent), mac_(mac) {
+    setWindowTitle(QStringLiteral("Tavlo: simulated Mac"));
+    setFixedWidth(390);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* keys = new QGroupBox(QStringLiteral("Media keys"), this);
+    auto* keysRow = new QHBoxLayout(keys);
+    struct KeyButton {
+        const char* text;
+        MediaKey key;
+    };
+    for (const KeyButton& k :
+         {KeyButton{"Previous", MediaKey::previous}, KeyButton{"Play/Pause", MediaKey::playPause},
+          KeyButton{"Next", MediaKey::next}}) {
+        QPushButton* b = button(QString::fromUtf8(k.text), keys);
+        MediaKey key = k.key;
+        connect(b, &QPushButton::clicked, this, [this, key] { press(static_cast<int>(key)); });
+        keysRow->addWidget(b);
+    }
+    layout->addWidget(keys);
+
+    auto* access = new QGroupBox(QStringLiteral("Accessibility permission"), this);
+    auto* accessRow = new QHBoxLayout(access);
+    QPushButton* grant = button(QStringLiteral("Grant"), access);
+    QPushButton* revoke = button(QStringLiteral("Revoke"), access);
+    connect(grant, &QPushButton::clicked, this, [this] { mac_.accessibility().grant(); });
+    connect(revoke, &QPushButton::clicked, this, [this] { mac_.accessibility().revoke(); });
+    accessRow->addWidget(grant);
+    accessRow->addWidget(revoke);
+    layout->addWidget(access);
+
+    auto* playing = new QGroupBox(QStringLiteral("Now playing"), this);
+    auto* playingColumn = new QVBoxLayout(playing);
+    auto* playingRow = new QHBoxLayout();
+    auto* playingButtons = new QHBoxLayout();
+    playingColumn->addLayout(playingRow);
+    playingColumn->addLayout(playingButtons);
+    players_ = new QComboBox(playing);
+    QPushButton* refresh = button(QStringLiteral("Refresh"), playing);
+    QPushButton* play = button(QStringLiteral("Make it play"), playing);
+    QPushButton* stop = button(QStringLiteral("Nothing plays"), playing);
+    connect(refresh, &QPushButton::clicked, this, [this] { refreshPlayers(); });
+    connect(play, &QPushButton::clicked, this, [this] { this->play(); });
+    connect(stop, &QPushButton::clicked, this, [this] { stopPlaying(); });
+    playingRow->addWidget(players_, 1);
+    playingRow->addWidget(refresh);
+    playingButtons->addWidget(play);
+    playingButtons->addWidget(stop);
+    layout->addWidget(playing);
+
+    layout->addWidget(new QLabel(QStringLiteral("What the players received:"), this));
+    received_ = new QPlainTextEdit(this);
+    received_->setReadOnly(true);
+    received_->setMinimumHeight(220);
+    layout->addWidget(received_, 1);
+
+    refreshPlayers();
+}
+
+void ControlWindow::placeBesideOnboarding() {
+    // The onboarding window takes the middle of the screen; this one keeps to
+    // the right edge, where a desktop without a window manager leaves it.
+    adjustSize();
+    if (QScreen* screen = this->screen()) {
+        QRect available = screen->availableGeometry();
+        move(available.right() - width() - 24, available.top() + 24);
+    }
+}
+
+void ControlWindow::appendReceived(const QString& line) {
+    QMetaObject::invokeMethod(
+        this, [this, line] { received_->appendPlainText(line); }, Qt::QueuedConnection);
+}
+
+void ControlWindow::press(int key) {
+    auto mediaKey = static_cast<MediaKey>(key);
+    using Phase = SimEventTapService::KeyPhase;
+    mac_.eventTaps().inject(SimEventTapService::mediaKeyEvent(mediaKey, Phase::down));
+    mac_.eventTaps().inject(SimEventTapService::mediaKeyEvent(mediaKey, Phase::up));
+}
+
+void ControlWindow::refreshPlayers() {
+    players_->clear();
+    for (const TargetApp& app : TargetAppRegistry::all()) {
+        if (!app.isWeb() && mac_.workspace().isRunning(app.bundleID)) {
+            players_->addItem(QString::fromStdString(app.displayName),
+                              QString::fromStdString(app.bundleID));
+        }
+    }
+    if (players_->count() == 0) {
+        players_->addItem(QStringLiteral("No player runs"));
+        players_->setEnabled(false);
+    } else {
+        players_->setEnabled(true);
+    }
+}
+
+void ControlWindow::play() {
+    QString bundleID = players_->currentData().toString();
+    if (bundleID.isEmpty()) {
+        return;
+    }
+    SimNowPlaying::Session session;
+    session.ownerBundleID = bundleID.toStdString();
+    session.title = kDemoTitle;
+    session.artist = kDemoArtist;
+    session.playing = true;
+    mac_.nowPlaying().setSession(session);
+    appendReceived(QStringLiteral("# now playing: ") + players_->currentText());
+}
+
+void ControlWindow::stopPlaying() {
+    mac_.nowPlaying().setSession(std::nullopt);
+    appendReceived(QStringLiteral("# nothing plays"));
+}
+
+}  // namespace tavlo

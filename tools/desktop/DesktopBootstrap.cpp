@@ -1,0 +1,136 @@
+// The entry point's backend on Linux: the same application, with its Qt
+// windows, against a simulated Mac on the system clock, set up from a
+// scenario's world (`tavlo --world FILE`; the built-in tour's world by
+// default), beside a control window for that Mac. Logs go to standard error;
+// the settings are the user's file, as without the interface.
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+#include "BuiltinTour.h"
+#include "ControlWindow.h"
+#include "QtApplicationLoop.h"
+#include "Scenario.h"
+#include "ScenarioError.h"
+#include "ScenarioRunner.h"
+#include "ScenarioSession.h"
+#include "StepRegistry.h"
+#include "base/LogRecord.h"
+#include "base/LogRouter.h"
+#include "base/LogSink.h"
+#include "base/StderrLogSink.h"
+#include "platform/Platform.h"
+#include "platform/PlatformBootstrap.h"
+#include "platform/posix/FileDefaultsStore.h"
+#include "platform/posix/UserDefaultsLocation.h"
+#include "platform/qt/QtReduceMotionSetting.h"
+#include "platform/qt/QtScreenGeometry.h"
+#include "platform/qt/QtStatusBar.h"
+#include "platform/qt/QtUiEngine.h"
+#include "platform/qt/QtWindowFactory.h"
+#include "platform/sim/SimulatedMac.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)
+
+namespace tavlo {
+
+namespace {
+
+constexpr const char* kWorldOption = "--world";
+constexpr const char* kUsage = "usage: tavlo [--world scenario.json]\n";
+
+// A stream that keeps nothing: the session's own transcript is not wanted
+// here; standard error gets the log.
+class NullBuffer final : public std::streambuf {
+  protected:
+    int overflow(int c) override { return c; }
+};
+
+// What the simulated players received, for the control window.
+class ReceivedSink final : public LogSink {
+  public:
+    explicit ReceivedSink(ControlWindow* window) : window_(window) {}
+    void write(const LogRecord& record) override {
+        if (record.category == "sim") {
+            window_->appendReceived(QString::fromStdString(record.message));
+        }
+    }
+
+  private:
+    ControlWindow* window_;
+};
+
+// The scenario whose world the Mac starts from; exits with status 2 when it
+// cannot be read, as tavlo-sim does.
+sim::Scenario worldScenario(int argc, char** argv) {
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        if (argument == kWorldOption && i + 1 < argc) {
+            path = argv[++i];
+        } else if (argument.rfind("-", 0) == 0 && argument.rfind("-platform", 0) != 0) {
+            std::fputs(kUsage, stderr);
+            std::exit(2);
+        }
+    }
+    try {
+        const sim::StepRegistry& words = sim::StepRegistry::builtin();
+        return path.empty() ? sim::Scenario::parse(sim::builtinTour(), words)
+                            : sim::Scenario::load(path, words);
+    } catch (const sim::ScenarioError& error) {
+        std::fprintf(stderr, "tavlo: %s\n", error.what());
+        std::exit(2);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
+    // First, while this is the only thread: every later thread inherits the
+    // loop's signal mask, Qt's own among them.
+    // Qt Quick draws in software unless told otherwise: a desktop without
+    // working OpenGL (a virtual display) still shows the windows.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) {
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
+    static int qtArgc = argc;
+    auto loop = std::make_shared<QtApplicationLoop>(qtArgc, argv);
+    QtUiEngine::configureApplication(loop->application());
+    sim::Scenario scenario = worldScenario(argc, argv);
+
+    static NullBuffer nothing;
+    static std::ostream discarded(&nothing);
+    // Lives as long as the process: its context is the application's.
+    auto* session = new sim::ScenarioSession(discarded, Runtime::Mode::real);
+    session->context().log().add(std::make_shared<StderrLogSink>());
+    try {
+        sim::applyWorld(scenario, *session);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tavlo: world setup: %s\n", error.what());
+        std::exit(2);
+    }
+    // The user's settings, not the world's: a choice survives a restart.
+    platform().defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
+
+    auto* ui = new QtUiEngine();
+    platform().windows = std::make_shared<QtWindowFactory>(*ui);
+    platform().statusBar = std::make_shared<QtStatusBar>();
+    platform().screens = std::make_shared<QtScreenGeometry>();
+    platform().reduceMotion = std::make_shared<QtReduceMotionSetting>();
+
+    auto* control = new ControlWindow(session->mac());
+    session->context().log().add(std::make_shared<ReceivedSink>(control));
+    control->placeBesideOnboarding();
+    control->show();
+    return loop;
+}
+
+}  // namespace tavlo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <signal.h>
+
+#include <memory>
+
+#include "platform/ApplicationLoop.h"
+
+class QApplication;
+
+namespace tavlo {
+
+// The application loop of the desktop program: Qt's event loop, pumping the
+// runtime's main queue, until the application terminates or the process is
+// asked to stop (SIGINT, SIGTERM), which ends it with status 0.
+//
+// Making the loop blocks those two signals in the calling thread, and so in
+// every thread started from it afterwards; make it before any other thread.
+class QtApplicationLoop final : public ApplicationLoop {
+  public:
+    // Blocks the stop signals, then makes the process's one QApplication
+    // from the arguments (`argc` must outlive the loop).
+    QtApplicationLoop(int& argc, char** argv);
+    ~QtApplicationLoop() override;
+    QApplication& application() { return *application_; }
+    int run(std::shared_ptr<ApplicationDelegate> delegate, int argc, char** argv) override;
+
+  private:
+    std::unique_ptr<QApplication> application_;
+    sigset_t stopSignals_;
+};
+
+}  // namespace tavlo
