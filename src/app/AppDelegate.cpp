@@ -8,8 +8,8 @@
 namespace tavlo {
 
 AppDelegate::AppDelegate()
-    : coordinator_(AppCoordinator::make(
-          {StatusItemController::create(), nullptr, [] { UpdaterController::shared(); }})) {}
+    : coordinator_(AppCoordinator::make({StatusItemController::create(), PanelController::create(),
+                                         [] { UpdaterController::shared(); }})) {}
 
 AppDelegate::AppDelegate(AppCoordinator::Parts parts)
     : coordinator_(AppCoordinator::make(std::move(parts))) {}

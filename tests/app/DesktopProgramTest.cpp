@@ -55,8 +55,9 @@ struct Children {
 };
 
 // The desktop program on a virtual display of its own: it starts with the
-// onboarding window on screen and a stop request ends it with status 0.
-TEST(DesktopProgram, ShowsTheOnboardingWindowAndEndsCleanlyOnSigterm) {
+// onboarding window on screen, opens its panel when asked, and a stop
+// request ends it with status 0.
+TEST(DesktopProgram, ShowsTheOnboardingWindowAndThePanelAndEndsCleanlyOnSigterm) {
 #ifndef TAVLO_APP_HAS_UI
     GTEST_SKIP() << "built without the desktop interface";
 #endif
@@ -85,11 +86,12 @@ TEST(DesktopProgram, ShowsTheOnboardingWindowAndEndsCleanlyOnSigterm) {
 
     TemporaryFolder config;
     Watched log;
-    log.awaited = "[coordinator] info: First launch; showing onboarding";
+    // After the start, which shows onboarding on a first launch.
+    log.awaited = "[desktop] info: Opening the panel, as TAVLO_OPEN_PANEL asks";
     LaunchRequest app;
     app.executable = "/usr/bin/env";
     app.arguments = {"DISPLAY=" + screen, "XDG_CONFIG_HOME=" + config.path(""),
-                     TAVLO_APP_EXECUTABLE};
+                     "TAVLO_OPEN_PANEL=1", TAVLO_APP_EXECUTABLE};
     app.standardOutput = OutputMode::nullDevice;
     app.standardError = OutputMode::pipe;
     app.onErrorOutput = log.handler();
@@ -98,21 +100,36 @@ TEST(DesktopProgram, ShowsTheOnboardingWindowAndEndsCleanlyOnSigterm) {
     children.started.push_back(program);
     ASSERT_TRUE(log.seen->waitFor(kLimit)) << log.snapshot();
 
-    // The window reaches the display a moment after the line: ask the server
-    // until it lists the window, a bounded number of times.
-    bool onScreen = false;
-    for (int attempt = 0; attempt < 100 && !onScreen; ++attempt) {
-        LaunchRequest query;
-        query.executable = kXwininfo;
-        query.arguments = {"-display", screen, "-name", "Welcome to Tavlo"};
-        query.standardOutput = OutputMode::nullDevice;
-        query.standardError = OutputMode::nullDevice;
-        auto child = launcher.launch(query, error);
-        ASSERT_NE(child, nullptr) << error;
-        auto ended = child->waitUntilExit(kLimit);
-        onScreen = ended && ended->reason == TerminationReason::exit && ended->status == 0;
-    }
-    EXPECT_TRUE(onScreen) << log.snapshot();
+    // The windows reach the display a moment after the line: ask the server
+    // until it shows each, a bounded number of times.
+    auto viewable = [&](const std::string& name) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            Watched info;
+            info.awaited = "IsViewable";
+            LaunchRequest query;
+            query.executable = kXwininfo;
+            query.arguments = {"-display", screen, "-name", name};
+            query.onOutput = info.handler();
+            query.standardError = OutputMode::nullDevice;
+            std::string launchError;
+            auto child = launcher.launch(query, launchError);
+            if (child == nullptr) {
+                ADD_FAILURE() << launchError;
+                return false;
+            }
+            auto ended = child->waitUntilExit(kLimit);
+            if (ended && ended->reason == TerminationReason::exit && ended->status == 0 &&
+                info.snapshot().find(info.awaited) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(viewable("Welcome to Tavlo")) << log.snapshot();
+    // Without a tray on this display, the control window's status item
+    // still opens the panel (here at start, as asked through the
+    // environment).
+    EXPECT_TRUE(viewable("Tavlo panel")) << log.snapshot();
 
     program->terminate();
     auto exit = program->waitUntilExit(kLimit);

@@ -13,10 +13,12 @@
 #include "keys/MediaKey.h"
 #include "keys/TargetAppRegistry.h"
 #include "platform/sim/SimAccessibility.h"
+#include "platform/sim/SimBrowsers.h"
 #include "platform/sim/SimEventTapService.h"
 #include "platform/sim/SimNowPlaying.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/SimulatedMac.h"
+#include "web/WebPlayerRegistry.h"
 
 namespace tavlo {
 
@@ -31,12 +33,32 @@ QPushButton* button(const QString& text, QWidget* parent) {
     return b;
 }
 
+// A list that says so when it has nothing to choose.
+void finishChoices(QComboBox* box, const QString& none) {
+    if (box->count() == 0) {
+        box->addItem(none);
+        box->setEnabled(false);
+    } else {
+        box->setEnabled(true);
+    }
+}
+
 }  // namespace
 
-ControlWindow::ControlWindow(SimulatedMac& mac, QWidget* parent) : QWidget(parent), mac_(mac) {
+ControlWindow::ControlWindow(SimulatedMac& mac, std::function<void()> openPanel, QWidget* parent)
+    : QWidget(parent), mac_(mac), openPanel_(std::move(openPanel)) {
     setWindowTitle(QStringLiteral("Tavlo: simulated Mac"));
     setFixedWidth(390);
     auto* layout = new QVBoxLayout(this);
+
+    QPushButton* panel = button(QStringLiteral("Open panel"), this);
+    panel->setToolTip(QStringLiteral("Clicks the status item: opens or closes the panel"));
+    connect(panel, &QPushButton::clicked, this, [this] {
+        if (openPanel_) {
+            openPanel_();
+        }
+    });
+    layout->addWidget(panel);
 
     auto* keys = new QGroupBox(QStringLiteral("Media keys"), this);
     auto* keysRow = new QHBoxLayout(keys);
@@ -83,6 +105,25 @@ ControlWindow::ControlWindow(SimulatedMac& mac, QWidget* parent) : QWidget(paren
     playingButtons->addWidget(stop);
     layout->addWidget(playing);
 
+    auto* web = new QGroupBox(QStringLiteral("Web player tabs"), this);
+    auto* webColumn = new QVBoxLayout(web);
+    auto* webRow = new QHBoxLayout();
+    auto* webButtons = new QHBoxLayout();
+    webColumn->addLayout(webRow);
+    webColumn->addLayout(webButtons);
+    tabs_ = new QComboBox(web);
+    QPushButton* refreshTabList = button(QStringLiteral("Refresh"), web);
+    QPushButton* playTabButton = button(QStringLiteral("Make the tab play"), web);
+    QPushButton* stopTab = button(QStringLiteral("Stop the tab"), web);
+    connect(refreshTabList, &QPushButton::clicked, this, [this] { this->refreshTabs(); });
+    connect(playTabButton, &QPushButton::clicked, this, [this] { this->playTab(true); });
+    connect(stopTab, &QPushButton::clicked, this, [this] { this->playTab(false); });
+    webRow->addWidget(tabs_, 1);
+    webRow->addWidget(refreshTabList);
+    webButtons->addWidget(playTabButton);
+    webButtons->addWidget(stopTab);
+    layout->addWidget(web);
+
     layout->addWidget(new QLabel(QStringLiteral("What the players received:"), this));
     received_ = new QPlainTextEdit(this);
     received_->setReadOnly(true);
@@ -90,6 +131,7 @@ ControlWindow::ControlWindow(SimulatedMac& mac, QWidget* parent) : QWidget(paren
     layout->addWidget(received_, 1);
 
     refreshPlayers();
+    refreshTabs();
 }
 
 void ControlWindow::placeBesideOnboarding() {
@@ -122,12 +164,7 @@ void ControlWindow::refreshPlayers() {
                               QString::fromStdString(app.bundleID));
         }
     }
-    if (players_->count() == 0) {
-        players_->addItem(QStringLiteral("No player runs"));
-        players_->setEnabled(false);
-    } else {
-        players_->setEnabled(true);
-    }
+    finishChoices(players_, QStringLiteral("No player runs"));
 }
 
 void ControlWindow::play() {
@@ -147,6 +184,44 @@ void ControlWindow::play() {
 void ControlWindow::stopPlaying() {
     mac_.nowPlaying().setSession(std::nullopt);
     appendReceived(QStringLiteral("# nothing plays"));
+}
+
+void ControlWindow::refreshTabs() {
+    tabs_->clear();
+    for (const SimBrowsers::ListedTab& listed : mac_.browsers().allTabs()) {
+        if (!mac_.workspace().isRunning(listed.bundleID) ||
+            !WebPlayerRegistry::targetForURL(listed.tab.url)) {
+            continue;
+        }
+        QString title = QString::fromStdString(listed.tab.title);
+        QString text = (title.isEmpty() ? QString::fromStdString(listed.tab.url) : title) +
+                       QStringLiteral(" (") + QString::fromStdString(listed.browserName) +
+                       QStringLiteral(")");
+        tabs_->addItem(text, QStringList{QString::fromStdString(listed.bundleID),
+                                         QString::fromStdString(listed.tab.url), title});
+    }
+    finishChoices(tabs_, QStringLiteral("No web player tab is open"));
+}
+
+void ControlWindow::playTab(bool playing) {
+    QStringList tab = tabs_->currentData().toStringList();
+    if (tab.size() != 3) {
+        return;
+    }
+    std::string bundleID = tab[0].toStdString();
+    if (!mac_.browsers().setTabPlaying(bundleID, tab[1].toStdString(), playing)) {
+        appendReceived(QStringLiteral("# that tab is gone; refresh the list"));
+        return;
+    }
+    // The browser owns the system's session while its tab plays, under the
+    // page's title, as a browser tells the system.
+    SimNowPlaying::Session session;
+    session.ownerBundleID = bundleID;
+    session.title = tab[2].toStdString();
+    session.playing = playing;
+    mac_.nowPlaying().setSession(session);
+    appendReceived((playing ? QStringLiteral("# now playing: ") : QStringLiteral("# paused: ")) +
+                   tabs_->currentText());
 }
 
 }  // namespace tavlo

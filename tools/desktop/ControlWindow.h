@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -12,13 +13,15 @@ namespace tavlo {
 class SimulatedMac;
 
 // The desktop program's window onto the simulated Mac: it presses media keys,
-// makes a running player play, grants or revokes Accessibility, and lists
-// what the simulated players received. Main thread.
+// makes a running player or a web player's tab play, grants or revokes
+// Accessibility, opens the panel (for desktops without a system tray), and
+// lists what the simulated players received. Main thread.
 class ControlWindow final : public QWidget {
     Q_OBJECT
 
   public:
-    explicit ControlWindow(SimulatedMac& mac, QWidget* parent = nullptr);
+    // `openPanel` clicks the status item, as the user would.
+    ControlWindow(SimulatedMac& mac, std::function<void()> openPanel, QWidget* parent = nullptr);
 
     // Moves the window to the right edge of its screen.
     void placeBesideOnboarding();
@@ -30,9 +33,13 @@ class ControlWindow final : public QWidget {
     void refreshPlayers();
     void play();
     void stopPlaying();
+    void refreshTabs();
+    void playTab(bool playing);
 
     SimulatedMac& mac_;
+    std::function<void()> openPanel_;
     QComboBox* players_ = nullptr;
+    QComboBox* tabs_ = nullptr;
     QPlainTextEdit* received_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 // the settings are the user's file, as without the interface.
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "BuiltinTour.h"
 #include "ControlWindow.h"
+#include "DesktopStatusBar.h"
 #include "QtApplicationLoop.h"
 #include "Scenario.h"
 #include "ScenarioError.h"
@@ -25,16 +27,15 @@
 #include "base/LogRecord.h"
 #include "base/LogRouter.h"
 #include "base/LogSink.h"
+#include "base/Logger.h"
 #include "base/StderrLogSink.h"
 #include "platform/Platform.h"
 #include "platform/PlatformBootstrap.h"
+#include "platform/StatusBarButton.h"
 #include "platform/posix/FileDefaultsStore.h"
 #include "platform/posix/UserDefaultsLocation.h"
-#include "platform/qt/QtReduceMotionSetting.h"
-#include "platform/qt/QtScreenGeometry.h"
-#include "platform/qt/QtStatusBar.h"
+#include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtUiEngine.h"
-#include "platform/qt/QtWindowFactory.h"
 #include "platform/sim/SimulatedMac.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -46,6 +47,7 @@ namespace {
 
 constexpr const char* kWorldOption = "--world";
 constexpr const char* kUsage = "usage: tavlo [--world scenario.json]\n";
+constexpr const char* kOpeningPanel = "Opening the panel, as TAVLO_OPEN_PANEL asks";
 
 // A stream that keeps nothing: the session's own transcript is not wanted
 // here; standard error gets the log.
@@ -120,16 +122,37 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     // The user's settings, not the world's: a choice survives a restart.
     platform().defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
 
+    // The interface's services, then a status bar that always gives the
+    // application an item: a desktop without a tray gets one the control
+    // window clicks.
     auto* ui = new QtUiEngine();
-    platform().windows = std::make_shared<QtWindowFactory>(*ui);
-    platform().statusBar = std::make_shared<QtStatusBar>();
-    platform().screens = std::make_shared<QtScreenGeometry>();
-    platform().reduceMotion = std::make_shared<QtReduceMotionSetting>();
+    static Connection themeFollows = installQtPlatform(platform(), *ui);
+    auto statusBar = std::make_shared<DesktopStatusBar>();
+    platform().statusBar = statusBar;
+    std::weak_ptr<DesktopStatusBar> bar = statusBar;
+    auto clickStatusItem = [bar] {
+        auto live = bar.lock();
+        if (auto button = live ? live->button() : nullptr) {
+            button->performClick();
+        }
+    };
 
-    auto* control = new ControlWindow(session->mac());
+    auto* control = new ControlWindow(session->mac(), clickStatusItem);
     session->context().log().add(std::make_shared<ReceivedSink>(control));
     control->placeBesideOnboarding();
     control->show();
+    // TAVLO_OPEN_PANEL=1 clicks the status item once the application has
+    // started, for checks and pictures on a display without a tray. The
+    // loop's own first call (the start) is queued when it runs; a call queued
+    // from a call queued now comes after it.
+    if (qEnvironmentVariable("TAVLO_OPEN_PANEL") == QStringLiteral("1")) {
+        QTimer::singleShot(0, [clickStatusItem] {
+            QTimer::singleShot(0, [clickStatusItem] {
+                Logger("desktop").info(kOpeningPanel);
+                clickStatusItem();
+            });
+        });
+    }
     return loop;
 }
 

@@ -46,6 +46,9 @@ QtPanelWindow::QtPanelWindow(QtUiEngine& ui, const Rect& contentRect, const Wind
     : window_(std::make_unique<Window>()) {
     window_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window_->setColor(Qt::transparent);
+    // Never drawn (the window has no frame); names it for window lists and
+    // accessibility tools.
+    window_->setTitle(QStringLiteral("Tavlo panel"));
     id_ = QtWindowIDs::idOf(*window_);
     window_->setGeometry(QtScreenCoordinates::toQt(contentRect).toRect());
 

@@ -192,14 +192,7 @@ bool SimBrowsers::retitleTab(const std::string& bundleID, const std::string& url
         if (browser == nullptr) {
             return false;
         }
-        Tab* found = nullptr;
-        for (auto& window : browser->windows) {
-            for (auto& t : window.tabs) {
-                if (found == nullptr && t.url == url) {
-                    found = &t;
-                }
-            }
-        }
+        Tab* found = findTab(*browser, url);
         if (found == nullptr) {
             return false;
         }
@@ -208,6 +201,47 @@ bool SimBrowsers::retitleTab(const std::string& bundleID, const std::string& url
     }
     simLog().info("%{public}s tab %{public}s is now titled [%{public}s]", name, url, title);
     return true;
+}
+
+bool SimBrowsers::setTabPlaying(const std::string& bundleID, const std::string& url, bool playing) {
+    std::string name;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        Browser* browser = find(bundleID);
+        Tab* found = browser ? findTab(*browser, url) : nullptr;
+        if (found == nullptr) {
+            return false;
+        }
+        found->playing = playing;
+        name = browser->name;
+    }
+    simLog().info("%{public}s tab %{public}s %{public}s", name, url,
+                  playing ? "starts playing" : "stops playing");
+    return true;
+}
+
+std::vector<SimBrowsers::ListedTab> SimBrowsers::allTabs() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::vector<ListedTab> out;
+    for (const auto& [bundleID, browser] : browsers_) {
+        for (const auto& window : browser.windows) {
+            for (const auto& t : window.tabs) {
+                out.push_back(ListedTab{bundleID, browser.name, t});
+            }
+        }
+    }
+    return out;
+}
+
+SimBrowsers::Tab* SimBrowsers::findTab(Browser& browser, const std::string& url) {
+    for (auto& window : browser.windows) {
+        for (auto& t : window.tabs) {
+            if (t.url == url) {
+                return &t;
+            }
+        }
+    }
+    return nullptr;
 }
 
 std::optional<SimBrowsers::Tab> SimBrowsers::tab(const std::string& bundleID,

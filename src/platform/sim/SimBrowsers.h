@@ -93,6 +93,17 @@ class SimBrowsers {
     // left without tabs closes.
     bool closeTab(const std::string& bundleID, const std::string& url);
     bool retitleTab(const std::string& bundleID, const std::string& url, const std::string& title);
+    // Starts or stops the player in the first tab with that URL, as the user
+    // would in the page; false when there is no such tab.
+    bool setTabPlaying(const std::string& bundleID, const std::string& url, bool playing);
+    // Every tab of every browser, by bundle identifier, then window and tab
+    // order.
+    struct ListedTab {
+        std::string bundleID;
+        std::string browserName;
+        Tab tab;
+    };
+    std::vector<ListedTab> allTabs() const;
     // The first tab with that URL, in window and tab order.
     std::optional<Tab> tab(const std::string& bundleID, const std::string& url) const;
     // The selected tab of the front window.
@@ -156,6 +167,8 @@ class SimBrowsers {
     static std::optional<Located> locate(const Browser& browser, const std::string& url,
                                          const std::vector<std::string>& filters);
     Browser* find(const std::string& bundleID);
+    // The first tab with that URL; mutex_ held.
+    static Tab* findTab(Browser& browser, const std::string& url);
     const Browser* find(const std::string& bundleID) const;
 
     std::shared_ptr<SimWorkspace> workspace_;

@@ -1,15 +1,12 @@
 #include "ui/panel/GearMenu.h"
 
-#include <string>
-
+#include "app/LaunchAtLogin.h"
 #include "app/Preferences.h"
-#include "base/Logger.h"
+#include "app/UpdaterController.h"
 #include "platform/AboutPanel.h"
 #include "platform/ApplicationShell.h"
-#include "platform/LoginItems.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
-#include "platform/SoftwareUpdater.h"
 
 namespace tavlo {
 
@@ -49,12 +46,11 @@ Menu GearMenu::make(const GearMenuState& state, const GearMenuActions& actions) 
 
 GearMenuState GearMenu::current() {
     GearMenuState state;
-    auto& updater = platform().softwareUpdater;
-    state.updaterAvailable = updater != nullptr;
-    state.automaticallyChecksForUpdates = updater && updater->automaticallyChecksForUpdates();
+    const UpdaterController& updater = UpdaterController::shared();
+    state.updaterAvailable = updater.isAvailable();
+    state.automaticallyChecksForUpdates = updater.automaticallyChecksForUpdates();
     state.browserAccessDismissed = Preferences::browserAccessDismissed();
-    auto& login = platform().loginItems;
-    state.launchAtLoginEnabled = login && login->status() == LoginItemStatus::enabled;
+    state.launchAtLoginEnabled = LaunchAtLogin::isEnabled();
     return state;
 }
 
@@ -66,33 +62,16 @@ GearMenuActions GearMenu::standardActions() {
             platform().aboutPanel->orderFrontStandardAboutPanel();
         }
     };
-    actions.checkForUpdates = [] {
-        if (platform().softwareUpdater) {
-            platform().softwareUpdater->checkForUpdates();
-        }
-    };
+    actions.checkForUpdates = [] { UpdaterController::shared().checkForUpdates(); };
     actions.toggleAutomaticUpdates = [] {
-        if (auto& updater = platform().softwareUpdater) {
-            updater->setAutomaticallyChecksForUpdates(!updater->automaticallyChecksForUpdates());
-        }
+        UpdaterController& updater = UpdaterController::shared();
+        updater.setAutomaticallyChecksForUpdates(!updater.automaticallyChecksForUpdates());
     };
     actions.restoreBrowserPrimer = [] {
         Preferences::setBrowserAccessDismissed(false);
         platform().notifications->post(Notification{Preferences::tavloBrowserPrimerRestored, {}});
     };
-    actions.toggleLaunchAtLogin = [] {
-        auto& login = platform().loginItems;
-        if (!login) {
-            return;
-        }
-        std::string error;
-        bool enabled = login->status() == LoginItemStatus::enabled;
-        bool done = enabled ? login->unregisterMainApp(error) : login->registerMainApp(error);
-        if (!done) {
-            Logger("launch-at-login")
-                .error("Launch at login could not be changed: %{public}s", error);
-        }
-    };
+    actions.toggleLaunchAtLogin = [] { LaunchAtLogin::toggle(); };
     return actions;
 }
 

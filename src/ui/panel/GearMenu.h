@@ -31,11 +31,13 @@ namespace GearMenu {
 
 Menu make(const GearMenuState& state, const GearMenuActions& actions);
 
-// The state as the platform and the preferences hold it now.
+// The state as the services hold it now: the update items follow
+// UpdaterController::shared() (present only while its updater runs), the
+// login item LaunchAtLogin, the browser offer the preferences.
 GearMenuState current();
-// The items' actions over the platform and the preferences. Restoring the
-// browser offer clears the dismissal and then posts the "primer restored"
-// notification on the default centre.
+// The items' actions over the same services. Restoring the browser offer
+// clears the dismissal and then posts the "primer restored" notification on
+// the default centre.
 GearMenuActions standardActions();
 
 }  // namespace GearMenu

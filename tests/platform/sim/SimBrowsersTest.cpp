@@ -132,5 +132,26 @@ TEST_F(SimBrowsersTest, ASessionCommandGoesToTheTabWithTheSessionsTitleElseThePl
         << "nothing plays any more";
 }
 
+// Starting a tab's player by hand (the desktop program's control window):
+// the first tab with the URL, in any window; the session then finds it
+// playing.
+TEST_F(SimBrowsersTest, ATabStartsAndStopsPlayingByHand) {
+    runBrowser(kChrome, "Google Chrome", {youTubeTab("1", "Intro - YouTube")});
+    runBrowser(kSafari, "Safari", {soundCloudTab("x", "Track")});
+    std::string url = soundCloudTab("x", "").url;
+    EXPECT_FALSE(browsers().setTabPlaying(kChrome, url, true)) << "not a tab of that browser";
+    EXPECT_FALSE(browsers().setTabPlaying("com.example.none", url, true));
+    ASSERT_TRUE(browsers().setTabPlaying(kSafari, url, true));
+    EXPECT_TRUE(browsers().tab(kSafari, url)->playing);
+    EXPECT_TRUE(browsers().receiveSessionCommand(kSafari, "Something else", WebCommand::toggle));
+    EXPECT_FALSE(browsers().tab(kSafari, url)->playing);
+
+    std::vector<std::string> listed;
+    for (const SimBrowsers::ListedTab& t : browsers().allTabs()) {
+        listed.push_back(t.browserName + " " + t.tab.title);
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"Safari Track", "Google Chrome Intro - YouTube"}));
+}
+
 }  // namespace
 }  // namespace tavlo

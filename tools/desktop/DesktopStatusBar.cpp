@@ -1,0 +1,23 @@
+#include "DesktopStatusBar.h"
+
+#include "TraylessStatusItem.h"
+#include "platform/StatusItem.h"
+#include "platform/qt/QtStatusBar.h"
+
+namespace tavlo {
+
+std::shared_ptr<StatusItem> DesktopStatusBar::makeStatusItem() {
+    std::shared_ptr<StatusItem> item = QtStatusBar().makeStatusItem();
+    if (!item) {
+        item = std::make_shared<TraylessStatusItem>();
+    }
+    item_ = item;
+    return item;
+}
+
+std::shared_ptr<StatusBarButton> DesktopStatusBar::button() const {
+    auto item = item_.lock();
+    return item ? item->button() : nullptr;
+}
+
+}  // namespace tavlo
