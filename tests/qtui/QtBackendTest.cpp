@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QScreen>
+#include <QWindow>
 
 #include "keys/TargetAppRegistry.h"
 #include "platform/qt/QtEventMonitors.h"
@@ -165,6 +166,37 @@ TEST_F(QtPanelTest, EscapeInTheWindowCancels) {
     processEvents();
     EXPECT_FALSE(window().isVisible());
 }
+
+// Another window of the application taking the focus dismisses the panel;
+// a menu (a popup window, as the gear's menu is) does not.
+struct FocusCase {
+    const char* name;
+    Qt::WindowType type;
+    bool staysOpen;
+};
+
+class QtPanelFocusTest : public QtPanelTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(QtPanelFocusTest, FocusLeavingForAnotherWindow) {
+    auto item = std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
+    controller->toggle(item->button());
+    window().window().requestActivate();
+    processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), &window().window());
+    QWindow other;
+    other.setFlags(GetParam().type);
+    other.resize(40, 40);
+    other.show();
+    other.requestActivate();
+    processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), &other);
+    EXPECT_EQ(window().isVisible(), GetParam().staysOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QtPanelFocusTest,
+                         ::testing::Values(FocusCase{"Window", Qt::Window, false},
+                                           FocusCase{"Popup", Qt::Popup, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tavlo
