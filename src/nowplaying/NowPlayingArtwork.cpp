@@ -190,16 +190,19 @@ void NowPlaying::resolveLookupArtwork(const std::string& track, const std::strin
         }
         completion(std::move(image));
     };
-    http->dataTask(*request, [http, decoder, finish, track, artist](std::optional<std::string> data,
-                                                                    std::optional<int>,
-                                                                    std::optional<std::string>) {
+    // The client is held weakly: a request it keeps must not keep it.
+    std::weak_ptr<HttpClient> client = http;
+    http->dataTask(*request, [client, decoder, finish, track, artist](
+                                 std::optional<std::string> data, std::optional<int>,
+                                 std::optional<std::string>) {
         auto cover = data ? lookupArtworkURL(*data, track, artist) : std::nullopt;
-        if (!cover) {
+        auto again = client.lock();
+        if (!cover || !again) {
             finish(nullptr);
             return;
         }
-        http->dataTask(*cover, [decoder, finish](std::optional<std::string> picture,
-                                                 std::optional<int>, std::optional<std::string>) {
+        again->dataTask(*cover, [decoder, finish](std::optional<std::string> picture,
+                                                  std::optional<int>, std::optional<std::string>) {
             finish(picture ? decoder->image(*picture) : nullptr);
         });
     });

@@ -1,6 +1,8 @@
 #include "nowplaying/NowPlaying.h"
 
 #include "base/Base64.h"
+#include "base/SerialQueue.h"
+#include "platform/Platform.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "support/NowPlayingFixture.h"
@@ -252,6 +254,23 @@ TEST_F(ArtworkLookupTest, FoundCoverIsCachedUnderTheKeyAsGiven) {
     // The key is the text before cleaning: another spelling is searched anew.
     EXPECT_TRUE(lookUp("Song", "Band"));
     EXPECT_EQ(searches(), 2u);
+}
+
+TEST_F(ArtworkLookupTest, SearchThatNeverAnswersDoesNotKeepTheNetworkAlive) {
+    auto network = std::make_shared<SimHttpResponder>();
+    SimHttpResponder::Response silent;
+    silent.answers = false;
+    network->route(kSearchAnswers, silent);
+    platform().http = network;
+    nowPlaying->queue().async([self = nowPlaying] {
+        self->resolveLookupArtwork("Song", "Band", [](auto) { ADD_FAILURE() << "answered"; });
+    });
+    rt().runUntilIdle();
+    ASSERT_EQ(network->requests().size(), 1u);
+    std::weak_ptr<SimHttpResponder> weak = network;
+    platform().http.reset();
+    network.reset();
+    EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(ArtworkLookupTest, NetworkFailuresEndWithoutAPictureOrMessage) {

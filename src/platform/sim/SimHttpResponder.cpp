@@ -92,11 +92,15 @@ void SimHttpResponder::dataTask(const std::string& url, Completion completion) {
         queue_->async(std::move(answer));
         return;
     }
-    // The queue, not this object, is held until the delay has passed.
+    // Held weakly: an answer still due when the network goes is dropped, and
+    // nothing keeps the queue's thread past the runtime.
     Runtime& rt = runtime();
-    rt.schedule(rt.now() + response->delay, [queue = queue_, answer = std::move(answer)]() mutable {
-        queue->async(std::move(answer));
-    });
+    rt.schedule(rt.now() + response->delay,
+                [queue = std::weak_ptr<SerialQueue>(queue_), answer = std::move(answer)]() mutable {
+                    if (auto q = queue.lock()) {
+                        q->async(std::move(answer));
+                    }
+                });
 }
 
 }  // namespace tavlo

@@ -224,8 +224,13 @@ void SimMediaRemote::answer(const MediaRemoteFramework::Queue& queue,
         return;
     }
     Runtime& rt = runtime();
+    // Held weakly, so that an answer still due never keeps a queue alive.
     rt.schedule(rt.now() + delay,
-                [queue, answer = std::move(answer)]() mutable { queue->async(std::move(answer)); });
+                [weak = std::weak_ptr<DispatchQueue>(queue), answer = std::move(answer)]() mutable {
+                    if (auto q = weak.lock()) {
+                        q->async(std::move(answer));
+                    }
+                });
 }
 
 void SimMediaRemote::setRegistered(bool registered) {
