@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QScreen>
 #include <QWindow>
@@ -167,8 +168,9 @@ TEST_F(QtPanelTest, EscapeInTheWindowCancels) {
     EXPECT_FALSE(window().isVisible());
 }
 
-// Another window of the application taking the focus dismisses the panel;
-// a menu (a popup window, as the gear's menu is) does not.
+// Another window of the application taking the focus, or a click in it,
+// dismisses the panel; a menu (a popup window, as the gear's menu is) does
+// not.
 struct FocusCase {
     const char* name;
     Qt::WindowType type;
@@ -176,6 +178,22 @@ struct FocusCase {
 };
 
 class QtPanelFocusTest : public QtPanelTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(QtPanelFocusTest, AClickInAnotherWindow) {
+    auto item = std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
+    controller->toggle(item->button());
+    processEvents();
+    ASSERT_TRUE(window().isVisible());
+    QWindow other;
+    other.setFlags(GetParam().type);
+    other.resize(40, 40);
+    QPointF at(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, other.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&other, &press);
+    processEvents();
+    EXPECT_EQ(window().isVisible(), GetParam().staysOpen);
+}
 
 TEST_P(QtPanelFocusTest, FocusLeavingForAnotherWindow) {
     auto item = std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
