@@ -21,6 +21,14 @@ AppCoordinator& coordinatorOf(ScenarioSession& session) {
     return *coordinator;
 }
 
+PanelController& panelOf(ScenarioSession& session) {
+    auto& panel = session.state<ApplicationUnderTest>().panel;
+    if (!panel) {
+        throw ExpectationFailure("the application is not running");
+    }
+    return *panel;
+}
+
 void launchApplication(ScenarioSession& session) {
     auto& app = session.state<ApplicationUnderTest>();
     app.statusItem = StatusItemController::create();

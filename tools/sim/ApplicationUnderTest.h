@@ -25,5 +25,7 @@ struct ApplicationUnderTest {
 // The session's running coordinator; an expectation failure when the
 // application does not run.
 AppCoordinator& coordinatorOf(ScenarioSession& session);
+// The session's panel controller, the same way.
+PanelController& panelOf(ScenarioSession& session);
 
 }  // namespace tavlo::sim

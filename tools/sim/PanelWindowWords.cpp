@@ -19,14 +19,6 @@ namespace tavlo::sim {
 
 namespace {
 
-PanelController& panelOf(ScenarioSession& session) {
-    auto& panel = session.state<ApplicationUnderTest>().panel;
-    if (!panel) {
-        throw ExpectationFailure("the application is not running");
-    }
-    return *panel;
-}
-
 SimStatusItem& statusItemOf(ScenarioSession& session) {
     auto item = session.mac().statusBar().lastItem();
     if (!item) {

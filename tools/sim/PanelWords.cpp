@@ -133,14 +133,6 @@ std::optional<std::string> validateModelExpectation(const Json& e) {
 
 }  // namespace
 
-PanelController& panelOf(ScenarioSession& session) {
-    auto& panel = session.state<ApplicationUnderTest>().panel;
-    if (!panel) {
-        throw ExpectationFailure("the application is not running");
-    }
-    return *panel;
-}
-
 void registerPanelWords(StepRegistry& r) {
     r.addStep(flagStep("openPanel",
                        "opens the panel's model without its window: {\"openPanel\": true}; its "
