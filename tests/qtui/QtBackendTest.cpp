@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QScreen>
+#include <QWindow>
 
 #include "keys/TargetAppRegistry.h"
 #include "platform/qt/QtEventMonitors.h"
@@ -187,6 +189,54 @@ TEST_F(QtThemeTest, FollowsTheReduceMotionSettingInstalledLast) {
     native->setEnabled(true);
     EXPECT_FALSE(ui.theme().reduceMotion());
 }
+
+// Another window of the application taking the focus, or a click in it,
+// dismisses the panel; a menu (a popup window, as the gear's menu is) does
+// not.
+struct FocusCase {
+    const char* name;
+    Qt::WindowType type;
+    bool staysOpen;
+};
+
+class QtPanelFocusTest : public QtPanelTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(QtPanelFocusTest, AClickInAnotherWindow) {
+    auto item = std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
+    controller->toggle(item->button());
+    processEvents();
+    ASSERT_TRUE(window().isVisible());
+    QWindow other;
+    other.setFlags(GetParam().type);
+    other.resize(40, 40);
+    QPointF at(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, other.mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&other, &press);
+    processEvents();
+    EXPECT_EQ(window().isVisible(), GetParam().staysOpen);
+}
+
+TEST_P(QtPanelFocusTest, FocusLeavingForAnotherWindow) {
+    auto item = std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
+    controller->toggle(item->button());
+    window().window().requestActivate();
+    processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), &window().window());
+    QWindow other;
+    other.setFlags(GetParam().type);
+    other.resize(40, 40);
+    other.show();
+    other.requestActivate();
+    processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), &other);
+    EXPECT_EQ(window().isVisible(), GetParam().staysOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QtPanelFocusTest,
+                         ::testing::Values(FocusCase{"Window", Qt::Window, false},
+                                           FocusCase{"Popup", Qt::Popup, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tavlo

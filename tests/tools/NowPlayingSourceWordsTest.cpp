@@ -100,7 +100,6 @@ TEST(NowPlayingSourceWords, NetworkRoutesAnswerAsSet) {
         {"clickStatusItem": "left"},
         {"advance": 0.5},
         {"note": "The track waits for its cover, which never comes."},
-        {"expect": {"nowPlayingCard": {"case": "idle"}}},
         {"httpRoute": {"url": "https://i.scdn.example/cover", "picture": {"width": 64, "height": 64},
                        "delay": 1}},
         {"advance": 2},

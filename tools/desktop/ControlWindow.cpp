@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "keys/MediaKey.h"
@@ -48,6 +49,11 @@ void finishChoices(QComboBox* box, const QString& none) {
 ControlWindow::ControlWindow(SimulatedMac& mac, std::function<void()> openPanel, QWidget* parent)
     : QWidget(parent), mac_(mac), openPanel_(std::move(openPanel)) {
     setWindowTitle(QStringLiteral("Tavlo: simulated Mac"));
+    // It stands for the world around the application (the keyboard, the
+    // menu bar, other programs): it never takes the focus, so the open panel
+    // stays key while its buttons are clicked.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedWidth(390);
     auto* layout = new QVBoxLayout(this);
 
@@ -146,7 +152,14 @@ void ControlWindow::placeBesideOnboarding() {
 
 void ControlWindow::appendReceived(const QString& line) {
     QMetaObject::invokeMethod(
-        this, [this, line] { received_->appendPlainText(line); }, Qt::QueuedConnection);
+        this,
+        [this, line] {
+            received_->appendPlainText(line);
+            // The newest line in view: it answers the click just made.
+            received_->moveCursor(QTextCursor::End);
+            received_->ensureCursorVisible();
+        },
+        Qt::QueuedConnection);
 }
 
 void ControlWindow::press(int key) {

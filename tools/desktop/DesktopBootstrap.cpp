@@ -36,6 +36,7 @@
 #include "platform/qt/QtApplicationLoop.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtUiEngine.h"
+#include "platform/qt/QtWindowIDs.h"
 #include "platform/sim/SimulatedMac.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -141,6 +142,9 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     session->context().log().add(std::make_shared<ReceivedSink>(control));
     control->placeBesideOnboarding();
     control->show();
+    // Its "Open panel" stands for the missing item: its clicks toggle the
+    // panel rather than dismiss it first.
+    statusBar->setClickingWindow(QtWindowIDs::idOf(*control->windowHandle()));
     // TAVLO_OPEN_PANEL=1 clicks the status item once the application has
     // started, for checks and pictures on a display without a tray. The
     // loop's own first call (the start) is queued when it runs; a call queued

@@ -9,7 +9,7 @@ namespace tavlo {
 std::shared_ptr<StatusItem> DesktopStatusBar::makeStatusItem() {
     std::shared_ptr<StatusItem> item = QtStatusBar().makeStatusItem();
     if (!item) {
-        item = std::make_shared<TraylessStatusItem>();
+        item = std::make_shared<TraylessStatusItem>(clickingWindow_);
     }
     item_ = item;
     return item;

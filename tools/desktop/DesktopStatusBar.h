@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include <optional>
+
 #include "platform/StatusBar.h"
+#include "platform/WindowID.h"
 
 namespace tavlo {
 
@@ -16,8 +19,12 @@ class DesktopStatusBar final : public StatusBar {
     std::shared_ptr<StatusItem> makeStatusItem() override;
     // The button of the item made last, while it lives; none before.
     std::shared_ptr<StatusBarButton> button() const;
+    // The window that clicks a tray-less item (the control window); set
+    // before the item is made.
+    void setClickingWindow(WindowID window) { clickingWindow_ = window; }
 
   private:
+    std::optional<WindowID> clickingWindow_;
     std::weak_ptr<StatusItem> item_;
 };
 

@@ -56,12 +56,12 @@ void TraylessStatusItem::performClick() {
     }
     InputEvent event;
     event.type = InputEventType::leftMouseDown;
-    event.window = QtWindowIDs::kStatusItemWindow;
+    event.window = window();
     action_(event);
 }
 
 std::optional<WindowID> TraylessStatusItem::window() {
-    return QtWindowIDs::kStatusItemWindow;
+    return clickedFrom_ ? clickedFrom_ : QtWindowIDs::kStatusItemWindow;
 }
 
 std::optional<Rect> TraylessStatusItem::windowFrame() {

@@ -37,8 +37,11 @@ void QtEventMonitors::removeMonitor(Token token) {
 
 bool QtEventMonitors::eventFilter(QObject* watched, QEvent* event) {
     // Events reach the window first, then its items: look at them once.
+    // An open menu (a popup window) tracks its own mouse and keys, as the
+    // system's menus do: its events reach no monitor, so choosing an item is
+    // no click outside the panel.
     auto* window = qobject_cast<QWindow*>(watched);
-    if (window == nullptr || monitors_.empty()) {
+    if (window == nullptr || window->type() == Qt::Popup || monitors_.empty()) {
         return false;
     }
     auto input = QtInputEvents::translate(*event, window);

@@ -9,8 +9,8 @@
 namespace tavlo {
 
 // Local monitors over the application's own mouse and key events, seen
-// before any window handles them. Qt sees no other application's events, so
-// addGlobalMonitor() always answers none. Main thread.
+// before any window handles them; an open menu's events are its own. Qt sees no other application's
+// events, so addGlobalMonitor() always answers none. Main thread.
 class QtEventMonitors final : public QObject, public EventMonitors {
     Q_OBJECT
   public:

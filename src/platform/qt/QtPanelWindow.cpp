@@ -1,5 +1,6 @@
 #include "platform/qt/QtPanelWindow.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include "platform/qt/QtInputEvents.h"
@@ -36,6 +37,12 @@ class QtPanelWindow::Window final : public QQuickWindow {
     }
     void focusOutEvent(QFocusEvent* event) override {
         QQuickWindow::focusOutEvent(event);
+        // A menu the panel opens (the gear's) takes the focus while it is up;
+        // the panel stays key under it, as a panel does under its own menu.
+        QWindow* next = QGuiApplication::focusWindow();
+        if (next && next->type() == Qt::Popup) {
+            return;
+        }
         if (isVisible() && onResignKey) {
             onResignKey();
         }

@@ -69,6 +69,9 @@ TEST_F(PosixMediaRemoteBridgeTest, SourceOverTheLibraryReadsItsRecord) {
     ASSERT_TRUE(source);
     EXPECT_TRUE(source->canUnregister());
     EXPECT_EQ(source->changeNotificationNames().size(), 3u);
+    // The library's counters live as long as the process, which other cases may share.
+    auto queries = control<Counter>(TAVLO_TEST_MEDIAREMOTE, "TavloTestMediaRemoteIsPlayingQueries");
+    const int queriesBefore = queries();
     auto pid = mac->workspace().launch("com.apple.Music", "Music");
     std::string png = SimImageDecoder::pngBytes(20, 10);
     setRecord("Song", "Band", png.data(), png.size(), 0.0, pid, 1);
@@ -80,15 +83,14 @@ TEST_F(PosixMediaRemoteBridgeTest, SourceOverTheLibraryReadsItsRecord) {
     ASSERT_TRUE(reading->artwork);
     EXPECT_EQ(reading->artwork->height, 10);
     EXPECT_FALSE(reading->isPlaying);  // rate 0, whatever the flag says
-    auto queries = control<Counter>(TAVLO_TEST_MEDIAREMOTE, "TavloTestMediaRemoteIsPlayingQueries");
-    EXPECT_EQ(queries(), 0);
+    EXPECT_EQ(queries(), queriesBefore);
 
     setRecord("Song", nullptr, nullptr, 0, NAN, 0, 1);
     reading = readOnce(*source);
     ASSERT_TRUE(reading);
     EXPECT_TRUE(reading->isPlaying);
     EXPECT_FALSE(reading->bundleID);
-    EXPECT_EQ(queries(), 1);
+    EXPECT_EQ(queries(), queriesBefore + 1);
 
     setRecord(nullptr, nullptr, nullptr, 0, NAN, 0, 0);
     EXPECT_FALSE(readOnce(*source));
