@@ -1,8 +1,13 @@
 # Tavlo.app on macOS: the application bundle around the entry point, with the
-# macOS backend, the information dictionary, the icon and images, and the
+# Qt interface and the macOS backend over it, the information dictionary, the icon and images, and the
 # mediaremote-adapter helper (its Perl script among the resources, its
 # framework among the private frameworks). Included from src/ on Apple only.
 include(ExternalProject)
+
+if(NOT TAVLO_BUILD_UI)
+    message(WARNING "Tavlo.app is not built: its windows need the Qt interface (TAVLO_BUILD_UI).")
+    return()
+endif()
 
 # ---- mediaremote-adapter -------------------------------------------------------
 # Built from its public source at a pinned version. The archive is used only
@@ -98,7 +103,7 @@ add_executable(tavlo_app MACOSX_BUNDLE app/main.cpp ${bundle_images} "${icon}")
 set_target_properties(tavlo_app PROPERTIES
     OUTPUT_NAME Tavlo
     MACOSX_BUNDLE_INFO_PLIST "${CMAKE_CURRENT_BINARY_DIR}/Info.plist")
-target_link_libraries(tavlo_app PRIVATE tavlo_macos tavlo_posix tavlo_warnings)
+target_link_libraries(tavlo_app PRIVATE tavlo_macos tavlo_qt tavlo_posix tavlo_warnings)
 add_dependencies(tavlo_app mediaremote_adapter)
 
 if(TAVLO_UPDATE_FRAMEWORK)

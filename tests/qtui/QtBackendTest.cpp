@@ -13,6 +13,8 @@
 #include "platform/qt/QtEventMonitors.h"
 #include "platform/qt/QtInputEvents.h"
 #include "platform/qt/QtPanelWindow.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtReduceMotionSetting.h"
 #include "platform/qt/QtScreenCoordinates.h"
 #include "platform/qt/QtWindowFactory.h"
 #include "platform/sim/SimReduceMotionSetting.h"
@@ -166,6 +168,26 @@ TEST_F(QtPanelTest, EscapeInTheWindowCancels) {
     QCoreApplication::sendEvent(&window().window(), &escape);
     processEvents();
     EXPECT_FALSE(window().isVisible());
+}
+
+// Where a native backend installs its own reduce-motion setting over the
+// interface's, the views' theme follows the one the platform ends up with,
+// until the returned connection ends.
+using QtThemeTest = SimFixture;
+
+TEST_F(QtThemeTest, FollowsTheReduceMotionSettingInstalledLast) {
+    QtUiEngine ui;
+    platform().reduceMotion = std::make_shared<QtReduceMotionSetting>();
+    auto native = std::make_shared<SimReduceMotionSetting>();
+    native->setEnabled(true);
+    platform().reduceMotion = native;
+    Connection follows = followSystemSettings(platform(), ui.theme());
+    EXPECT_TRUE(ui.theme().reduceMotion());
+    native->setEnabled(false);
+    EXPECT_FALSE(ui.theme().reduceMotion());
+    follows.disconnect();
+    native->setEnabled(true);
+    EXPECT_FALSE(ui.theme().reduceMotion());
 }
 
 // Another window of the application taking the focus, or a click in it,

@@ -6,45 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "base/Context.h"
 #include "platform/ApplicationDelegate.h"
 
-// Hands the shared application's launch to the core's delegate.
-@interface TavloApplicationDelegate : NSObject <NSApplicationDelegate>
-- (instancetype)initWithDelegate:(std::shared_ptr<tavlo::ApplicationDelegate>)delegate;
-@end
-
-@implementation TavloApplicationDelegate {
-    std::shared_ptr<tavlo::ApplicationDelegate> _delegate;
-}
-
-- (instancetype)initWithDelegate:(std::shared_ptr<tavlo::ApplicationDelegate>)delegate {
-    if ((self = [super init])) {
-        _delegate = std::move(delegate);
-    }
-    return self;
-}
-
-- (void)applicationDidFinishLaunching:(NSNotification*)notification {
-    (void)notification;
-    _delegate->applicationDidFinishLaunching();
-}
-
-// As the entry point does on its own way out: nothing is released before the
-// process ends, since the tap thread and the queues may still hold on to it.
-- (void)applicationWillTerminate:(NSNotification*)notification {
-    (void)notification;
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
-@end
-
 namespace tavlo {
 
+MacApplicationLoop::MacApplicationLoop(std::shared_ptr<ApplicationLoop> toolkitLoop)
+    : toolkitLoop_(std::move(toolkitLoop)) {}
+
 int MacApplicationLoop::run(std::shared_ptr<ApplicationDelegate> delegate, int argc, char** argv) {
-    (void)argc;
-    (void)argv;
     Runtime* rt = &runtime();
     CFRunLoopRef mainLoop = CFRunLoopGetMain();
     // One pump at a time is scheduled; a post after the pump began schedules the next.
@@ -59,18 +31,29 @@ int MacApplicationLoop::run(std::shared_ptr<ApplicationDelegate> delegate, int a
         });
         CFRunLoopWakeUp(mainLoop);
     });
+    // What was posted before the observer existed.
+    rt->postMain([] {});
+    int status = 0;
     @autoreleasepool {
         NSApplication* application = NSApplication.sharedApplication;
         application.activationPolicy = NSApplicationActivationPolicyAccessory;
-        // The application holds its delegate weakly: this one lives on the stack.
-        TavloApplicationDelegate* appDelegate =
-            [[TavloApplicationDelegate alloc] initWithDelegate:std::move(delegate)];
-        application.delegate = appDelegate;
-        [application run];
-        application.delegate = nil;
+        // The toolkit owns the application's delegate, so the way out is
+        // watched as a notification. Nothing is released before the process
+        // ends, since the tap thread and the queues may still hold on to it.
+        id terminating = [NSNotificationCenter.defaultCenter
+            addObserverForName:NSApplicationWillTerminateNotification
+                        object:application
+                         queue:nil
+                    usingBlock:^(NSNotification* notification) {
+                      (void)notification;
+                      std::fflush(nullptr);
+                      std::_Exit(0);
+                    }];
+        status = toolkitLoop_->run(std::move(delegate), argc, argv);
+        [NSNotificationCenter.defaultCenter removeObserver:terminating];
     }
     rt->setMainQueueObserver(nullptr);
-    return 0;
+    return status;
 }
 
 }  // namespace tavlo

@@ -49,7 +49,6 @@ void installMacPlatform(Platform& platform) {
     platform.workspaceNotifications =
         std::make_shared<MacNotificationCenter>(MacNotificationCenter::Kind::workspace);
     platform.mediaRemote = std::make_shared<MacMediaRemoteBridge>();
-    platform.http = std::make_shared<PosixHttpClient>();
     platform.audioProcesses = std::make_shared<MacAudioProcessList>();
     platform.metadata = std::make_shared<MacMetadataIndex>();
     platform.loginItems = std::make_shared<MacLoginItems>();

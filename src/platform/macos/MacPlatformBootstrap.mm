@@ -1,7 +1,9 @@
-// The entry point's backend in Tavlo.app: the system clock, the unified log,
-// every macOS service, and the shared application's loop.
+// The entry point's backend in Tavlo.app: the Qt interface's windows on the
+// shared application, driven by Qt's loop, with the system clock, the unified
+// log and every macOS service over the interface's own.
 
 #include <memory>
+#include <utility>
 
 #include "base/Context.h"
 #include "base/LogRouter.h"
@@ -10,16 +12,22 @@
 #include "platform/macos/MacApplicationLoop.h"
 #include "platform/macos/MacLogSink.h"
 #include "platform/macos/MacPlatform.h"
+#include "platform/qt/QtInterface.h"
 
 namespace tavlo {
 
-std::shared_ptr<ApplicationLoop> bootstrapPlatform(int /*argc*/, char** /*argv*/) {
+std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
+    // First, while this is the only thread: every later thread inherits the
+    // loop's signal mask. Qt keeps `argc` for the life of the application.
+    static int qtArgc = argc;
+    std::shared_ptr<ApplicationLoop> qtLoop = makeQtApplicationLoop(qtArgc, argv);
+
     auto context = std::make_shared<Context>(Runtime::Mode::real);
     Context::install(context);
     context->log().add(std::make_shared<MacLogSink>());
     context->log().setMinimumLevel(LogLevel::debug);
-    installMacPlatform(platform());
-    return std::make_shared<MacApplicationLoop>();
+    installQtInterface(platform(), [](Platform& services) { installMacPlatform(services); });
+    return std::make_shared<MacApplicationLoop>(std::move(qtLoop));
 }
 
 }  // namespace tavlo

@@ -44,24 +44,31 @@ class PaletteWatcher final : public QObject {
 
 }  // namespace
 
-Connection installQtPlatform(Platform& platform, QtUiEngine& ui) {
+void installQtServices(Platform& platform, QtUiEngine& ui) {
     platform.statusBar = std::make_shared<QtStatusBar>();
     platform.windows = std::make_shared<QtWindowFactory>(ui);
     platform.eventMonitors = std::make_shared<QtEventMonitors>();
     platform.screens = std::make_shared<QtScreenGeometry>();
-    auto reduceMotion = std::make_shared<QtReduceMotionSetting>();
-    platform.reduceMotion = reduceMotion;
+    platform.reduceMotion = std::make_shared<QtReduceMotionSetting>();
+}
 
-    QtTheme* theme = &ui.theme();
-    theme->setAppearance(systemAppearance());
-    theme->setReduceMotion(reduceMotion->isEnabled());
-    auto palette = std::make_shared<PaletteWatcher>(*theme);
-    auto motion = std::make_shared<Connection>(
-        reduceMotion->observe([theme](const bool& enabled) { theme->setReduceMotion(enabled); }));
-    return Connection([palette, motion]() mutable {
+Connection followSystemSettings(Platform& platform, QtTheme& theme) {
+    QtTheme* followed = &theme;
+    std::shared_ptr<ReduceMotionSetting> reduceMotion = platform.reduceMotion;
+    followed->setAppearance(systemAppearance());
+    followed->setReduceMotion(reduceMotion->isEnabled());
+    auto palette = std::make_shared<PaletteWatcher>(*followed);
+    auto motion = std::make_shared<Connection>(reduceMotion->observe(
+        [followed](const bool& enabled) { followed->setReduceMotion(enabled); }));
+    return Connection([palette, motion, reduceMotion]() mutable {
         palette.reset();
         motion->disconnect();
     });
+}
+
+Connection installQtPlatform(Platform& platform, QtUiEngine& ui) {
+    installQtServices(platform, ui);
+    return followSystemSettings(platform, ui.theme());
 }
 
 }  // namespace tavlo

@@ -11,9 +11,15 @@ struct Platform;
 
 // Installs the interface's services into `platform`: the status bar (the
 // system tray), windows drawn by `ui`, the local event monitors, the screens
-// and the reduce-motion setting; the theme follows the system's appearance
-// (the palette's lightness) and that setting. Main thread, once the
-// application exists; the returned connection keeps the theme following.
+// and the reduce-motion setting. Main thread, once the application exists.
+void installQtServices(Platform& platform, QtUiEngine& ui);
+
+// Makes `theme` follow the system's appearance (the palette's lightness) and
+// `platform.reduceMotion` (set by then). Main thread, once the application
+// exists; the returned connection keeps the theme following.
+[[nodiscard]] Connection followSystemSettings(Platform& platform, QtTheme& theme);
+
+// Both of the above: the interface's services, and `ui`'s theme following them.
 [[nodiscard]] Connection installQtPlatform(Platform& platform, QtUiEngine& ui);
 
 }  // namespace tavlo

@@ -1,4 +1,4 @@
-#include "QtApplicationLoop.h"
+#include "platform/qt/QtApplicationLoop.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -18,7 +18,8 @@ namespace {
 constexpr int kPumpMilliseconds = 4;
 }  // namespace
 
-QtApplicationLoop::QtApplicationLoop(int& argc, char** argv) {
+QtApplicationLoop::QtApplicationLoop(int& argc, char** argv, MainQueue mainQueue)
+    : mainQueue_(mainQueue) {
     sigemptyset(&stopSignals_);
     sigaddset(&stopSignals_, SIGINT);
     sigaddset(&stopSignals_, SIGTERM);
@@ -43,8 +44,10 @@ int QtApplicationLoop::run(std::shared_ptr<ApplicationDelegate> delegate, int /*
 
     Runtime* rt = &runtime();
     QTimer pump;
-    QObject::connect(&pump, &QTimer::timeout, [rt] { rt->runUntilIdle(); });
-    pump.start(kPumpMilliseconds);
+    if (mainQueue_ == MainQueue::pumpedOnTimer) {
+        QObject::connect(&pump, &QTimer::timeout, [rt] { rt->runUntilIdle(); });
+        pump.start(kPumpMilliseconds);
+    }
     QTimer::singleShot(0, [delegate] { delegate->applicationDidFinishLaunching(); });
     app->exec();
     return 0;

@@ -10,17 +10,20 @@ class QApplication;
 
 namespace tavlo {
 
-// The application loop of the desktop program: Qt's event loop, pumping the
-// runtime's main queue, until the application terminates or the process is
-// asked to stop (SIGINT, SIGTERM), which ends it with status 0.
+// Qt's event loop as the application loop, until the application terminates
+// or the process is asked to stop (SIGINT, SIGTERM), which ends it with
+// status 0. The runtime's main queue is run from it every few milliseconds,
+// or, where the owner pumps it itself (a main-queue observer), not at all.
 //
 // Making the loop blocks those two signals in the calling thread, and so in
 // every thread started from it afterwards; make it before any other thread.
 class QtApplicationLoop final : public ApplicationLoop {
   public:
+    enum class MainQueue { pumpedOnTimer, pumpedByOwner };
+
     // Blocks the stop signals, then makes the process's one QApplication
     // from the arguments (`argc` must outlive the loop).
-    QtApplicationLoop(int& argc, char** argv);
+    QtApplicationLoop(int& argc, char** argv, MainQueue mainQueue = MainQueue::pumpedOnTimer);
     ~QtApplicationLoop() override;
     QApplication& application() { return *application_; }
     int run(std::shared_ptr<ApplicationDelegate> delegate, int argc, char** argv) override;
@@ -28,6 +31,7 @@ class QtApplicationLoop final : public ApplicationLoop {
   private:
     std::unique_ptr<QApplication> application_;
     sigset_t stopSignals_;
+    MainQueue mainQueue_;
 };
 
 }  // namespace tavlo

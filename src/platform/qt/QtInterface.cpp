@@ -1,0 +1,34 @@
+#include "platform/qt/QtInterface.h"
+
+#include <QApplication>
+
+#include "base/Signal.h"
+#include "platform/Platform.h"
+#include "platform/qt/QtApplicationLoop.h"
+#include "platform/qt/QtImageDecoder.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtUiEngine.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)
+
+namespace tavlo {
+
+std::shared_ptr<ApplicationLoop> makeQtApplicationLoop(int& argc, char** argv) {
+    return std::make_shared<QtApplicationLoop>(argc, argv,
+                                               QtApplicationLoop::MainQueue::pumpedByOwner);
+}
+
+void installQtInterface(Platform& platform, const std::function<void(Platform&)>& native) {
+    QtUiEngine::configureApplication(*qApp);
+    // Lives as long as the process: the windows it draws do.
+    auto* ui = new QtUiEngine();
+    installQtServices(platform, *ui);
+    platform.imageDecoder = std::make_shared<QtImageDecoder>();
+    if (native) {
+        native(platform);
+    }
+    static Connection themeFollows = followSystemSettings(platform, ui->theme());
+}
+
+}  // namespace tavlo
