@@ -7,6 +7,7 @@
 #include "base/Weak.h"
 #include "nowplaying/AdapterNowPlaying.h"
 #include "nowplaying/SystemNowPlaying.h"
+#include "routing/RoutingResolver.h"
 #include "web/WebSessionOwnership.h"
 #include "web/WebTabDetection.h"
 
@@ -183,11 +184,7 @@ void NowPlaying::onQueue(std::function<void(NowPlaying&)> body) {
 // ---- Ownership ----------------------------------------------------------------
 
 bool NowPlaying::identifierBelongs(std::string_view candidate, std::string_view owner) {
-    if (candidate == owner) {
-        return true;
-    }
-    return candidate.size() > owner.size() && candidate.starts_with(owner) &&
-           candidate[owner.size()] == '.';
+    return RoutingResolver::covers(owner, candidate);
 }
 
 bool NowPlaying::bundleMatches(const std::optional<std::string>& ownerID, const std::string& title,

@@ -116,6 +116,9 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
     // artist (one contains the other, lower case; an empty one never fits).
     static bool candidateMatches(const Json& result, std::string_view track,
                                  std::string_view artist);
+    // A search result's cover address at the size the card shows: every
+    // "100x100" in it becomes "300x300".
+    static std::string largeCoverURL(std::string_view smallCover);
     // The search request's address for a track and its artist (term = primary
     // artist + " " + cleaned track, media, entity, limit 5); none when no
     // address can be formed.

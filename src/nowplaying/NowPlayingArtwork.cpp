@@ -109,6 +109,10 @@ bool NowPlaying::candidateMatches(const Json& result, std::string_view track,
     return trackFits && artistFits;
 }
 
+std::string NowPlaying::largeCoverURL(std::string_view smallCover) {
+    return replacingAll(std::string(smallCover), kSmallCover, kLargeCover);
+}
+
 std::optional<std::string> NowPlaying::lookupRequestURL(std::string_view track,
                                                         std::string_view artist,
                                                         const SearchService& service) {
@@ -154,7 +158,7 @@ std::optional<std::string> NowPlaying::lookupArtworkURL(std::string_view answer,
         if (cover == result.end() || !cover->is_string()) {
             return std::nullopt;
         }
-        std::string address = replacingAll(cover->get<std::string>(), kSmallCover, kLargeCover);
+        std::string address = largeCoverURL(cover->get<std::string>());
         if (!isValidAddress(address)) {
             return std::nullopt;
         }

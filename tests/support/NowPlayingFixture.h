@@ -85,11 +85,8 @@ class NowPlayingFixture : public WebFixture {
         Json result{{"trackName", track}, {"artistName", artist}, {"artworkUrl100", coverAddress}};
         Json answer{{"resultCount", 1}, {"results", Json::array({result})}};
         mac->http().route(kSearchAnswers, answered(answer.dump()));
-        std::string large = coverAddress;
-        if (auto at = large.find("100x100"); at != std::string::npos) {
-            large.replace(at, 7, "300x300");
-        }
-        mac->http().route(large, answered(SimImageDecoder::pngBytes(300, 300)));
+        mac->http().route(NowPlaying::largeCoverURL(coverAddress),
+                          answered(SimImageDecoder::pngBytes(300, 300)));
     }
     std::size_t searches() const {
         std::size_t count = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AppReference.h"
-#include "PanelUnderTest.h"
+#include "ApplicationUnderTest.h"
 #include "PerApplicationSetting.h"
 #include "ScenarioError.h"
 #include "ScenarioNumbers.h"

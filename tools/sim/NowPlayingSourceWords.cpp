@@ -287,13 +287,10 @@ void applySearch(ScenarioSession& session, const Json& results) {
         answer["results"].push_back({{"trackName", result["track"]},
                                      {"artistName", result["artist"]},
                                      {"artworkUrl100", cover}});
-        if (auto at = cover.find("100x100"); at != std::string::npos) {
-            cover.replace(at, 7, "300x300");
-        }
         SimHttpResponder::Response picture;
         picture.body = result.contains("picture") ? pictureOf(result["picture"])
                                                   : SimImageDecoder::pngBytes(300, 300);
-        session.mac().http().route(cover, picture);
+        session.mac().http().route(NowPlaying::largeCoverURL(cover), picture);
     }
     NowPlaying::SearchService service;
     SimHttpResponder::Response search;
@@ -305,11 +302,7 @@ void applySearch(ScenarioSession& session, const Json& results) {
 
 // The running application's card (its panel's aggregator).
 const NowPlayingState& cardOf(ScenarioSession& session) {
-    auto& panel = session.state<ApplicationUnderTest>().panel;
-    if (!panel) {
-        throw ExpectationFailure("the application is not running");
-    }
-    return panel->nowPlaying().currentState();
+    return panelOf(session).nowPlaying().currentState();
 }
 
 std::string kindName(NowPlayingState::Kind kind) {

@@ -9,7 +9,6 @@
 
 #include "AppReference.h"
 #include "ApplicationUnderTest.h"
-#include "PanelUnderTest.h"
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"

@@ -1,6 +1,7 @@
 #include "ui/panel/PanelViewContent.h"
 
 #include "activity/AudioActivity.h"
+#include "app/Preferences.h"
 #include "keys/TargetAppRegistry.h"
 #include "nowplaying/NowPlaying.h"
 #include "ui/panel/PanelViewModel.h"
@@ -9,8 +10,6 @@
 namespace tavlo {
 
 namespace {
-
-constexpr char kAutomaticSentinel[] = "auto";
 
 constexpr char kRoutingOffTitle[] = "Media keys: macOS default";
 constexpr char kRoutingOffSubtitle[] = "Click a player to route them";
@@ -57,7 +56,7 @@ PanelViewContent::Card cardFor(const PanelViewInputs& in) {
                 auto routed = TargetAppRegistry::app(*in.selectedTargetID);
                 if (routed) {
                     card.subtitle = kIdlePinnedPrefix + routed->displayName;
-                } else if (*in.selectedTargetID == kAutomaticSentinel) {
+                } else if (*in.selectedTargetID == Preferences::autoSentinel) {
                     card.subtitle = kIdleFollowing;
                 }
                 break;

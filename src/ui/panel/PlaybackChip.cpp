@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "routing/RoutingResolver.h"
 #include "web/WebSessionOwnership.h"
 
 namespace tavlo::PlaybackChip {
 
 bool belongsTo(const std::string& identifier, const std::string& bundleID) {
-    if (bundleID.empty()) {
-        return false;
-    }
-    if (identifier == bundleID) {
-        return true;
-    }
-    return identifier.size() > bundleID.size() && identifier.starts_with(bundleID) &&
-           identifier[bundleID.size()] == '.';
+    return !bundleID.empty() && RoutingResolver::covers(bundleID, identifier);
 }
 
 bool isPlaying(const std::string& appBundleID, const std::optional<std::string>& sessionOwner,
