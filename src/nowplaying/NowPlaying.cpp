@@ -110,7 +110,16 @@ void NowPlaying::poll() {
         bool hasArtwork = snapshot->artwork != nullptr;
         log_.debug(kAdapterAccepted, target->displayName, snapshot->title, hasArtwork,
                    snapshot->isPlaying);
-        setHero(NowPlayingState::track(snapshot->title, snapshot->artist, snapshot->artwork,
+        // The helper's stream carries no picture for most players; while the
+        // lookup is asked again, the same track keeps the picture it found
+        // before, so the card does not drop it on every poll.
+        std::shared_ptr<const Image> artwork = snapshot->artwork;
+        const NowPlayingState& shown = state_.get();
+        if (!artwork && shown.isTrack() && shown.title() == snapshot->title &&
+            shown.artist() == snapshot->artist) {
+            artwork = shown.artwork();
+        }
+        setHero(NowPlayingState::track(snapshot->title, snapshot->artist, std::move(artwork),
                                        snapshot->isPlaying));
         if (!hasArtwork) {
             onQueue([title = snapshot->title, artist = snapshot->artist,

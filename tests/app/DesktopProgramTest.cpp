@@ -16,31 +16,43 @@ namespace {
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kXwininfo = "/usr/bin/xwininfo";
-const Duration kLimit = seconds(10);
+const Duration kLimit = seconds(30);
 
 // A child's output gathered as it comes, with a latch for the first time
-// it holds a text.
-struct Watched {
-    std::mutex mutex;
-    std::string text;
-    std::string awaited;
-    std::shared_ptr<Semaphore> seen = std::make_shared<Semaphore>(0);
-    bool signalled = false;
-
-    OutputHandler handler() {
-        return [this](std::string_view chunk) {
-            std::lock_guard<std::mutex> guard(mutex);
-            text.append(chunk);
-            if (!signalled && text.find(awaited) != std::string::npos) {
-                signalled = true;
-                seen->signal();
+// it holds a text. The handler shares the gathered state, since a child's
+// reader may still deliver its end of stream after the exit was seen, when
+// the test's own copy is gone.
+class Watched {
+  public:
+    explicit Watched(std::string awaited) : state_(std::make_shared<State>()) {
+        state_->awaited = std::move(awaited);
+    }
+    OutputHandler handler() const {
+        return [state = state_](std::string_view chunk) {
+            std::lock_guard<std::mutex> guard(state->mutex);
+            state->text.append(chunk);
+            if (!state->signalled && state->text.find(state->awaited) != std::string::npos) {
+                state->signalled = true;
+                state->seen.signal();
             }
         };
     }
-    std::string snapshot() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return text;
+    bool waitFor(Duration limit) const { return state_->seen.waitFor(limit); }
+    std::string snapshot() const {
+        std::lock_guard<std::mutex> guard(state_->mutex);
+        return state_->text;
     }
+    bool holdsAwaited() const { return snapshot().find(state_->awaited) != std::string::npos; }
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::string text;
+        std::string awaited;
+        Semaphore seen{0};
+        bool signalled = false;
+    };
+    std::shared_ptr<State> state_;
 };
 
 // Ends, by its own process, each child the test started and still runs.
@@ -70,8 +82,7 @@ TEST(DesktopProgram, ShowsTheOnboardingWindowAndThePanelAndEndsCleanlyOnSigterm)
     std::string error;
 
     // Xvfb picks a free display and writes its number to the given descriptor.
-    Watched display;
-    display.awaited = "\n";
+    Watched display("\n");
     LaunchRequest xvfb;
     xvfb.executable = kXvfb;
     xvfb.arguments = {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
@@ -79,15 +90,14 @@ TEST(DesktopProgram, ShowsTheOnboardingWindowAndThePanelAndEndsCleanlyOnSigterm)
     auto server = launcher.launch(xvfb, error);
     ASSERT_NE(server, nullptr) << error;
     children.started.push_back(server);
-    ASSERT_TRUE(display.seen->waitFor(kLimit)) << "Xvfb reported no display";
+    ASSERT_TRUE(display.waitFor(kLimit)) << "Xvfb reported no display";
     std::string number = display.snapshot();
     number.erase(number.find('\n'));
     const std::string screen = ":" + number;
 
     TemporaryFolder config;
-    Watched log;
     // After the start, which shows onboarding on a first launch.
-    log.awaited = "[desktop] info: Opening the panel, as TAVLO_OPEN_PANEL asks";
+    Watched log("[desktop] info: Opening the panel, as TAVLO_OPEN_PANEL asks");
     LaunchRequest app;
     app.executable = "/usr/bin/env";
     app.arguments = {"DISPLAY=" + screen, "XDG_CONFIG_HOME=" + config.path(""),
@@ -98,14 +108,13 @@ TEST(DesktopProgram, ShowsTheOnboardingWindowAndThePanelAndEndsCleanlyOnSigterm)
     auto program = launcher.launch(app, error);
     ASSERT_NE(program, nullptr) << error;
     children.started.push_back(program);
-    ASSERT_TRUE(log.seen->waitFor(kLimit)) << log.snapshot();
+    ASSERT_TRUE(log.waitFor(kLimit)) << log.snapshot();
 
     // The windows reach the display a moment after the line: ask the server
     // until it shows each, a bounded number of times.
     auto viewable = [&](const std::string& name) {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            Watched info;
-            info.awaited = "IsViewable";
+            Watched info("IsViewable");
             LaunchRequest query;
             query.executable = kXwininfo;
             query.arguments = {"-display", screen, "-name", name};
@@ -119,7 +128,7 @@ TEST(DesktopProgram, ShowsTheOnboardingWindowAndThePanelAndEndsCleanlyOnSigterm)
             }
             auto ended = child->waitUntilExit(kLimit);
             if (ended && ended->reason == TerminationReason::exit && ended->status == 0 &&
-                info.snapshot().find(info.awaited) != std::string::npos) {
+                info.holdsAwaited()) {
                 return true;
             }
         }

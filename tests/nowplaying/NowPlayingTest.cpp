@@ -103,9 +103,25 @@ TEST_F(NowPlayingTest, LookedUpPictureReplacesTheCardsWithoutAStateChange) {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(mac->http().requests().front(),
               "https://itunes.apple.com/search?term=Band%20Song&media=music&entity=song&limit=5");
-    // The next poll answers from the cache.
+    // The next poll answers from the cache, and the card never loses the
+    // picture meanwhile: every write of the same track carries it.
+    auto shown = state().artwork();
+    std::size_t before = writes.size();
     rt().advance(NowPlaying::kPollInterval);
     EXPECT_EQ(searches(), 1u);
+    ASSERT_GT(writes.size(), before);
+    for (std::size_t i = before; i < writes.size(); ++i) {
+        EXPECT_EQ(writes[i].artwork(), shown) << writes[i].description();
+    }
+
+    // Another track starts without a picture of its own.
+    searchFinds("Other", "Band", "https://is1.example/other/100x100bb.jpg");
+    playInSession(kSpotify, "Other", "Band");
+    before = writes.size();
+    rt().advance(NowPlaying::kPollInterval);
+    ASSERT_GT(writes.size(), before);
+    EXPECT_EQ(writes[before].title(), "Other");
+    EXPECT_FALSE(writes[before].artwork());
 }
 
 TEST_F(NowPlayingTest, SystemRecordOfTheTargetIsShown) {

@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "base/Identity.h"
+#include "base/SerialQueue.h"
 #include "keys/MediaKey.h"
 #include "keys/TargetAppRegistry.h"
 #include "platform/sim/SimAccessibility.h"
@@ -47,7 +49,11 @@ void finishChoices(QComboBox* box, const QString& none) {
 }  // namespace
 
 ControlWindow::ControlWindow(SimulatedMac& mac, std::function<void()> openPanel, QWidget* parent)
-    : QWidget(parent), mac_(mac), openPanel_(std::move(openPanel)) {
+    : QWidget(parent),
+      mac_(mac),
+      openPanel_(std::move(openPanel)),
+      keyboard_(std::make_unique<SerialQueue>(queueLabel(".keyboard"),
+                                              QualityOfService::userInteractive)) {
     setWindowTitle(QStringLiteral("Tavlo: simulated Mac"));
     // It stands for the world around the application (the keyboard, the
     // menu bar, other programs): it never takes the focus, so the open panel
@@ -162,11 +168,16 @@ void ControlWindow::appendReceived(const QString& line) {
         Qt::QueuedConnection);
 }
 
+ControlWindow::~ControlWindow() = default;
+
 void ControlWindow::press(int key) {
     auto mediaKey = static_cast<MediaKey>(key);
     using Phase = SimEventTapService::KeyPhase;
-    mac_.eventTaps().inject(SimEventTapService::mediaKeyEvent(mediaKey, Phase::down));
-    mac_.eventTaps().inject(SimEventTapService::mediaKeyEvent(mediaKey, Phase::up));
+    SimEventTapService& taps = mac_.eventTaps();
+    keyboard_->async([&taps, mediaKey] {
+        taps.inject(SimEventTapService::mediaKeyEvent(mediaKey, Phase::down));
+        taps.inject(SimEventTapService::mediaKeyEvent(mediaKey, Phase::up));
+    });
 }
 
 void ControlWindow::refreshPlayers() {

@@ -10,6 +10,7 @@ class QPlainTextEdit;
 
 namespace tavlo {
 
+class SerialQueue;
 class SimulatedMac;
 
 // The desktop program's window onto the simulated Mac: it presses media keys,
@@ -22,6 +23,7 @@ class ControlWindow final : public QWidget {
   public:
     // `openPanel` clicks the status item, as the user would.
     ControlWindow(SimulatedMac& mac, std::function<void()> openPanel, QWidget* parent = nullptr);
+    ~ControlWindow() override;
 
     // Moves the window to the right edge of its screen.
     void placeBesideOnboarding();
@@ -29,6 +31,9 @@ class ControlWindow final : public QWidget {
     void appendReceived(const QString& line);
 
   private:
+    // Presses and lets go of `key` from the keyboard's own thread: the tap
+    // answers each event before the next comes, and the window never waits
+    // for it.
     void press(int key);
     void refreshPlayers();
     void play();
@@ -41,6 +46,7 @@ class ControlWindow final : public QWidget {
     QComboBox* players_ = nullptr;
     QComboBox* tabs_ = nullptr;
     QPlainTextEdit* received_ = nullptr;
+    std::unique_ptr<SerialQueue> keyboard_;
 };
 
 }  // namespace tavlo

@@ -6,17 +6,14 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "base/Context.h"
 #include "platform/ApplicationDelegate.h"
 
 namespace tavlo {
-
-namespace {
-// How often the runtime's main queue is run from Qt's loop.
-constexpr int kPumpMilliseconds = 4;
-}  // namespace
 
 QtApplicationLoop::QtApplicationLoop(int& argc, char** argv, MainQueue mainQueue)
     : mainQueue_(mainQueue) {
@@ -43,13 +40,30 @@ int QtApplicationLoop::run(std::shared_ptr<ApplicationDelegate> delegate, int /*
     }).detach();
 
     Runtime* rt = &runtime();
-    QTimer pump;
-    if (mainQueue_ == MainQueue::pumpedOnTimer) {
-        QObject::connect(&pump, &QTimer::timeout, [rt] { rt->runUntilIdle(); });
-        pump.start(kPumpMilliseconds);
+    if (mainQueue_ == MainQueue::pumpedOnPost) {
+        // One pump at a time is queued to Qt's loop; a post after the pump
+        // began queues the next. Nothing runs while nothing is posted.
+        auto queued = std::make_shared<std::atomic<bool>>(false);
+        rt->setMainQueueObserver([rt, app, queued] {
+            if (queued->exchange(true)) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                app,
+                [rt, queued] {
+                    queued->store(false);
+                    rt->runUntilIdle();
+                },
+                Qt::QueuedConnection);
+        });
+        // What was posted before the observer existed.
+        rt->postMain([] {});
     }
     QTimer::singleShot(0, [delegate] { delegate->applicationDidFinishLaunching(); });
     app->exec();
+    if (mainQueue_ == MainQueue::pumpedOnPost) {
+        rt->setMainQueueObserver(nullptr);
+    }
     return 0;
 }
 

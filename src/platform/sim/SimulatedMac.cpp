@@ -1,5 +1,6 @@
 #include "platform/sim/SimulatedMac.h"
 
+#include "platform/RecentImageDecoder.h"
 #include "platform/sim/SimAboutPanel.h"
 #include "platform/sim/SimAccessibility.h"
 #include "platform/sim/SimAppleEventConsent.h"
@@ -22,10 +23,10 @@
 #include "platform/sim/SimOperatingSystem.h"
 #include "platform/sim/SimProcess.h"
 #include "platform/sim/SimProcessLauncher.h"
+#include "platform/sim/SimReduceMotionSetting.h"
 #include "platform/sim/SimScreenGeometry.h"
 #include "platform/sim/SimScriptingBridge.h"
 #include "platform/sim/SimSoftwareUpdater.h"
-#include "platform/sim/SimReduceMotionSetting.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimWindowFactory.h"
 #include "platform/sim/SimWorkspace.h"
@@ -136,7 +137,7 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.processes = processes_;
     platform.defaults = defaults_;
     platform.shell = shell_;
-    platform.imageDecoder = imageDecoder_;
+    platform.imageDecoder = std::make_shared<RecentImageDecoder>(imageDecoder_);
     platform.haptics = haptics_;
     platform.metadata = metadata_;
     platform.notifications = notifications_;

@@ -1,0 +1,36 @@
+#include "platform/RecentImageDecoder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tavlo {
+
+RecentImageDecoder::RecentImageDecoder(std::shared_ptr<ImageDecoder> decoder)
+    : decoder_(std::move(decoder)) {}
+
+std::shared_ptr<const Image> RecentImageDecoder::image(std::string_view data) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = std::find_if(recent_.begin(), recent_.end(),
+                               [&](const auto& image) { return image->data == data; });
+        if (it != recent_.end()) {
+            auto found = *it;
+            recent_.erase(it);
+            recent_.push_front(found);
+            return found;
+        }
+    }
+    // Decoding may take a while; other threads go on meanwhile.
+    auto decoded = decoder_->image(data);
+    if (!decoded) {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(mutex_);
+    recent_.push_front(decoded);
+    if (recent_.size() > kRemembered) {
+        recent_.pop_back();
+    }
+    return decoded;
+}
+
+}  // namespace tavlo
