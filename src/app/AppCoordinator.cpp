@@ -93,11 +93,12 @@ void AppCoordinator::start() {
     auto self = shared_from_this();
     tap_->setDelegate(self);
     if (parts_.statusItem) {
-        parts_.statusItem->setOnLeftClick(weakly(self, [](AppCoordinator& c, const std::shared_ptr<StatusBarButton>& b) {
-            if (c.parts_.panel) {
-                c.parts_.panel->toggle(b);
-            }
-        }));
+        parts_.statusItem->setOnLeftClick(
+            weakly(self, [](AppCoordinator& c, const std::shared_ptr<StatusBarButton>& b) {
+                if (c.parts_.panel) {
+                    c.parts_.panel->toggle(b);
+                }
+            }));
     }
     if (parts_.panel) {
         parts_.panel->setOnSelectTarget(
@@ -133,7 +134,7 @@ void AppCoordinator::start() {
         onboardingWindowController_->show();
     }
     permission_->startMonitoring();
-    setPermissionWarning(!permission_->isTrusted());
+    refreshPermissionWarning();
     pushStateToPanel();
     updateActiveController();
     if (parts_.startUpdater) {
@@ -150,6 +151,10 @@ void AppCoordinator::setPermissionWarning(bool warning) {
     if (parts_.statusItem) {
         parts_.statusItem->setPermissionWarning(warning);
     }
+}
+
+void AppCoordinator::refreshPermissionWarning() {
+    setPermissionWarning(!permission_->isTrusted() || !tap_->isRunning());
 }
 
 void AppCoordinator::pushStateToPanel() {
@@ -185,7 +190,7 @@ void AppCoordinator::onboardingFinished() {
     if (permission_->isTrusted() && !tap_->isRunning()) {
         startTap();
     }
-    setPermissionWarning(!permission_->isTrusted());
+    refreshPermissionWarning();
     pushStateToPanel();
     // The window controller is on the stack of this call: it goes when that
     // unwinds.

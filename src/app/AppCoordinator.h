@@ -117,6 +117,9 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     bool onboardingGranted();
     void onboardingFinished();
     void setPermissionWarning(bool warning);
+    // The status item warns while the keys do not reach Tavlo: without the
+    // trust, or with it but a tap the system refused.
+    void refreshPermissionWarning();
 
     void commandJob(bool automatic, const std::shared_ptr<MusicAppController>& controller,
                     MediaKey key);

@@ -69,7 +69,9 @@ class FakePanel final : public PanelControl {
         std::function<void(const std::optional<std::string>&)> handler) override {
         onSelectTarget = std::move(handler);
     }
-    void toggle(const std::shared_ptr<StatusBarButton>& /*relativeTo*/) override { calls_.lines.push_back("toggle"); }
+    void toggle(const std::shared_ptr<StatusBarButton>& /*relativeTo*/) override {
+        calls_.lines.push_back("toggle");
+    }
     void setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale) override {
         calls_.lines.push_back(std::string("panel: trusted ") + (trusted ? "yes" : "no") +
                                ", tap " + (tapRunning ? "running" : "stopped") +
@@ -258,6 +260,35 @@ TEST_F(AppCoordinatorWiringTest, GrantWhoseTapIsRefusedOffersTheRelaunch) {
     std::vector<std::string> seen = calls.take();
     EXPECT_NE(std::find(seen.begin(), seen.end(), "warning on"), seen.end());
 }
+
+// With the trust granted but the tap refused, media keys do not reach Tavlo:
+// the status item keeps its warning after start-up (a later launch) and after
+// onboarding ends (a first launch).
+class RefusedTapWarning : public AppCoordinatorWiringTest,
+                          public ::testing::WithParamInterface<bool> {};
+TEST_P(RefusedTapWarning, StaysOnThroughStartAndOnboardingsEnd) {
+    const bool onboarded = GetParam();
+    mac->accessibility().setTrusted(true);
+    mac->eventTaps().setTapsAllowed(false);
+    if (onboarded) {
+        laterLaunch();
+    }
+    start();
+    if (!onboarded) {
+        ASSERT_TRUE(onboarding());
+        onboarding()->finish();
+    }
+    EXPECT_FALSE(coordinator->tap().isRunning());
+    std::vector<std::string> seen = calls.take();
+    auto last = std::find_if(seen.rbegin(), seen.rend(),
+                             [](const std::string& line) { return line.starts_with("warning"); });
+    ASSERT_NE(last, seen.rend());
+    EXPECT_EQ(*last, "warning on");
+}
+INSTANTIATE_TEST_SUITE_P(AppCoordinatorWiring, RefusedTapWarning, ::testing::Bool(),
+                         [](const auto& p) {
+                             return std::string(p.param ? "LaterLaunch" : "FirstLaunch");
+                         });
 
 TEST_F(AppCoordinatorWiringTest, ChoosingARowThenClearingItStoresTheIdThenAuto) {
     mac->accessibility().setTrusted(true);
