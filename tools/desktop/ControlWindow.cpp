@@ -46,6 +46,23 @@ void finishChoices(QComboBox* box, const QString& none) {
     }
 }
 
+// What a playing page tells the system about its media, read from the page's
+// title as the sites write it: "Track - Artist - YouTube", "Track by Artist".
+// A title of another shape is the track's title as it stands.
+std::pair<std::string, std::string> mediaMetadata(std::string title, std::string_view site) {
+    const std::string siteSuffix = " - " + std::string(site);
+    if (!site.empty() && title.ends_with(siteSuffix) && title.size() > siteSuffix.size()) {
+        title.erase(title.size() - siteSuffix.size());
+    }
+    for (std::string_view separator : {std::string_view(" - "), std::string_view(" by ")}) {
+        std::size_t at = title.rfind(separator);
+        if (at != std::string::npos && at > 0 && at + separator.size() < title.size()) {
+            return {title.substr(0, at), title.substr(at + separator.size())};
+        }
+    }
+    return {title, ""};
+}
+
 }  // namespace
 
 ControlWindow::ControlWindow(SimulatedMac& mac, std::function<void()> openPanel, QWidget* parent)
@@ -237,11 +254,15 @@ void ControlWindow::playTab(bool playing) {
         appendReceived(QStringLiteral("# that tab is gone; refresh the list"));
         return;
     }
-    // The browser owns the system's session while its tab plays, under the
-    // page's title, as a browser tells the system.
+    // The browser owns the system's session while its tab plays, with the
+    // track and artist the page gives as its media's details.
+    std::string pageTitle = tab[2].toStdString();
+    auto target = WebPlayerRegistry::targetForURL(tab[1].toStdString());
+    auto [title, artist] = mediaMetadata(pageTitle, target ? target->displayName : "");
     SimNowPlaying::Session session;
     session.ownerBundleID = bundleID;
-    session.title = tab[2].toStdString();
+    session.title = title;
+    session.artist = artist;
     session.playing = playing;
     mac_.nowPlaying().setSession(session);
     appendReceived((playing ? QStringLiteral("# now playing: ") : QStringLiteral("# paused: ")) +
