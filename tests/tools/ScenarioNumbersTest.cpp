@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
     unreadableCaseName);
 
 TEST(ScenarioNumbers, ValuesAtTheLimitsAreAccepted) {
-    RunResult run = runText(R"({"world": {"running": ["tidal"]}, "steps": [
+    // A trusted, onboarded Tavlo: its only timer is the slow Accessibility
+    // check, so the long advances stay cheap.
+    RunResult run = runText(R"({"world": {"running": ["tidal"], "accessibility": "trusted",
+        "preferences": {"hasCompletedOnboarding": true}}, "steps": [
         {"advance": 1000000},
         {"advance": 0},
         {"hold": "next", "repeats": 0, "interval": 1000000},
