@@ -54,11 +54,10 @@ struct SessionFacts {
 
 SessionFacts sessionFacts() {
     if (auto recent = AdapterNowPlaying::recentOwner(kRecentOwnerAge)) {
-        return {recent->parentBundleID.value_or(recent->bundleID), recent->title, true};
+        return {recent->ownerBundleID(), recent->title, true};
     }
     if (auto snapshot = AdapterNowPlaying::getSync()) {
-        return {snapshot->parentBundleID.value_or(snapshot->bundleID), snapshot->title,
-                snapshot->isPlaying};
+        return {snapshot->ownerBundleID(), snapshot->title, snapshot->isPlaying};
     }
     return {};
 }

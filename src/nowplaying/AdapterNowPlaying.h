@@ -42,6 +42,10 @@ class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying>
         std::string bundleID;
         std::optional<std::string> parentBundleID;
         std::string title;
+        // The parent, else the bundle, as for a snapshot.
+        const std::string& ownerBundleID() const {
+            return parentBundleID ? *parentBundleID : bundleID;
+        }
         bool operator==(const SessionOwner&) const = default;
     };
 

@@ -21,6 +21,10 @@ struct AdapterNowPlayingSnapshot {
     std::optional<double> duration;
     std::shared_ptr<const Image> artwork;  // none when absent or undecodable
 
+    // The application the session belongs to: the parent (the browser, for
+    // its web content), else the bundle.
+    const std::string& ownerBundleID() const { return parentBundleID ? *parentBundleID : bundleID; }
+
     // Every field compares (doubles exactly); of the artwork only whether
     // there is one.
     bool operator==(const AdapterNowPlayingSnapshot& other) const;

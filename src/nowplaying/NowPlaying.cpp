@@ -231,7 +231,7 @@ std::optional<std::string> NowPlaying::mediaOwnerBundleID() const {
     if (!snapshot) {
         return std::nullopt;
     }
-    return snapshot->parentBundleID ? snapshot->parentBundleID : snapshot->bundleID;
+    return snapshot->ownerBundleID();
 }
 
 std::optional<std::string> NowPlaying::mediaOwnerTitle() const {

@@ -194,7 +194,7 @@ void WebPlayerController::handle(WebCommand command) {
 
 void WebPlayerController::handleWithoutTab(WebCommand command) {
     if (auto snapshot = AdapterNowPlaying::getSync()) {
-        std::string browser = snapshot->parentBundleID.value_or(snapshot->bundleID);
+        const std::string& browser = snapshot->ownerBundleID();
         if (WebTabDetection::isSupported(browser)) {
             bool anotherPlayerPlays = false;
             for (const auto& tab : WebTabDetection::cachedMatches(browser)) {

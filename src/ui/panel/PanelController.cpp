@@ -16,8 +16,8 @@
 #include "platform/Haptics.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PanelWindow.h"
-#include "platform/ReduceMotionSetting.h"
 #include "platform/Platform.h"
+#include "platform/ReduceMotionSetting.h"
 #include "platform/ScreenGeometry.h"
 #include "platform/StatusBarButton.h"
 #include "routing/RoutingResolver.h"
@@ -80,7 +80,7 @@ std::optional<TargetApp> PanelController::cardTarget() const {
     std::optional<std::string> owner;
     std::optional<std::string> title;
     if (auto recent = AdapterNowPlaying::recentOwner(seconds(kRecentOwnerAge))) {
-        owner = recent->parentBundleID ? recent->parentBundleID : recent->bundleID;
+        owner = recent->ownerBundleID();
         title = recent->title;
     }
     std::optional<std::string> followed =
