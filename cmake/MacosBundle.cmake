@@ -113,8 +113,26 @@ if(TAVLO_UPDATE_FRAMEWORK)
         "LINKER:-rpath,@executable_path/../Frameworks")
 endif()
 
-# The helper goes where the application looks for it; then the whole bundle
-# is signed again (ad hoc), since copying changed it.
+# Qt goes inside the bundle (its frameworks, plugins and the QML modules the
+# views import), so that Tavlo.app runs on a Mac without Qt. macdeployqt sits
+# beside qmake in the Qt the build uses.
+set(deploy_qt)
+if(TARGET Qt6::qmake)
+    get_target_property(qt_qmake Qt6::qmake IMPORTED_LOCATION)
+    get_filename_component(qt_bin_dir "${qt_qmake}" DIRECTORY)
+endif()
+find_program(TAVLO_MACDEPLOYQT macdeployqt HINTS "${qt_bin_dir}")
+if(TAVLO_MACDEPLOYQT)
+    set(deploy_qt
+        COMMAND "${TAVLO_MACDEPLOYQT}" "$<TARGET_BUNDLE_DIR:tavlo_app>"
+                "-qmldir=${CMAKE_CURRENT_SOURCE_DIR}/ui" -always-overwrite)
+else()
+    message(WARNING "macdeployqt was not found: Tavlo.app will not carry Qt and runs only where "
+                    "the Qt it was built against is installed.")
+endif()
+
+# The helper goes where the application looks for it, Qt goes in; then the
+# whole bundle is signed again (ad hoc), since copying changed it.
 set(bundle_contents "$<TARGET_BUNDLE_CONTENT_DIR:tavlo_app>")
 set(embed_update_framework)
 if(TAVLO_UPDATE_FRAMEWORK)
@@ -130,5 +148,6 @@ add_custom_command(TARGET tavlo_app POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${adapter_framework}"
             "${bundle_contents}/Frameworks/MediaRemoteAdapter.framework"
     ${embed_update_framework}
+    ${deploy_qt}
     COMMAND codesign --force --deep --sign - "$<TARGET_BUNDLE_DIR:tavlo_app>"
-    COMMENT "Placing mediaremote-adapter in Tavlo.app and signing it")
+    COMMENT "Placing mediaremote-adapter and Qt in Tavlo.app and signing it")
