@@ -150,6 +150,9 @@ class LiftedDomBuilder final : public nlohmann::json_sax<Json> {
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text) {
+    if (jsonNestingDepth(text) > kJsonDepthLimit) {
+        return std::nullopt;
+    }
     if (text.size() >= kLiftedLength) {
         if (auto reduced = liftLongStrings(text)) {
             LiftedDomBuilder builder(reduced->lifted);

@@ -10,14 +10,16 @@ namespace tavlo {
 
 using Json = nlohmann::json;
 
-// Parses `text` as JSON; none when it is not valid JSON. Never throws.
+// Parses `text` as JSON; none when it is not valid JSON, or when it nests
+// arrays and objects deeper than kJsonDepthLimit. Never throws.
 std::optional<Json> parseJson(std::string_view text);
 // Parses `text` as a JSON object; none for any other JSON value or bad input.
 std::optional<Json> parseJsonObject(std::string_view text);
 
-// How deep the files this system reads from disk may nest arrays and objects.
-// The library reads, writes, copies and compares nested values recursively, so
-// a deeper document is refused before it is parsed.
+// How deep any JSON this system reads (files, a helper's output, a web
+// service's answer) may nest arrays and objects. The library writes, copies
+// and compares nested values recursively, so a deeper document is refused
+// before it is parsed.
 inline constexpr std::size_t kJsonDepthLimit = 64;
 
 // The deepest nesting of arrays and objects in `text` (0 for a bare value),

@@ -100,6 +100,19 @@ TEST(ParseJson, LongStringsParseAsTheLibraryParsesThem) {
     }
 }
 
+// Whatever the source, a value nested deeper than the limit is refused before
+// the library builds it; brackets inside strings do not count.
+TEST(ParseJson, NestingDeeperThanTheLimitIsRefused) {
+    auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    EXPECT_TRUE(parseJson(nested(kJsonDepthLimit)));
+    EXPECT_FALSE(parseJson(nested(kJsonDepthLimit + 1)));
+    EXPECT_FALSE(parseJson(nested(200000)));
+    EXPECT_FALSE(parseJsonObject("{\"a\": " + nested(kJsonDepthLimit) + "}"));
+    EXPECT_TRUE(parseJsonObject("{\"a\": \"" + std::string(1000, '[') + "\"}"));
+}
+
 TEST(JsonNestingDepth, CountsBracketsOutsideStrings) {
     struct Case {
         std::string text;
