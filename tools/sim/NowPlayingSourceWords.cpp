@@ -11,6 +11,7 @@
 #include "ScenarioError.h"
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
+#include "SongSearchService.h"
 #include "StepRegistry.h"
 #include "base/Base64.h"
 #include "nowplaying/NowPlaying.h"
@@ -281,21 +282,14 @@ std::optional<std::string> validateSearch(const Json& s) {
 // Every search answers with the results; each cover serves its picture at
 // the large size the lookup asks for.
 void applySearch(ScenarioSession& session, const Json& results) {
-    Json answer{{"resultCount", results.size()}, {"results", Json::array()}};
+    std::vector<SongSearchResult> songs;
     for (const auto& result : results) {
-        std::string cover = result["cover"].get<std::string>();
-        answer["results"].push_back({{"trackName", result["track"]},
-                                     {"artistName", result["artist"]},
-                                     {"artworkUrl100", cover}});
-        SimHttpResponder::Response picture;
-        picture.body = result.contains("picture") ? pictureOf(result["picture"])
-                                                  : SimImageDecoder::pngBytes(300, 300);
-        session.mac().http().route(NowPlaying::largeCoverURL(cover), picture);
+        songs.push_back({result["track"].get<std::string>(), result["artist"].get<std::string>(),
+                         result["cover"].get<std::string>(),
+                         result.contains("picture") ? pictureOf(result["picture"])
+                                                    : SimImageDecoder::pngBytes(300, 300)});
     }
-    NowPlaying::SearchService service;
-    SimHttpResponder::Response search;
-    search.body = answer.dump();
-    session.mac().http().route(service.scheme + "://" + service.host + "/search?*", search);
+    serveSongSearch(session.mac().http(), songs);
 }
 
 // ---- The card's state --------------------------------------------------------------

@@ -82,6 +82,12 @@ std::optional<TargetApp> PanelController::cardTarget() const {
     if (auto recent = AdapterNowPlaying::recentOwner(seconds(kRecentOwnerAge))) {
         owner = recent->ownerBundleID();
         title = recent->title;
+    } else if (nowPlaying_) {
+        // The helper's stream prints only when the session changes, so a
+        // track that plays on ages out of the recent-owner record; while the
+        // stream runs, its current session is as fresh as a reading.
+        owner = nowPlaying_->mediaOwnerBundleID();
+        title = nowPlaying_->mediaOwnerTitle();
     }
     std::optional<std::string> followed =
         RoutingResolver::followedFromSession(owner, title, WebTabDetection::cachedMatches());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Preferences.h"
+#include "nowplaying/AdapterNowPlaying.h"
 #include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/NotificationCenter.h"
@@ -373,6 +374,30 @@ TEST_F(PanelControllerTest, CardDescribesThePinnedPlayerAndNothingWhenOff) {
     EXPECT_EQ(panel->nowPlaying().targetProvider()->id, "tidal");
     // Automatic, with no session owner on record and nothing installed.
     panel->setSelection("auto");
+    EXPECT_FALSE(panel->nowPlaying().targetProvider());
+}
+
+// The helper's stream prints only when the session changes: a track that
+// plays on for minutes with the panel open stays on the card, long after the
+// recent-owner record has aged.
+TEST_F(PanelControllerTest, AutomaticCardFollowsALongPlayingSessionWhileTheStreamRuns) {
+    runPlayer(kSpotify, "Spotify", kGranted);
+    panel->setSelection("auto");
+    setSession(kSpotify, "Midnight City");
+    open();
+    rt().advance(seconds(3));
+    ASSERT_EQ(panel->nowPlaying().currentState().title(), "Midnight City")
+        << panel->nowPlaying().currentState().description();
+    rt().advance(seconds(60));
+    EXPECT_FALSE(AdapterNowPlaying::recentOwner(seconds(15)));
+    ASSERT_TRUE(panel->nowPlaying().targetProvider());
+    EXPECT_EQ(panel->nowPlaying().targetProvider()->id, "spotify");
+    EXPECT_EQ(panel->nowPlaying().currentState().title(), "Midnight City")
+        << panel->nowPlaying().currentState().description();
+
+    // Once the stream stops with the panel, its session no longer counts.
+    panel->close();
+    settle();
     EXPECT_FALSE(panel->nowPlaying().targetProvider());
 }
 
