@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nowplaying/SystemNowPlayingInfo.h"
+#include "platform/MediaRemoteSymbols.h"
 #include "platform/NotificationCenter.h"
 
 namespace tavlo {
@@ -31,26 +32,22 @@ class SystemNowPlaying : public std::enable_shared_from_this<SystemNowPlaying> {
         "/System/Library/PrivateFrameworks/MediaRemote.framework/MediaRemote";
     static constexpr int kOpenMode = 2;  // bind every symbol at once
 
-    // The required functions, looked up in this order.
-    static constexpr const char* kGetInfo = "MRMediaRemoteGetNowPlayingInfo";
-    static constexpr const char* kGetPID = "MRMediaRemoteGetNowPlayingApplicationPID";
-    static constexpr const char* kGetIsPlaying = "MRMediaRemoteGetNowPlayingApplicationIsPlaying";
-    static constexpr const char* kRegister = "MRMediaRemoteRegisterForNowPlayingNotifications";
-    // Optional.
-    static constexpr const char* kUnregister = "MRMediaRemoteUnregisterForNowPlayingNotifications";
+    // The required functions, looked up in this order, then the optional one.
+    static constexpr const char* kGetInfo = MediaRemoteSymbols::kGetInfo;
+    static constexpr const char* kGetPID = MediaRemoteSymbols::kGetPID;
+    static constexpr const char* kGetIsPlaying = MediaRemoteSymbols::kGetIsPlaying;
+    static constexpr const char* kRegister = MediaRemoteSymbols::kRegister;
+    static constexpr const char* kUnregister = MediaRemoteSymbols::kUnregister;
     // The exported constants naming the change notifications, in order.
-    static constexpr const char* kInfoDidChange =
-        "kMRMediaRemoteNowPlayingInfoDidChangeNotification";
-    static constexpr const char* kApplicationDidChange =
-        "kMRMediaRemoteNowPlayingApplicationDidChangeNotification";
-    static constexpr const char* kIsPlayingDidChange =
-        "kMRMediaRemoteNowPlayingApplicationIsPlayingDidChangeNotification";
+    static constexpr const char* kInfoDidChange = MediaRemoteSymbols::kInfoDidChange;
+    static constexpr const char* kApplicationDidChange = MediaRemoteSymbols::kApplicationDidChange;
+    static constexpr const char* kIsPlayingDidChange = MediaRemoteSymbols::kIsPlayingDidChange;
 
     // The record's keys.
-    static constexpr const char* kTitleKey = "kMRMediaRemoteNowPlayingInfoTitle";
-    static constexpr const char* kArtistKey = "kMRMediaRemoteNowPlayingInfoArtist";
-    static constexpr const char* kArtworkDataKey = "kMRMediaRemoteNowPlayingInfoArtworkData";
-    static constexpr const char* kPlaybackRateKey = "kMRMediaRemoteNowPlayingInfoPlaybackRate";
+    static constexpr const char* kTitleKey = MediaRemoteSymbols::kTitleKey;
+    static constexpr const char* kArtistKey = MediaRemoteSymbols::kArtistKey;
+    static constexpr const char* kArtworkDataKey = MediaRemoteSymbols::kArtworkDataKey;
+    static constexpr const char* kPlaybackRateKey = MediaRemoteSymbols::kPlaybackRateKey;
 
     // The process-wide instance, made on first access (once, also when several
     // threads ask at the same time) through the platform's bridge; none when

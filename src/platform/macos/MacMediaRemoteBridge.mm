@@ -9,6 +9,7 @@
 
 #include "base/DispatchQueue.h"
 #include "base/Identity.h"
+#include "platform/MediaRemoteSymbols.h"
 #include "platform/macos/MacConversions.h"
 
 namespace tavlo {
@@ -22,11 +23,7 @@ using GetIsPlayingFunction = void (*)(dispatch_queue_t, void (^)(Boolean));
 using RegisterFunction = void (*)(dispatch_queue_t);
 using UnregisterFunction = void (*)();
 
-constexpr char kGetInfo[] = "MRMediaRemoteGetNowPlayingInfo";
-constexpr char kGetPID[] = "MRMediaRemoteGetNowPlayingApplicationPID";
-constexpr char kGetIsPlaying[] = "MRMediaRemoteGetNowPlayingApplicationIsPlaying";
-constexpr char kRegister[] = "MRMediaRemoteRegisterForNowPlayingNotifications";
-constexpr char kUnregister[] = "MRMediaRemoteUnregisterForNowPlayingNotifications";
+using Symbols = MediaRemoteSymbols;
 
 MediaRemoteValue toValue(id value) {
     if ([value isKindOfClass:[NSString class]]) {
@@ -78,7 +75,7 @@ class MacMediaRemoteFramework final : public MediaRemoteFramework {
 
     void getNowPlayingInfo(const Queue& queue,
                            std::function<void(std::optional<MediaRemoteInfo>)> block) override {
-        auto function = reinterpret_cast<GetInfoFunction>(symbol(kGetInfo));
+        auto function = reinterpret_cast<GetInfoFunction>(symbol(Symbols::kGetInfo));
         if (function == nullptr) {
             return;
         }
@@ -92,7 +89,7 @@ class MacMediaRemoteFramework final : public MediaRemoteFramework {
 
     void getNowPlayingApplicationPID(const Queue& queue,
                                      std::function<void(std::int32_t)> block) override {
-        auto function = reinterpret_cast<GetPIDFunction>(symbol(kGetPID));
+        auto function = reinterpret_cast<GetPIDFunction>(symbol(Symbols::kGetPID));
         if (function == nullptr) {
             return;
         }
@@ -105,7 +102,7 @@ class MacMediaRemoteFramework final : public MediaRemoteFramework {
 
     void getNowPlayingApplicationIsPlaying(const Queue& queue,
                                            std::function<void(bool)> block) override {
-        auto function = reinterpret_cast<GetIsPlayingFunction>(symbol(kGetIsPlaying));
+        auto function = reinterpret_cast<GetIsPlayingFunction>(symbol(Symbols::kGetIsPlaying));
         if (function == nullptr) {
             return;
         }
@@ -119,13 +116,13 @@ class MacMediaRemoteFramework final : public MediaRemoteFramework {
 
     void registerForNowPlayingNotifications(const Queue& queue) override {
         (void)queue;  // the framework posts on the default centre, which hands over to main
-        if (auto function = reinterpret_cast<RegisterFunction>(symbol(kRegister))) {
+        if (auto function = reinterpret_cast<RegisterFunction>(symbol(Symbols::kRegister))) {
             function(answers_);
         }
     }
 
     void unregisterForNowPlayingNotifications() override {
-        if (auto function = reinterpret_cast<UnregisterFunction>(symbol(kUnregister))) {
+        if (auto function = reinterpret_cast<UnregisterFunction>(symbol(Symbols::kUnregister))) {
             function();
         }
     }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/DispatchQueue.h"
+#include "platform/MediaRemoteSymbols.h"
 #include "platform/posix/PosixMediaRemoteInterface.h"
 
 namespace tavlo {
@@ -92,34 +93,30 @@ class PosixMediaRemoteFramework final : public MediaRemoteFramework {
 
     void getNowPlayingInfo(const Queue& queue,
                            std::function<void(std::optional<MediaRemoteInfo>)> block) override {
-        if (auto fn = function<TavloMediaRemoteGetInfo>("MRMediaRemoteGetNowPlayingInfo")) {
+        if (auto fn = function<TavloMediaRemoteGetInfo>(MediaRemoteSymbols::kGetInfo)) {
             fn(infoCallback,
                Pending<std::optional<MediaRemoteInfo>>::make(queue, std::move(block)));
         }
     }
     void getNowPlayingApplicationPID(const Queue& queue,
                                      std::function<void(std::int32_t)> block) override {
-        if (auto fn =
-                function<TavloMediaRemoteGetPID>("MRMediaRemoteGetNowPlayingApplicationPID")) {
+        if (auto fn = function<TavloMediaRemoteGetPID>(MediaRemoteSymbols::kGetPID)) {
             fn(pidCallback, Pending<std::int32_t>::make(queue, std::move(block)));
         }
     }
     void getNowPlayingApplicationIsPlaying(const Queue& queue,
                                            std::function<void(bool)> block) override {
-        if (auto fn = function<TavloMediaRemoteGetIsPlaying>(
-                "MRMediaRemoteGetNowPlayingApplicationIsPlaying")) {
+        if (auto fn = function<TavloMediaRemoteGetIsPlaying>(MediaRemoteSymbols::kGetIsPlaying)) {
             fn(flagCallback, Pending<bool>::make(queue, std::move(block)));
         }
     }
     void registerForNowPlayingNotifications(const Queue&) override {
-        if (auto fn = function<TavloMediaRemoteRegister>(
-                "MRMediaRemoteRegisterForNowPlayingNotifications")) {
+        if (auto fn = function<TavloMediaRemoteRegister>(MediaRemoteSymbols::kRegister)) {
             fn();
         }
     }
     void unregisterForNowPlayingNotifications() override {
-        if (auto fn = function<TavloMediaRemoteUnregister>(
-                "MRMediaRemoteUnregisterForNowPlayingNotifications")) {
+        if (auto fn = function<TavloMediaRemoteUnregister>(MediaRemoteSymbols::kUnregister)) {
             fn();
         }
     }

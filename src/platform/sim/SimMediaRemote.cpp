@@ -4,24 +4,23 @@
 
 #include "base/Context.h"
 #include "base/DispatchQueue.h"
+#include "platform/MediaRemoteSymbols.h"
 #include "platform/NotificationCenter.h"
 
 namespace tavlo {
 
 namespace {
 
+using Symbols = MediaRemoteSymbols;
 constexpr std::array<const char*, 5> kFunctions = {
-    "MRMediaRemoteGetNowPlayingInfo",
-    "MRMediaRemoteGetNowPlayingApplicationPID",
-    "MRMediaRemoteGetNowPlayingApplicationIsPlaying",
-    "MRMediaRemoteRegisterForNowPlayingNotifications",
-    "MRMediaRemoteUnregisterForNowPlayingNotifications",
+    Symbols::kGetInfo,  Symbols::kGetPID,     Symbols::kGetIsPlaying,
+    Symbols::kRegister, Symbols::kUnregister,
 };
 // The constants point to texts that equal their own names.
 constexpr std::array<const char*, 3> kNotificationConstants = {
-    "kMRMediaRemoteNowPlayingInfoDidChangeNotification",
-    "kMRMediaRemoteNowPlayingApplicationDidChangeNotification",
-    "kMRMediaRemoteNowPlayingApplicationIsPlayingDidChangeNotification",
+    Symbols::kInfoDidChange,
+    Symbols::kApplicationDidChange,
+    Symbols::kIsPlayingDidChange,
 };
 
 template <std::size_t N>
@@ -112,15 +111,15 @@ MediaRemoteInfo SimMediaRemote::record(const std::string& title,
                                        const std::optional<std::string>& artwork,
                                        std::optional<double> playbackRate) {
     MediaRemoteInfo info;
-    info["kMRMediaRemoteNowPlayingInfoTitle"] = title;
+    info[Symbols::kTitleKey] = title;
     if (artist) {
-        info["kMRMediaRemoteNowPlayingInfoArtist"] = *artist;
+        info[Symbols::kArtistKey] = *artist;
     }
     if (artwork) {
-        info["kMRMediaRemoteNowPlayingInfoArtworkData"] = MediaRemoteData{*artwork};
+        info[Symbols::kArtworkDataKey] = MediaRemoteData{*artwork};
     }
     if (playbackRate) {
-        info["kMRMediaRemoteNowPlayingInfoPlaybackRate"] = *playbackRate;
+        info[Symbols::kPlaybackRateKey] = *playbackRate;
     }
     return info;
 }
