@@ -45,19 +45,6 @@ const std::map<std::string, InputEvent>& panelKeys() {
     return keys;
 }
 
-std::optional<std::string> oneOf(const Json& value, const char* what,
-                                 const std::vector<std::string>& allowed) {
-    if (auto error = check::isString(value, what)) {
-        return error;
-    }
-    for (const auto& name : allowed) {
-        if (value.get<std::string>() == name) {
-            return std::nullopt;
-        }
-    }
-    return std::string(what) + " takes one of the documented names";
-}
-
 PanelHostedView* hostedView(ScenarioSession& session) {
     auto contents = session.mac().windows().panelContents();
     if (contents.empty()) {
@@ -69,42 +56,43 @@ PanelHostedView* hostedView(ScenarioSession& session) {
 }  // namespace
 
 void registerPanelWindowWords(StepRegistry& r) {
-    r.addStep(
-        {"clickStatusItem",
-         "clicks the status item: \"left\" opens or closes the panel, \"right\" shows its "
-         "menu",
-         [](const Json& s) -> std::optional<std::string> {
-             if (auto error = oneOf(s["clickStatusItem"], "clickStatusItem", {"left", "right"})) {
-                 return error;
-             }
-             return check::onlyKeys(s, {"clickStatusItem"});
-         },
-         [](ScenarioSession& session, const Json& s) {
-             panelOf(session);
-             bool left = s["clickStatusItem"] == "left";
-             statusItemOf(session).click(left ? InputEventType::leftMouseDown
-                                              : InputEventType::rightMouseUp);
-             session.runtime().runUntilIdle();
-             SimStatusItem& item = statusItemOf(session);
-             if (item.shownMenu()) {
-                 std::string titles;
-                 for (const Menu::Item& entry : item.shownMenu()->items) {
-                     titles += entry.isSeparator ? " |" : " \"" + entry.title + "\"";
-                 }
-                 session.print("> status menu:" + titles);
-                 item.closeMenu();
-                 session.runtime().runUntilIdle();
-                 return;
-             }
-             session.print(std::string("> panel ") +
-                           (panelOf(session).isVisible() ? "open" : "closed"));
-         }});
+    r.addStep({"clickStatusItem",
+               "clicks the status item: \"left\" opens or closes the panel, \"right\" shows its "
+               "menu",
+               [](const Json& s) -> std::optional<std::string> {
+                   if (auto error = check::oneOf(s["clickStatusItem"], "clickStatusItem",
+                                                 {"left", "right"})) {
+                       return error;
+                   }
+                   return check::onlyKeys(s, {"clickStatusItem"});
+               },
+               [](ScenarioSession& session, const Json& s) {
+                   panelOf(session);
+                   bool left = s["clickStatusItem"] == "left";
+                   statusItemOf(session).click(left ? InputEventType::leftMouseDown
+                                                    : InputEventType::rightMouseUp);
+                   session.runtime().runUntilIdle();
+                   SimStatusItem& item = statusItemOf(session);
+                   if (item.shownMenu()) {
+                       std::string titles;
+                       for (const Menu::Item& entry : item.shownMenu()->items) {
+                           titles += entry.isSeparator ? " |" : " \"" + entry.title + "\"";
+                       }
+                       session.print("> status menu:" + titles);
+                       item.closeMenu();
+                       session.runtime().runUntilIdle();
+                       return;
+                   }
+                   session.print(std::string("> panel ") +
+                                 (panelOf(session).isVisible() ? "open" : "closed"));
+               }});
     r.addStep({"panelKey",
                "presses a key in the open panel: \"down\", \"up\", \"return\", \"space\", "
                "\"tab\" or \"escape\"",
                [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = oneOf(s["panelKey"], "panelKey",
-                                          {"down", "up", "return", "space", "tab", "escape"})) {
+                   if (auto error =
+                           check::oneOf(s["panelKey"], "panelKey",
+                                        {"down", "up", "return", "space", "tab", "escape"})) {
                        return error;
                    }
                    return check::onlyKeys(s, {"panelKey"});

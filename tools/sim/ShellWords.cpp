@@ -40,18 +40,6 @@ const std::map<std::string, Outcome>& outcomeNames() {
     return names;
 }
 
-template <class Names>
-std::optional<std::string> oneOf(const Json& v, const Names& names, const std::string& what) {
-    if (v.is_string() && names.count(v.get<std::string>()) > 0) {
-        return std::nullopt;
-    }
-    std::string list;
-    for (const auto& [name, value] : names) {
-        list += (list.empty() ? "\"" : ", \"") + name + "\"";
-    }
-    return what + " is one of " + list;
-}
-
 std::string statusName(LoginItemStatus status) {
     for (const auto& [name, value] : statusNames()) {
         if (value == status) {
@@ -69,13 +57,13 @@ std::optional<std::string> validateLoginItem(const Json& v) {
         return error;
     }
     if (v.contains("status")) {
-        if (auto error = oneOf(v["status"], statusNames(), "status")) {
+        if (auto error = check::oneOf(v["status"], "status", check::namesOf(statusNames()))) {
             return error;
         }
     }
     for (const char* key : {"register", "unregister"}) {
         if (v.contains(key)) {
-            if (auto error = oneOf(v[key], outcomeNames(), key)) {
+            if (auto error = check::oneOf(v[key], key, check::namesOf(outcomeNames()))) {
                 return error;
             }
         }
@@ -151,7 +139,8 @@ void registerShellWords(StepRegistry& r) {
          "the login item's status: {\"loginItem\": \"enabled\"}; option \"launchAtLogin\" "
          "(what the gear menu shows, true or false)",
          [](const Json& e) -> std::optional<std::string> {
-             if (auto error = oneOf(e["loginItem"], statusNames(), "loginItem")) {
+             if (auto error =
+                     check::oneOf(e["loginItem"], "loginItem", check::namesOf(statusNames()))) {
                  return error;
              }
              if (e.contains("launchAtLogin")) {

@@ -149,6 +149,22 @@ std::optional<std::string> onlyKeys(const Json& object, const std::vector<std::s
     return std::nullopt;
 }
 
+std::optional<std::string> oneOf(const Json& value, const std::string& what,
+                                 const std::vector<std::string>& names) {
+    if (value.is_string()) {
+        for (const auto& name : names) {
+            if (value.get<std::string>() == name) {
+                return std::nullopt;
+            }
+        }
+    }
+    std::string list;
+    for (const auto& name : names) {
+        list += (list.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    return what + " is one of " + list;
+}
+
 }  // namespace check
 
 }  // namespace tavlo::sim

@@ -81,6 +81,18 @@ std::optional<std::string> isStringList(const Json& value, const char* what);
 std::optional<std::string> isObject(const Json& value, const char* what);
 // Rejects keys of `object` outside `allowed`.
 std::optional<std::string> onlyKeys(const Json& object, const std::vector<std::string>& allowed);
+// Accepts a text that is one of `names`; the message lists them.
+std::optional<std::string> oneOf(const Json& value, const std::string& what,
+                                 const std::vector<std::string>& names);
+// The names of a table of named values, in its order.
+template <class Table>
+std::vector<std::string> namesOf(const Table& table) {
+    std::vector<std::string> names;
+    for (const auto& entry : table) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
 }  // namespace check
 
 }  // namespace tavlo::sim
