@@ -8,12 +8,15 @@
 #include "base/SerialQueue.h"
 #include "platform/ImageDecoder.h"
 #include "platform/MediaRemoteBridge.h"
+#include "platform/MediaRemoteSymbols.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 
 namespace tavlo {
 
 namespace {
+
+using Symbols = MediaRemoteSymbols;
 
 // Process-wide, in the context so that each test starts without one.
 struct SharedSystemNowPlaying {
@@ -65,7 +68,8 @@ std::shared_ptr<SystemNowPlaying> SystemNowPlaying::create(
     if (!framework) {
         return nullptr;
     }
-    for (const char* name : {kGetInfo, kGetPID, kGetIsPlaying, kRegister}) {
+    for (const char* name :
+         {Symbols::kGetInfo, Symbols::kGetPID, Symbols::kGetIsPlaying, Symbols::kRegister}) {
         if (!framework->lookUpFunction(name)) {
             return nullptr;
         }
@@ -76,8 +80,9 @@ std::shared_ptr<SystemNowPlaying> SystemNowPlaying::create(
 SystemNowPlaying::SystemNowPlaying(std::shared_ptr<MediaRemoteFramework> framework)
     : framework_(std::move(framework)),
       callbackQueue_(std::make_shared<SerialQueue>(queueLabel(".system-now-playing"))) {
-    canUnregister_ = framework_->lookUpFunction(kUnregister);
-    for (const char* symbol : {kInfoDidChange, kApplicationDidChange, kIsPlayingDidChange}) {
+    canUnregister_ = framework_->lookUpFunction(Symbols::kUnregister);
+    for (const char* symbol :
+         {Symbols::kInfoDidChange, Symbols::kApplicationDidChange, Symbols::kIsPlayingDidChange}) {
         if (auto name = framework_->lookUpStringConstant(symbol)) {
             changeNames_.push_back(std::move(*name));
         }
@@ -141,7 +146,7 @@ void SystemNowPlaying::read(Completion completion) {
                         deliver(completion, std::nullopt);
                         return;
                     }
-                    const auto* title = valueAt<std::string>(*info, kTitleKey);
+                    const auto* title = valueAt<std::string>(*info, Symbols::kTitleKey);
                     if (!title) {
                         deliver(completion, std::nullopt);
                         return;
@@ -149,13 +154,14 @@ void SystemNowPlaying::read(Completion completion) {
                     SystemNowPlayingInfo reading;
                     reading.bundleID = bundleID;
                     reading.title = *title;
-                    if (const auto* artist = valueAt<std::string>(*info, kArtistKey)) {
+                    if (const auto* artist = valueAt<std::string>(*info, Symbols::kArtistKey)) {
                         reading.artist = *artist;
                     }
-                    if (const auto* data = valueAt<MediaRemoteData>(*info, kArtworkDataKey)) {
+                    if (const auto* data =
+                            valueAt<MediaRemoteData>(*info, Symbols::kArtworkDataKey)) {
                         reading.artwork = platform().imageDecoder->image(data->bytes);
                     }
-                    if (const auto* rate = valueAt<double>(*info, kPlaybackRateKey)) {
+                    if (const auto* rate = valueAt<double>(*info, Symbols::kPlaybackRateKey)) {
                         reading.isPlaying = *rate > 0.0;
                         deliver(completion, std::move(reading));
                         return;

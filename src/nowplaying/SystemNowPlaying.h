@@ -32,22 +32,8 @@ class SystemNowPlaying : public std::enable_shared_from_this<SystemNowPlaying> {
         "/System/Library/PrivateFrameworks/MediaRemote.framework/MediaRemote";
     static constexpr int kOpenMode = 2;  // bind every symbol at once
 
-    // The required functions, looked up in this order, then the optional one.
-    static constexpr const char* kGetInfo = MediaRemoteSymbols::kGetInfo;
-    static constexpr const char* kGetPID = MediaRemoteSymbols::kGetPID;
-    static constexpr const char* kGetIsPlaying = MediaRemoteSymbols::kGetIsPlaying;
-    static constexpr const char* kRegister = MediaRemoteSymbols::kRegister;
-    static constexpr const char* kUnregister = MediaRemoteSymbols::kUnregister;
-    // The exported constants naming the change notifications, in order.
-    static constexpr const char* kInfoDidChange = MediaRemoteSymbols::kInfoDidChange;
-    static constexpr const char* kApplicationDidChange = MediaRemoteSymbols::kApplicationDidChange;
-    static constexpr const char* kIsPlayingDidChange = MediaRemoteSymbols::kIsPlayingDidChange;
-
-    // The record's keys.
-    static constexpr const char* kTitleKey = MediaRemoteSymbols::kTitleKey;
-    static constexpr const char* kArtistKey = MediaRemoteSymbols::kArtistKey;
-    static constexpr const char* kArtworkDataKey = MediaRemoteSymbols::kArtworkDataKey;
-    static constexpr const char* kPlaybackRateKey = MediaRemoteSymbols::kPlaybackRateKey;
+    // The framework's functions and notification names, and its record's
+    // keys, are MediaRemoteSymbols'.
 
     // The process-wide instance, made on first access (once, also when several
     // threads ask at the same time) through the platform's bridge; none when

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/MediaRemoteSymbols.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimMediaRemote.h"
 #include "platform/sim/SimNotificationCenter.h"
@@ -11,12 +12,12 @@
 namespace tavlo {
 namespace {
 
-const std::vector<std::string> kRequired = {SystemNowPlaying::kGetInfo, SystemNowPlaying::kGetPID,
-                                            SystemNowPlaying::kGetIsPlaying,
-                                            SystemNowPlaying::kRegister};
-const std::vector<std::string> kNames = {SystemNowPlaying::kInfoDidChange,
-                                         SystemNowPlaying::kApplicationDidChange,
-                                         SystemNowPlaying::kIsPlayingDidChange};
+const std::vector<std::string> kRequired = {
+    MediaRemoteSymbols::kGetInfo, MediaRemoteSymbols::kGetPID, MediaRemoteSymbols::kGetIsPlaying,
+    MediaRemoteSymbols::kRegister};
+const std::vector<std::string> kNames = {MediaRemoteSymbols::kInfoDidChange,
+                                         MediaRemoteSymbols::kApplicationDidChange,
+                                         MediaRemoteSymbols::kIsPlayingDidChange};
 
 class SystemNowPlayingTest : public SimFixture {
   protected:
@@ -44,7 +45,7 @@ TEST_F(SystemNowPlayingTest, CreatedOnceWithEveryLookupInOrder) {
     ASSERT_TRUE(first);
     EXPECT_EQ(SystemNowPlaying::shared(), first);
     std::vector<std::string> expected = kRequired;
-    expected.push_back(SystemNowPlaying::kUnregister);
+    expected.push_back(MediaRemoteSymbols::kUnregister);
     expected.insert(expected.end(), kNames.begin(), kNames.end());
     EXPECT_EQ(framework().lookups(), expected);
     EXPECT_TRUE(first->canUnregister());
@@ -127,7 +128,7 @@ TEST_F(SystemNowPlayingTest, StopBeforeStartUnregistersWhenItCan) {
 }
 
 TEST_F(SystemNowPlayingTest, WithoutUnregisterStoppingLeavesTheFrameworkRegistered) {
-    framework().removeSymbol(SystemNowPlaying::kUnregister);
+    framework().removeSymbol(MediaRemoteSymbols::kUnregister);
     auto source = SystemNowPlaying::shared();
     ASSERT_TRUE(source);
     EXPECT_FALSE(source->canUnregister());
@@ -176,7 +177,7 @@ TEST_F(SystemNowPlayingTest, TitleAloneAsksThePlayingFlag) {
     EXPECT_EQ(framework().isPlayingQueries(), 1);
     // A rate that is no number counts as none.
     auto info = SimMediaRemote::record("Song");
-    info[SystemNowPlaying::kPlaybackRateKey] = std::string("1.0");
+    info[MediaRemoteSymbols::kPlaybackRateKey] = std::string("1.0");
     framework().setInfo(info);
     framework().setIsPlaying(false);
     reading = readOnce();
@@ -211,9 +212,9 @@ TEST_F(SystemNowPlayingTest, ArtworkDecodedWhenItIsAPicture) {
 
 TEST_F(SystemNowPlayingTest, UnusableRecordsGiveNoReading) {
     MediaRemoteInfo numericTitle;
-    numericTitle[SystemNowPlaying::kTitleKey] = 3.0;
+    numericTitle[MediaRemoteSymbols::kTitleKey] = 3.0;
     MediaRemoteInfo noTitle;
-    noTitle[SystemNowPlaying::kArtistKey] = std::string("Band");
+    noTitle[MediaRemoteSymbols::kArtistKey] = std::string("Band");
     for (const auto& info : std::vector<std::optional<MediaRemoteInfo>>{
              std::nullopt, MediaRemoteInfo{}, numericTitle, noTitle}) {
         framework().setInfo(info);

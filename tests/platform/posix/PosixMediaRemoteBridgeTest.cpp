@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "nowplaying/SystemNowPlaying.h"
+#include "platform/MediaRemoteSymbols.h"
 #include "platform/sim/SimImageDecoder.h"
 #include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
@@ -52,14 +53,14 @@ TEST_F(PosixMediaRemoteBridgeTest, PathThatIsNoLibraryOpensNothing) {
 TEST_F(PosixMediaRemoteBridgeTest, LooksUpFunctionsAndConstantsByName) {
     auto framework = bridge.open(TAVLO_TEST_MEDIAREMOTE, kNow);
     ASSERT_TRUE(framework);
-    for (const char* name :
-         {SystemNowPlaying::kGetInfo, SystemNowPlaying::kGetPID, SystemNowPlaying::kGetIsPlaying,
-          SystemNowPlaying::kRegister, SystemNowPlaying::kUnregister}) {
+    for (const char* name : {MediaRemoteSymbols::kGetInfo, MediaRemoteSymbols::kGetPID,
+                             MediaRemoteSymbols::kGetIsPlaying, MediaRemoteSymbols::kRegister,
+                             MediaRemoteSymbols::kUnregister}) {
         EXPECT_TRUE(framework->lookUpFunction(name)) << name;
     }
     EXPECT_FALSE(framework->lookUpFunction("MRMediaRemoteSendCommand"));
     // The constant's text, not its name.
-    EXPECT_EQ(framework->lookUpStringConstant(SystemNowPlaying::kInfoDidChange),
+    EXPECT_EQ(framework->lookUpStringConstant(MediaRemoteSymbols::kInfoDidChange),
               "test.now-playing.info-changed");
     EXPECT_FALSE(framework->lookUpStringConstant("kMRMediaRemoteNoSuchNotification"));
 }
@@ -106,9 +107,9 @@ TEST_F(PosixMediaRemoteBridgeTest, SourceOverTheLibraryReadsItsRecord) {
 TEST_F(PosixMediaRemoteBridgeTest, LibraryMissingARequiredFunctionIsNoSource) {
     auto framework = bridge.open(TAVLO_TEST_MEDIAREMOTE_PARTIAL, kNow);
     ASSERT_TRUE(framework);
-    EXPECT_FALSE(framework->lookUpFunction(SystemNowPlaying::kGetIsPlaying));
-    EXPECT_FALSE(framework->lookUpFunction(SystemNowPlaying::kUnregister));
-    EXPECT_FALSE(framework->lookUpStringConstant(SystemNowPlaying::kApplicationDidChange));
+    EXPECT_FALSE(framework->lookUpFunction(MediaRemoteSymbols::kGetIsPlaying));
+    EXPECT_FALSE(framework->lookUpFunction(MediaRemoteSymbols::kUnregister));
+    EXPECT_FALSE(framework->lookUpStringConstant(MediaRemoteSymbols::kApplicationDidChange));
     EXPECT_FALSE(SystemNowPlaying::create(framework));
 }
 
