@@ -11,12 +11,7 @@ RecentImageDecoder::RecentImageDecoder(std::shared_ptr<ImageDecoder> decoder)
 std::shared_ptr<const Image> RecentImageDecoder::image(std::string_view data) {
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        auto it = std::find_if(recent_.begin(), recent_.end(),
-                               [&](const auto& image) { return image->data == data; });
-        if (it != recent_.end()) {
-            auto found = *it;
-            recent_.erase(it);
-            recent_.push_front(found);
+        if (auto found = takeLocked(data)) {
             return found;
         }
     }
@@ -26,11 +21,28 @@ std::shared_ptr<const Image> RecentImageDecoder::image(std::string_view data) {
         return nullptr;
     }
     std::lock_guard<std::mutex> guard(mutex_);
+    // Another thread may have decoded the same bytes meanwhile: its picture
+    // is the one handed out.
+    if (auto found = takeLocked(data)) {
+        return found;
+    }
     recent_.push_front(decoded);
     if (recent_.size() > kRemembered) {
         recent_.pop_back();
     }
     return decoded;
+}
+
+std::shared_ptr<const Image> RecentImageDecoder::takeLocked(std::string_view data) {
+    auto it = std::find_if(recent_.begin(), recent_.end(),
+                           [&](const auto& image) { return image->data == data; });
+    if (it == recent_.end()) {
+        return nullptr;
+    }
+    auto found = *it;
+    recent_.erase(it);
+    recent_.push_front(found);
+    return found;
 }
 
 }  // namespace tavlo

@@ -23,6 +23,10 @@ class RecentImageDecoder final : public ImageDecoder {
     std::shared_ptr<const Image> image(std::string_view data) override;
 
   private:
+    // `mutex_` held: the remembered picture of `data`, made the newest; none
+    // when there is none.
+    std::shared_ptr<const Image> takeLocked(std::string_view data);
+
     const std::shared_ptr<ImageDecoder> decoder_;
     std::mutex mutex_;
     std::deque<std::shared_ptr<const Image>> recent_;  // newest first
