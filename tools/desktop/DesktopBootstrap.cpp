@@ -31,12 +31,10 @@
 #include "base/StderrLogSink.h"
 #include "platform/Platform.h"
 #include "platform/PlatformBootstrap.h"
-#include "platform/RecentImageDecoder.h"
 #include "platform/StatusBarButton.h"
 #include "platform/posix/FileDefaultsStore.h"
 #include "platform/posix/UserDefaultsLocation.h"
 #include "platform/qt/QtApplicationLoop.h"
-#include "platform/qt/QtImageDecoder.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtUiEngine.h"
 #include "platform/qt/QtWindowIDs.h"
@@ -125,10 +123,7 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     }
     // The user's settings, not the world's: a choice survives a restart.
     platform().defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
-    // Pictures are read as the application reads them, and the demo's
-    // tracks have covers to find.
-    platform().imageDecoder =
-        std::make_shared<RecentImageDecoder>(std::make_shared<QtImageDecoder>());
+    // The demo's tracks have covers to find.
     serveDemoCovers(session->mac().http());
 
     // The interface's services, then a status bar that always gives the

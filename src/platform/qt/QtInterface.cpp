@@ -4,9 +4,7 @@
 
 #include "base/Signal.h"
 #include "platform/Platform.h"
-#include "platform/RecentImageDecoder.h"
 #include "platform/qt/QtApplicationLoop.h"
-#include "platform/qt/QtImageDecoder.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtUiEngine.h"
 
@@ -25,8 +23,6 @@ void installQtInterface(Platform& platform, const std::function<void(Platform&)>
     // Lives as long as the process: the windows it draws do.
     auto* ui = new QtUiEngine();
     installQtServices(platform, *ui);
-    platform.imageDecoder =
-        std::make_shared<RecentImageDecoder>(std::make_shared<QtImageDecoder>());
     if (native) {
         native(platform);
     }

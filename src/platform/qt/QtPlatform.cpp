@@ -6,7 +6,9 @@
 #include <QPalette>
 
 #include "platform/Platform.h"
+#include "platform/RecentImageDecoder.h"
 #include "platform/qt/QtEventMonitors.h"
+#include "platform/qt/QtImageDecoder.h"
 #include "platform/qt/QtReduceMotionSetting.h"
 #include "platform/qt/QtScreenGeometry.h"
 #include "platform/qt/QtStatusBar.h"
@@ -50,6 +52,8 @@ void installQtServices(Platform& platform, QtUiEngine& ui) {
     platform.eventMonitors = std::make_shared<QtEventMonitors>();
     platform.screens = std::make_shared<QtScreenGeometry>();
     platform.reduceMotion = std::make_shared<QtReduceMotionSetting>();
+    platform.imageDecoder =
+        std::make_shared<RecentImageDecoder>(std::make_shared<QtImageDecoder>());
 }
 
 Connection followSystemSettings(Platform& platform, QtTheme& theme) {

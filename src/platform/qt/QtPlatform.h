@@ -10,8 +10,9 @@ namespace tavlo {
 struct Platform;
 
 // Installs the interface's services into `platform`: the status bar (the
-// system tray), windows drawn by `ui`, the local event monitors, the screens
-// and the reduce-motion setting. Main thread, once the application exists.
+// system tray), windows drawn by `ui`, the local event monitors, the screens,
+// the reduce-motion setting and the image decoder (which hands out the same
+// picture for the same bytes). Main thread, once the application exists.
 void installQtServices(Platform& platform, QtUiEngine& ui);
 
 // Makes `theme` follow the system's appearance (the palette's lightness) and
