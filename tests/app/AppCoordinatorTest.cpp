@@ -461,9 +461,11 @@ TEST_F(AppCoordinatorTest, TapRefusedWithoutTrustReportsThePermissionWarning) {
     coordinator->startTap();
     EXPECT_EQ(takeReports(), (std::vector<std::string>{"permission warning",
                                                        "state: tap not running, target tidal"}));
+    // The coordinator's latest line; the start's helper clean-up logs from a
+    // queue of its own, at any moment.
     std::vector<LogRecord> records = logs().records();
+    std::erase_if(records, [](const LogRecord& r) { return r.category != "coordinator"; });
     ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records.back().category, "coordinator");
     EXPECT_EQ(records.back().level, LogLevel::error);
     EXPECT_EQ(records.back().message, "Event tap creation failed; treating as missing permission");
     EXPECT_EQ(mac->eventTaps().requests().size(), 1u);
