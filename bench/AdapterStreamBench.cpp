@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "adapter/AdapterStreamParser.h"
+#include "backends/sim/SimImageDecoder.h"
 #include "base/Base64.h"
 #include "base/Context.h"
 #include "base/Json.h"
-#include "nowplaying/AdapterStreamParser.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimImageDecoder.h"
 
 namespace tavlo {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "activity/AudioActivity.h"
+#include "backends/sim/SimAudioProcesses.h"
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimAudioProcesses.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
 
 namespace tavlo {
 namespace {

@@ -8,17 +8,17 @@
 #include <memory>
 
 #include "app/AppCoordinator.h"
-#include "app/Preferences.h"
+#include "backends/sim/SimAppleEventConsent.h"
+#include "backends/sim/SimBrowsers.h"
+#include "backends/sim/SimNowPlaying.h"
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
 #include "control/MusicAppController.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimAppleEventConsent.h"
-#include "platform/sim/SimBrowsers.h"
-#include "platform/sim/SimNowPlaying.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
+#include "settings/Preferences.h"
 #include "support/AutoRoutingProbe.h"
 
 namespace tavlo {

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "app/AppCoordinator.h"
-#include "app/Preferences.h"
+#include "backends/sim/SimKeyEventPoster.h"
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "base/LogRouter.h"
 #include "base/MemoryLogSink.h"
@@ -16,9 +18,7 @@
 #include "base/SerialQueue.h"
 #include "keys/MediaKeyTap.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimKeyEventPoster.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
+#include "settings/Preferences.h"
 
 namespace tavlo {
 namespace {

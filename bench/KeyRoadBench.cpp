@@ -21,20 +21,20 @@
 #include <vector>
 
 #include "app/AppCoordinator.h"
-#include "app/Preferences.h"
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimAppleEventConsent.h"
+#include "backends/sim/SimEventTapService.h"
+#include "backends/sim/SimKeyEventPoster.h"
+#include "backends/sim/SimScriptingBridge.h"
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "base/LogRouter.h"
 #include "base/MainQueue.h"
 #include "base/MemoryLogSink.h"
 #include "keys/MediaKeyTap.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimAppleEventConsent.h"
-#include "platform/sim/SimEventTapService.h"
-#include "platform/sim/SimKeyEventPoster.h"
-#include "platform/sim/SimScriptingBridge.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
+#include "settings/Preferences.h"
 
 namespace tavlo {
 namespace {

@@ -8,16 +8,16 @@
 
 #include <memory>
 
+#include "adapter/AdapterNowPlaying.h"
+#include "backends/sim/SimImageDecoder.h"
+#include "backends/sim/SimNowPlaying.h"
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "base/LogRouter.h"
 #include "keys/TargetAppRegistry.h"
-#include "nowplaying/AdapterNowPlaying.h"
 #include "nowplaying/NowPlaying.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimImageDecoder.h"
-#include "platform/sim/SimNowPlaying.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
 
 namespace tavlo {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "keys/TargetAppRegistry.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
 #include "ui/panel/PanelViewModel.h"
 
 namespace tavlo {

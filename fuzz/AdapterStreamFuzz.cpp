@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "FuzzContext.h"
-#include "nowplaying/AdapterStreamParser.h"
+#include "adapter/AdapterStreamParser.h"
+#include "backends/sim/SimImageDecoder.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimImageDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tavlo;

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "FuzzContext.h"
-#include "app/Preferences.h"
+#include "backends/posix/FileDefaultsStore.h"
 #include "platform/Platform.h"
-#include "platform/posix/FileDefaultsStore.h"
+#include "settings/Preferences.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include <chrono>
 #include <memory>
 
+#include "backends/qt/PanelViewAdaptor.h"
+#include "backends/qt/QtHostedContent.h"
+#include "backends/qt/QtHostedView.h"
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "keys/TargetAppRegistry.h"
 #include "platform/Platform.h"
-#include "platform/qt/PanelViewAdaptor.h"
-#include "platform/qt/QtHostedContent.h"
-#include "platform/qt/QtHostedView.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
-#include "ui/panel/AppIconCache.h"
+#include "ui/AppIconCache.h"
 #include "ui/panel/PanelViewContent.h"
 
 Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)

@@ -8,6 +8,7 @@
 #include "base/Identity.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
+#include "keys/TargetAppPresence.h"
 #include "keys/TargetAppRegistry.h"
 #include "platform/MetadataIndex.h"
 #include "platform/Platform.h"
@@ -21,7 +22,7 @@ struct DetectionQueue {
 };
 
 std::optional<WallTime> lastUsedDate(const TargetApp& app) {
-    std::optional<std::string> location = app.applicationURL();
+    std::optional<std::string> location = TargetAppPresence::applicationURL(app);
     if (!location) {
         return std::nullopt;
     }
@@ -55,7 +56,7 @@ std::vector<TargetApp> PlayerDetection::detectSync() {
     std::vector<RankedItem> items;
     const std::vector<TargetApp>& catalogue = TargetAppRegistry::all();
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        if (catalogue[i].isInstalled()) {
+        if (TargetAppPresence::isInstalled(catalogue[i])) {
             items.push_back({catalogue[i], static_cast<int>(i), std::nullopt});
         }
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "keys/TargetApp.h"
+#include "catalogue/TargetApp.h"
 
 namespace tavlo {
 

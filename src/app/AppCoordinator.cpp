@@ -1,23 +1,24 @@
 #include "app/AppCoordinator.h"
 
-#include "app/LeftoverHelperCleanup.h"
-#include "app/PanelControl.h"
-#include "app/Preferences.h"
-#include "app/StatusItemControl.h"
+#include "adapter/AdapterNowPlaying.h"
+#include "app/ControllerFactory.h"
 #include "base/ConcurrentQueue.h"
 #include "base/Context.h"
 #include "base/Identity.h"
 #include "base/Weak.h"
-#include "control/ControllerFactory.h"
 #include "control/MusicAppController.h"
 #include "keys/MediaKeyTap.h"
+#include "keys/TargetAppPresence.h"
 #include "keys/TargetAppRegistry.h"
-#include "nowplaying/AdapterNowPlaying.h"
+#include "lifecycle/LeftoverHelperCleanup.h"
 #include "permissions/AccessibilityPermission.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "routing/RoutingResolver.h"
+#include "settings/Preferences.h"
 #include "ui/onboarding/OnboardingWindowController.h"
+#include "ui/panel/PanelControl.h"
+#include "ui/panel/StatusItemControl.h"
 #include "web/WebTabDetection.h"
 
 namespace tavlo {
@@ -315,11 +316,11 @@ void AppCoordinator::commandJob(bool automatic, const std::shared_ptr<MusicAppCo
 
 void AppCoordinator::dispatch(MediaKey key, MusicAppController& controller) {
     const TargetApp& target = controller.targetApp();
-    if (!target.isWeb() && !target.runningApplication()) {
+    if (!target.isWeb() && !TargetAppPresence::runningApplication(target)) {
         if (key != MediaKey::playPause) {
             return;
         }
-        if (auto url = target.applicationURL()) {
+        if (auto url = TargetAppPresence::applicationURL(target)) {
             log_.info(kLaunching, target.displayName);
             openApplication(*url);
         }
@@ -392,7 +393,7 @@ void AppCoordinator::launchDefaultPlayer() {
     if (!target) {
         return;
     }
-    auto url = target->applicationURL();
+    auto url = TargetAppPresence::applicationURL(*target);
     if (!url) {
         return;
     }

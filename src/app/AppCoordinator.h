@@ -11,7 +11,7 @@
 #include "base/Clock.h"
 #include "base/Logger.h"
 #include "base/SerialQueue.h"
-#include "keys/MediaKey.h"
+#include "catalogue/MediaKey.h"
 #include "keys/MediaKeyTapDelegate.h"
 
 namespace tavlo {

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppCoordinator.h"
-#include "app/UpdaterController.h"
+#include "lifecycle/UpdaterController.h"
 #include "ui/panel/PanelController.h"
 #include "ui/panel/StatusItemController.h"
 

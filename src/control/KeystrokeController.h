@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "base/Logger.h"
+#include "catalogue/KeyMap.h"
 #include "control/MusicAppController.h"
-#include "keys/KeyMap.h"
 
 namespace tavlo {
 

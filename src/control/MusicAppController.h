@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keys/TargetApp.h"
+#include "catalogue/TargetApp.h"
 
 namespace tavlo {
 

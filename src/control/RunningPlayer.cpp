@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
 namespace tavlo {
 
 namespace {
@@ -10,11 +13,13 @@ constexpr std::string_view kNotRunning = "%{public}s not running; ignoring key";
 
 std::optional<RunningApplication> runningPlayerForCommand(const TargetApp& target,
                                                           const Logger& log) {
-    auto running = target.runningApplication();
-    if (!running) {
+    // The first running instance the system lists, as for any native player.
+    auto running = platform().workspace->runningApplications(target.bundleID);
+    if (running.empty()) {
         log.info(kNotRunning, target.displayName);
+        return std::nullopt;
     }
-    return running;
+    return running.front();
 }
 
 }  // namespace tavlo

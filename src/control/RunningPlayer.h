@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "base/Logger.h"
-#include "keys/TargetApp.h"
+#include "catalogue/TargetApp.h"
 #include "platform/RunningApplication.h"
 
 namespace tavlo {

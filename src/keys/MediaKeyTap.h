@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "keys/MediaKey.h"
+#include "catalogue/MediaKey.h"
 #include "keys/MediaKeyTapDelegate.h"
 #include "platform/EventTapService.h"
 

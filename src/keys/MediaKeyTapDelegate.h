@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keys/MediaKey.h"
+#include "catalogue/MediaKey.h"
 
 namespace tavlo {
 

@@ -1,5 +1,6 @@
 #include "keys/TargetAppRegistry.h"
 
+#include "keys/TargetAppPresence.h"
 #include "web/WebPlayerRegistry.h"
 
 namespace tavlo {
@@ -91,7 +92,7 @@ std::optional<TargetApp> TargetAppRegistry::app(const std::string& id) {
 
 std::optional<std::string> TargetAppRegistry::defaultInstalledID() {
     for (const auto& app : all()) {
-        if (app.isInstalled()) {
+        if (TargetAppPresence::isInstalled(app)) {
             return app.id;
         }
     }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "keys/TargetApp.h"
+#include "catalogue/TargetApp.h"
 
 namespace tavlo {
 

@@ -1,11 +1,12 @@
 #include "nowplaying/NowPlaying.h"
 
+#include "adapter/AdapterNowPlaying.h"
 #include "base/Identity.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
 #include "base/Timer.h"
 #include "base/Weak.h"
-#include "nowplaying/AdapterNowPlaying.h"
+#include "keys/TargetAppPresence.h"
 #include "nowplaying/SystemNowPlaying.h"
 #include "routing/RoutingResolver.h"
 #include "web/WebSessionOwnership.h"
@@ -89,7 +90,7 @@ void NowPlaying::endWarmup() {
 
 std::optional<TargetApp> NowPlaying::runningTargetOrIdle() {
     auto target = targetProvider ? targetProvider() : std::nullopt;
-    if (!target || !target->runningApplication()) {
+    if (!target || !TargetAppPresence::runningApplication(*target)) {
         setHero(NowPlayingState::idle());
         return std::nullopt;
     }

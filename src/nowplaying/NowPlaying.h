@@ -12,7 +12,7 @@
 #include "base/Logger.h"
 #include "base/Observable.h"
 #include "base/Signal.h"
-#include "keys/TargetApp.h"
+#include "catalogue/TargetApp.h"
 #include "nowplaying/NowPlayingState.h"
 #include "platform/Image.h"
 

@@ -6,6 +6,7 @@
 
 #include "base/Base64.h"
 #include "base/SerialQueue.h"
+#include "keys/TargetAppPresence.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/AccessibilityService.h"
 #include "platform/ImageDecoder.h"
@@ -154,7 +155,7 @@ void NowPlaying::pollTidal(const TargetApp& app) {
 }
 
 void NowPlaying::readTidal(const TargetApp& app) {
-    auto running = app.runningApplication();
+    auto running = TargetAppPresence::runningApplication(app);
     if (!running) {
         return;
     }

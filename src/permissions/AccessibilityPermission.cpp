@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Preferences.h"
 #include "base/ConcurrentQueue.h"
 #include "base/Identity.h"
 #include "base/MainQueue.h"
@@ -14,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Workspace.h"
+#include "settings/Preferences.h"
 
 namespace tavlo {
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "keys/TargetAppPresence.h"
 #include "keys/TargetAppRegistry.h"
 #include "web/WebSessionOwnership.h"
 #include "web/WebTabDetection.h"
@@ -87,7 +88,7 @@ bool RoutingResolver::needsTabRefresh(const std::optional<std::string>& sessionO
 
 bool RoutingResolver::isAvailable(const std::string& id) {
     auto target = TargetAppRegistry::app(id);
-    return target && target->runningApplication().has_value();
+    return target && TargetAppPresence::runningApplication(*target).has_value();
 }
 
 }  // namespace tavlo

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "adapter/AdapterNowPlaying.h"
 #include "base/MainQueue.h"
 #include "control/KeystrokeController.h"
-#include "nowplaying/AdapterNowPlaying.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "web/ScriptTemplate.h"

@@ -6,10 +6,10 @@
 
 #include "base/Clock.h"
 #include "base/Logger.h"
+#include "catalogue/BrowserDialect.h"
+#include "catalogue/WebCommand.h"
+#include "catalogue/WebPlayerTarget.h"
 #include "control/MusicAppController.h"
-#include "web/BrowserDialect.h"
-#include "web/WebCommand.h"
-#include "web/WebPlayerTarget.h"
 #include "web/WebTabMatch.h"
 
 namespace tavlo {

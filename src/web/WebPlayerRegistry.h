@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "web/WebPlayerTarget.h"
+#include "catalogue/WebPlayerTarget.h"
 
 namespace tavlo {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "adapter/AdapterNowPlaying.h"
 #include "base/Context.h"
 #include "base/Identity.h"
 #include "base/Logger.h"
@@ -10,7 +11,6 @@
 #include "base/SerialQueue.h"
 #include "base/Timer.h"
 #include "base/Weak.h"
-#include "nowplaying/AdapterNowPlaying.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "web/WebTabScanner.h"

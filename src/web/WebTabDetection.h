@@ -9,9 +9,9 @@
 
 #include "base/Clock.h"
 #include "base/Observable.h"
+#include "catalogue/BrowserDialect.h"
+#include "catalogue/SupportedBrowser.h"
 #include "platform/RunningApplication.h"
-#include "web/BrowserDialect.h"
-#include "web/SupportedBrowser.h"
 #include "web/WebTabMatch.h"
 
 namespace tavlo {

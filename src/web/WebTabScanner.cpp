@@ -4,12 +4,12 @@
 #include <mutex>
 #include <utility>
 
+#include "adapter/AdapterNowPlaying.h"
 #include "base/ConcurrentQueue.h"
 #include "base/Context.h"
 #include "base/LineSplitter.h"
 #include "base/Logger.h"
 #include "base/UnicodeText.h"
-#include "nowplaying/AdapterNowPlaying.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/CollectedRun.h"
 #include "platform/Platform.h"

@@ -11,7 +11,7 @@
 
 #include "base/Clock.h"
 #include "base/LineSplitter.h"
-#include "web/SupportedBrowser.h"
+#include "catalogue/SupportedBrowser.h"
 #include "web/WebTabMatch.h"
 
 namespace tavlo {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim/SimAudioProcesses.h"
-#include "platform/sim/SimOperatingSystem.h"
-#include "platform/sim/SimWorkspace.h"
+#include "backends/sim/SimAudioProcesses.h"
+#include "backends/sim/SimOperatingSystem.h"
+#include "backends/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimMetadataIndex.h"
+#include "backends/sim/SimWorkspace.h"
 #include "keys/TargetAppRegistry.h"
-#include "platform/sim/SimMetadataIndex.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Preferences.h"
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimEventTapService.h"
+#include "backends/sim/SimKeyEventPoster.h"
+#include "backends/sim/SimNowPlaying.h"
+#include "backends/sim/SimScriptingBridge.h"
+#include "backends/sim/SimWorkspace.h"
 #include "base/Identity.h"
 #include "base/Semaphore.h"
 #include "base/SerialQueue.h"
 #include "control/MusicAppController.h"
 #include "keys/MediaKeyTap.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimEventTapService.h"
-#include "platform/sim/SimKeyEventPoster.h"
-#include "platform/sim/SimNowPlaying.h"
-#include "platform/sim/SimScriptingBridge.h"
-#include "platform/sim/SimWorkspace.h"
+#include "settings/Preferences.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

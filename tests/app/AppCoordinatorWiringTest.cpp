@@ -8,26 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "adapter/AdapterNowPlaying.h"
 #include "app/AppCoordinator.h"
-#include "app/LeftoverHelperCleanup.h"
-#include "app/PanelControl.h"
-#include "app/Preferences.h"
-#include "app/StatusItemControl.h"
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimEventTapService.h"
+#include "backends/sim/SimProcess.h"
+#include "backends/sim/SimProcessLauncher.h"
+#include "backends/sim/SimTitledWindow.h"
+#include "backends/sim/SimWindowFactory.h"
 #include "base/Timer.h"
 #include "keys/MediaKeyTap.h"
-#include "nowplaying/AdapterNowPlaying.h"
+#include "lifecycle/LeftoverHelperCleanup.h"
 #include "permissions/AccessibilityPermission.h"
 #include "platform/StatusBarButton.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimEventTapService.h"
-#include "platform/sim/SimProcess.h"
-#include "platform/sim/SimProcessLauncher.h"
-#include "platform/sim/SimTitledWindow.h"
-#include "platform/sim/SimWindowFactory.h"
+#include "settings/Preferences.h"
 #include "support/SimFixture.h"
 #include "ui/onboarding/OnboardingModel.h"
 #include "ui/onboarding/OnboardingWindowController.h"
+#include "ui/panel/PanelControl.h"
 #include "ui/panel/PanelController.h"
+#include "ui/panel/StatusItemControl.h"
 
 namespace tavlo {
 namespace {

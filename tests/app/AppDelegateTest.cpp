@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "app/AppCoordinator.h"
-#include "app/Preferences.h"
+#include "backends/posix/PosixProcessLauncher.h"
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimEventTapService.h"
+#include "backends/sim/SimKeyEventPoster.h"
+#include "backends/sim/SimWorkspace.h"
 #include "base/Semaphore.h"
 #include "keys/MediaKeyTap.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/posix/PosixProcessLauncher.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimEventTapService.h"
-#include "platform/sim/SimKeyEventPoster.h"
-#include "platform/sim/SimWorkspace.h"
+#include "settings/Preferences.h"
 #include "support/SimFixture.h"
 #include "support/TemporaryFolder.h"
 

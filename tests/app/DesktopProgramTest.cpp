@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/posix/PosixProcessLauncher.h"
 #include "base/Context.h"
 #include "base/Semaphore.h"
-#include "platform/posix/PosixProcessLauncher.h"
 #include "support/TemporaryFolder.h"
 
 namespace tavlo {

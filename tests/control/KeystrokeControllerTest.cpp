@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/SimKeyEventPoster.h"
+#include "backends/sim/SimWorkspace.h"
 #include "keys/TargetAppRegistry.h"
-#include "platform/sim/SimKeyEventPoster.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/SimAppleEventConsent.h"
+#include "backends/sim/SimScriptingBridge.h"
+#include "backends/sim/SimWorkspace.h"
 #include "base/SerialQueue.h"
 #include "keys/TargetAppRegistry.h"
 #include "permissions/AutomationPermission.h"
-#include "platform/sim/SimAppleEventConsent.h"
-#include "platform/sim/SimScriptingBridge.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

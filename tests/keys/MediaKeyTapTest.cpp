@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimEventTapService.h"
 #include "base/Semaphore.h"
 #include "base/SerialQueue.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimEventTapService.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

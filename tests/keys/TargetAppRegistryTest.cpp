@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/SimWorkspace.h"
+#include "backends/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

@@ -1,10 +1,10 @@
 #include "nowplaying/NowPlaying.h"
 
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimScriptingBridge.h"
 #include "base/Base64.h"
 #include "base/SerialQueue.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimScriptingBridge.h"
 #include "support/NowPlayingFixture.h"
 
 namespace tavlo {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "nowplaying/AdapterNowPlaying.h"
-#include "platform/sim/SimApplicationShell.h"
+#include "adapter/AdapterNowPlaying.h"
+#include "backends/sim/SimApplicationShell.h"
 #include "support/NowPlayingFixture.h"
 #include "web/WebTabDetection.h"
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "backends/sim/SimImageDecoder.h"
+#include "backends/sim/SimMediaRemote.h"
+#include "backends/sim/SimNotificationCenter.h"
+#include "backends/sim/SimWorkspace.h"
 #include "platform/MediaRemoteSymbols.h"
-#include "platform/sim/SimImageDecoder.h"
-#include "platform/sim/SimMediaRemote.h"
-#include "platform/sim/SimNotificationCenter.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

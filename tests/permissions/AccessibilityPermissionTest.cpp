@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Preferences.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimApplicationShell.h"
-#include "platform/sim/SimDistributedNotifications.h"
-#include "platform/sim/SimProcess.h"
-#include "platform/sim/SimProcessLauncher.h"
-#include "platform/sim/SimWorkspace.h"
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimApplicationShell.h"
+#include "backends/sim/SimDistributedNotifications.h"
+#include "backends/sim/SimProcess.h"
+#include "backends/sim/SimProcessLauncher.h"
+#include "backends/sim/SimWorkspace.h"
+#include "settings/Preferences.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

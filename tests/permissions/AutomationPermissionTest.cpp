@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sim/SimAppleEventConsent.h"
+#include "backends/sim/SimWorkspace.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
-#include "platform/sim/SimAppleEventConsent.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

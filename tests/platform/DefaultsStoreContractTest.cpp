@@ -7,9 +7,9 @@
 #include <string>
 #include <type_traits>
 
+#include "backends/posix/FileDefaultsStore.h"
+#include "backends/sim/SimDefaultsStore.h"
 #include "platform/DefaultsStoreContract.h"
-#include "platform/posix/FileDefaultsStore.h"
-#include "platform/sim/SimDefaultsStore.h"
 #include "support/TemporaryFolder.h"
 
 namespace tavlo {

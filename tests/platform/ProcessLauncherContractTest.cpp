@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "backends/posix/PosixProcessLauncher.h"
+#include "backends/sim/SimProcess.h"
+#include "backends/sim/SimProcessLauncher.h"
 #include "base/Context.h"
 #include "base/Semaphore.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/posix/PosixProcessLauncher.h"
-#include "platform/sim/SimProcess.h"
-#include "platform/sim/SimProcessLauncher.h"
 
 namespace tavlo {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sim/SimImageDecoder.h"
+#include "backends/sim/SimImageDecoder.h"
 
 namespace tavlo {
 namespace {

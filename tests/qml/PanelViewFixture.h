@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/qt/PanelViewAdaptor.h"
-#include "platform/qt/QtUiEngine.h"
+#include "backends/qt/PanelViewAdaptor.h"
+#include "backends/qt/QtUiEngine.h"
 
 namespace tavlo {
 

@@ -6,12 +6,12 @@
 #include <QtQuickTest>
 
 #include "PanelViewFixture.h"
+#include "backends/qt/PanelViewAdaptor.h"
+#include "backends/qt/QtImageProvider.h"
+#include "backends/qt/QtTheme.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "platform/Platform.h"
-#include "platform/qt/PanelViewAdaptor.h"
-#include "platform/qt/QtImageProvider.h"
-#include "platform/qt/QtTheme.h"
-#include "platform/sim/SimulatedMac.h"
 
 Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)
 

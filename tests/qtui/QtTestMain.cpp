@@ -4,7 +4,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
 
-#include "platform/qt/QtUiEngine.h"
+#include "backends/qt/QtUiEngine.h"
 
 Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)
 

@@ -7,11 +7,11 @@
 #include <ostream>
 #include <vector>
 
+#include "backends/sim/SimAppleEventConsent.h"
+#include "backends/sim/SimBrowsers.h"
+#include "backends/sim/SimWorkspace.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
-#include "platform/sim/SimAppleEventConsent.h"
-#include "platform/sim/SimBrowsers.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 #include "web/WebTabDetection.h"
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/SimAppleEventConsent.h"
+#include "backends/sim/SimHttpResponder.h"
+#include "backends/sim/SimImageDecoder.h"
+#include "backends/sim/SimMediaRemote.h"
+#include "backends/sim/SimNowPlaying.h"
+#include "backends/sim/SimWorkspace.h"
 #include "base/Signal.h"
 #include "keys/TargetAppRegistry.h"
 #include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
-#include "platform/sim/SimAppleEventConsent.h"
-#include "platform/sim/SimHttpResponder.h"
-#include "platform/sim/SimImageDecoder.h"
-#include "platform/sim/SimMediaRemote.h"
-#include "platform/sim/SimNowPlaying.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/WebFixture.h"
 
 namespace tavlo {

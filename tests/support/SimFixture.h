@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "base/LogRouter.h"
 #include "base/MemoryLogSink.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimulatedMac.h"
 
 namespace tavlo {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "nowplaying/AdapterNowPlaying.h"
-#include "platform/sim/SimAppleEventConsent.h"
-#include "platform/sim/SimBrowsers.h"
-#include "platform/sim/SimNowPlaying.h"
-#include "platform/sim/SimProcessLauncher.h"
-#include "platform/sim/SimWorkspace.h"
+#include "adapter/AdapterNowPlaying.h"
+#include "backends/sim/SimAppleEventConsent.h"
+#include "backends/sim/SimBrowsers.h"
+#include "backends/sim/SimNowPlaying.h"
+#include "backends/sim/SimProcessLauncher.h"
+#include "backends/sim/SimWorkspace.h"
 #include "support/RunOffMain.h"
 #include "support/SimFixture.h"
 #include "web/WebTabScanner.h"

@@ -6,8 +6,8 @@
 
 #include <functional>
 
+#include "backends/sim/SimKeyEventPoster.h"
 #include "keys/TargetAppRegistry.h"
-#include "platform/sim/SimKeyEventPoster.h"
 #include "support/FixtureFile.h"
 #include "support/WebFixture.h"
 #include "web/WebPlayerRegistry.h"

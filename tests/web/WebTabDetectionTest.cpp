@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "keys/TargetAppPresence.h"
 #include "keys/TargetAppRegistry.h"
 #include "support/WebFixture.h"
 
@@ -233,13 +234,14 @@ TEST_F(WebTabDetectionTest, TheHostingApplicationIsTheCachedTabsBrowserAndNeverS
 TEST_F(WebTabDetectionTest, AWebTargetIsInstalledAndRunningThroughTheCache) {
     TargetApp youTube = *TargetAppRegistry::app(kYouTube);
     runBrowser(kChrome, "Google Chrome", {youTubeTab("1", "One")});
-    EXPECT_FALSE(youTube.isInstalled()) << "the browser runs, but no scan has seen the tab";
-    EXPECT_EQ(youTube.runningApplication(), std::nullopt);
+    EXPECT_FALSE(TargetAppPresence::isInstalled(youTube))
+        << "the browser runs, but no scan has seen the tab";
+    EXPECT_EQ(TargetAppPresence::runningApplication(youTube), std::nullopt);
     refresh();
-    EXPECT_TRUE(youTube.isInstalled());
-    ASSERT_TRUE(youTube.runningApplication());
-    EXPECT_EQ(youTube.runningApplication()->bundleIdentifier, kChrome);
-    EXPECT_FALSE(TargetAppRegistry::app(kSoundCloud)->isInstalled());
+    EXPECT_TRUE(TargetAppPresence::isInstalled(youTube));
+    ASSERT_TRUE(TargetAppPresence::runningApplication(youTube));
+    EXPECT_EQ(TargetAppPresence::runningApplication(youTube)->bundleIdentifier, kChrome);
+    EXPECT_FALSE(TargetAppPresence::isInstalled(*TargetAppRegistry::app(kSoundCloud)));
 }
 
 TEST_F(WebTabDetectionTest, TheSessionsTabInItsParentBrowserBecomesTheBestTab) {

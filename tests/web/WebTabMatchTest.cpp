@@ -1,6 +1,6 @@
 #include "web/WebTabMatch.h"
 
-#include "platform/sim/SimWorkspace.h"
+#include "backends/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

@@ -9,11 +9,11 @@
 #include <csignal>
 #include <string>
 
+#include "backends/posix/PosixProcessLauncher.h"
 #include "base/Context.h"
 #include "base/LogRouter.h"
 #include "base/MemoryLogSink.h"
 #include "platform/Platform.h"
-#include "platform/posix/PosixProcessLauncher.h"
 #include "support/FixtureFile.h"
 #include "support/TemporaryFolder.h"
 #include "web/WebPlayerController.h"

@@ -11,16 +11,16 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimBrowsers.h"
+#include "backends/sim/SimEventTapService.h"
+#include "backends/sim/SimNowPlaying.h"
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Identity.h"
 #include "base/SerialQueue.h"
-#include "keys/MediaKey.h"
+#include "catalogue/MediaKey.h"
 #include "keys/TargetAppRegistry.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimBrowsers.h"
-#include "platform/sim/SimEventTapService.h"
-#include "platform/sim/SimNowPlaying.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
 #include "web/WebPlayerRegistry.h"
 
 namespace tavlo {

@@ -24,6 +24,13 @@
 #include "ScenarioRunner.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "backends/posix/FileDefaultsStore.h"
+#include "backends/posix/UserDefaultsLocation.h"
+#include "backends/qt/QtApplicationLoop.h"
+#include "backends/qt/QtPlatform.h"
+#include "backends/qt/QtUiEngine.h"
+#include "backends/qt/QtWindowIDs.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/LogRecord.h"
 #include "base/LogRouter.h"
 #include "base/LogSink.h"
@@ -32,13 +39,6 @@
 #include "platform/Platform.h"
 #include "platform/PlatformBootstrap.h"
 #include "platform/StatusBarButton.h"
-#include "platform/posix/FileDefaultsStore.h"
-#include "platform/posix/UserDefaultsLocation.h"
-#include "platform/qt/QtApplicationLoop.h"
-#include "platform/qt/QtPlatform.h"
-#include "platform/qt/QtUiEngine.h"
-#include "platform/qt/QtWindowIDs.h"
-#include "platform/sim/SimulatedMac.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)

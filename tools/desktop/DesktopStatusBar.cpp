@@ -1,8 +1,8 @@
 #include "DesktopStatusBar.h"
 
 #include "TraylessStatusItem.h"
+#include "backends/qt/QtStatusBar.h"
 #include "platform/StatusItem.h"
-#include "platform/qt/QtStatusBar.h"
 
 namespace tavlo {
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "platform/qt/QtMenus.h"
-#include "platform/qt/QtScreenCoordinates.h"
-#include "platform/qt/QtWindowIDs.h"
+#include "backends/qt/QtMenus.h"
+#include "backends/qt/QtScreenCoordinates.h"
+#include "backends/qt/QtWindowIDs.h"
 
 namespace tavlo {
 

@@ -1,8 +1,9 @@
 #include "PanelStates.h"
 
+#include "backends/sim/SimWorkspace.h"
+#include "keys/TargetAppPresence.h"
 #include "keys/TargetAppRegistry.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimWorkspace.h"
 
 namespace tavlo {
 
@@ -24,7 +25,7 @@ const char* kPlayerBundleIDs[] = {"com.spotify.client", "com.apple.Music", "com.
 std::vector<TargetApp> installedPlayers() {
     std::vector<TargetApp> players;
     for (const TargetApp& app : TargetAppRegistry::all()) {
-        if (app.isInstalled()) {
+        if (TargetAppPresence::isInstalled(app)) {
             players.push_back(app);
         }
     }

@@ -9,12 +9,12 @@
 
 #include "OnboardingStates.h"
 #include "PanelStates.h"
+#include "backends/qt/OnboardingPicture.h"
+#include "backends/qt/PanelPicture.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "platform/Platform.h"
-#include "platform/qt/OnboardingPicture.h"
-#include "platform/qt/PanelPicture.h"
-#include "platform/sim/SimulatedMac.h"
-#include "ui/panel/AppIconCache.h"
+#include "ui/AppIconCache.h"
 #include "ui/panel/PanelViewContent.h"
 
 #include <QtQml/qqmlextensionplugin.h>

@@ -16,11 +16,11 @@
 #include "StepRegistry.h"
 #include "activity/AudioActivity.h"
 #include "activity/PlayerDetection.h"
-#include "platform/sim/SimAudioProcesses.h"
-#include "platform/sim/SimMetadataIndex.h"
-#include "platform/sim/SimOperatingSystem.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
+#include "backends/sim/SimAudioProcesses.h"
+#include "backends/sim/SimMetadataIndex.h"
+#include "backends/sim/SimOperatingSystem.h"
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "ui/panel/PanelController.h"
 
 namespace tavlo::sim {

@@ -6,8 +6,8 @@
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "app/AppCoordinator.h"
-#include "app/Preferences.h"
 #include "keys/MediaKeyTap.h"
+#include "settings/Preferences.h"
 
 namespace tavlo::sim {
 

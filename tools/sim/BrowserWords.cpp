@@ -11,12 +11,12 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "backends/sim/SimAppleEventConsent.h"
+#include "backends/sim/SimBrowsers.h"
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Identity.h"
 #include "base/SerialQueue.h"
-#include "platform/sim/SimAppleEventConsent.h"
-#include "platform/sim/SimBrowsers.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
 #include "web/WebTabDetection.h"
 
 namespace tavlo::sim {

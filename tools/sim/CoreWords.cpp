@@ -10,11 +10,11 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "backends/sim/SimWorkspace.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/MemoryLogSink.h"
 #include "platform/DefaultsStore.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimWorkspace.h"
-#include "platform/sim/SimulatedMac.h"
 
 namespace tavlo::sim {
 

@@ -7,9 +7,9 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "backends/sim/SimEventTapService.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/MemoryLogSink.h"
-#include "platform/sim/SimEventTapService.h"
-#include "platform/sim/SimulatedMac.h"
 
 namespace tavlo::sim {
 

@@ -9,11 +9,11 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
-#include "nowplaying/AdapterNowPlaying.h"
-#include "platform/sim/SimApplicationShell.h"
-#include "platform/sim/SimImageDecoder.h"
-#include "platform/sim/SimNowPlaying.h"
-#include "platform/sim/SimulatedMac.h"
+#include "adapter/AdapterNowPlaying.h"
+#include "backends/sim/SimApplicationShell.h"
+#include "backends/sim/SimImageDecoder.h"
+#include "backends/sim/SimNowPlaying.h"
+#include "backends/sim/SimulatedMac.h"
 
 namespace tavlo::sim {
 

@@ -10,9 +10,9 @@
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "app/AppCoordinator.h"
-#include "platform/sim/SimTitledWindow.h"
-#include "platform/sim/SimWindowFactory.h"
-#include "platform/sim/SimulatedMac.h"
+#include "backends/sim/SimTitledWindow.h"
+#include "backends/sim/SimWindowFactory.h"
+#include "backends/sim/SimulatedMac.h"
 #include "ui/onboarding/OnboardingModel.h"
 #include "ui/onboarding/OnboardingWindowController.h"
 

@@ -12,9 +12,9 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
-#include "app/Preferences.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
+#include "settings/Preferences.h"
 #include "ui/panel/PanelController.h"
 
 namespace tavlo::sim {

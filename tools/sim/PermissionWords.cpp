@@ -10,10 +10,10 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimAppleEventConsent.h"
+#include "backends/sim/SimulatedMac.h"
 #include "permissions/AutomationPermission.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimAppleEventConsent.h"
-#include "platform/sim/SimulatedMac.h"
 
 namespace tavlo::sim {
 

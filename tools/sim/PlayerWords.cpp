@@ -14,14 +14,14 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "app/ControllerFactory.h"
+#include "backends/sim/SimKeyEventPoster.h"
+#include "backends/sim/SimScriptingBridge.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Identity.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
-#include "control/ControllerFactory.h"
 #include "keys/TargetAppRegistry.h"
-#include "platform/sim/SimKeyEventPoster.h"
-#include "platform/sim/SimScriptingBridge.h"
-#include "platform/sim/SimulatedMac.h"
 
 namespace tavlo::sim {
 

@@ -3,11 +3,11 @@
 #include "ScenarioError.h"
 #include "ScenarioNumbers.h"
 #include "TranscriptSink.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/LogRouter.h"
 #include "base/MemoryLogSink.h"
 #include "keys/MediaKeyTap.h"
 #include "platform/Platform.h"
-#include "platform/sim/SimulatedMac.h"
 
 namespace tavlo::sim {
 

@@ -8,12 +8,12 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
-#include "app/LaunchAtLogin.h"
-#include "app/UpdaterController.h"
-#include "platform/sim/SimApplicationShell.h"
-#include "platform/sim/SimLoginItems.h"
-#include "platform/sim/SimSoftwareUpdater.h"
-#include "platform/sim/SimulatedMac.h"
+#include "backends/sim/SimApplicationShell.h"
+#include "backends/sim/SimLoginItems.h"
+#include "backends/sim/SimSoftwareUpdater.h"
+#include "backends/sim/SimulatedMac.h"
+#include "lifecycle/LaunchAtLogin.h"
+#include "lifecycle/UpdaterController.h"
 
 namespace tavlo::sim {
 

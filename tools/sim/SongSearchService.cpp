@@ -1,8 +1,8 @@
 #include "SongSearchService.h"
 
+#include "backends/sim/SimHttpResponder.h"
 #include "base/Json.h"
 #include "nowplaying/NowPlaying.h"
-#include "platform/sim/SimHttpResponder.h"
 
 namespace tavlo::sim {
 

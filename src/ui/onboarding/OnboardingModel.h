@@ -9,7 +9,7 @@
 #include "base/Logger.h"
 #include "base/Observable.h"
 #include "base/Timer.h"
-#include "keys/TargetApp.h"
+#include "catalogue/TargetApp.h"
 #include "platform/DistributedNotifications.h"
 
 namespace tavlo {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/Signal.h"
+#include "ui/AppIconCache.h"
 #include "ui/onboarding/OnboardingModel.h"
-#include "ui/panel/AppIconCache.h"
 
 namespace tavlo {
 

@@ -1,12 +1,12 @@
 #include "ui/panel/GearMenu.h"
 
-#include "app/LaunchAtLogin.h"
-#include "app/Preferences.h"
-#include "app/UpdaterController.h"
+#include "lifecycle/LaunchAtLogin.h"
+#include "lifecycle/UpdaterController.h"
 #include "platform/AboutPanel.h"
 #include "platform/ApplicationShell.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
+#include "settings/Preferences.h"
 
 namespace tavlo {
 

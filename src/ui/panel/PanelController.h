@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/PanelControl.h"
 #include "base/Logger.h"
 #include "platform/EventMonitors.h"
 #include "platform/Geometry.h"
 #include "platform/NotificationCenter.h"
+#include "ui/panel/PanelControl.h"
 #include "ui/panel/PanelViewModel.h"
 
 namespace tavlo {

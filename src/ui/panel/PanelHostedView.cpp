@@ -6,7 +6,7 @@
 #include "permissions/AutomationPermission.h"
 #include "platform/ApplicationShell.h"
 #include "platform/Platform.h"
-#include "ui/panel/AppIconCache.h"
+#include "ui/AppIconCache.h"
 #include "ui/panel/GearMenu.h"
 #include "ui/panel/PanelViewModel.h"
 

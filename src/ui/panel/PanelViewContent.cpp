@@ -1,9 +1,9 @@
 #include "ui/panel/PanelViewContent.h"
 
 #include "activity/AudioActivity.h"
-#include "app/Preferences.h"
 #include "keys/TargetAppRegistry.h"
 #include "nowplaying/NowPlaying.h"
+#include "settings/Preferences.h"
 #include "ui/panel/PanelViewModel.h"
 #include "ui/panel/PlaybackChip.h"
 

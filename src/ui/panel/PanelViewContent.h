@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "keys/TargetApp.h"
+#include "catalogue/TargetApp.h"
 #include "platform/Image.h"
 #include "ui/ThemeColor.h"
 #include "ui/panel/PanelRowContent.h"

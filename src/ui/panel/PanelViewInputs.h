@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "keys/TargetApp.h"
+#include "catalogue/TargetApp.h"
 #include "nowplaying/NowPlayingState.h"
 #include "ui/Appearance.h"
 #include "ui/panel/AutomationWarning.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keys/TargetAppPresence.h"
 #include "keys/TargetAppRegistry.h"
 
 namespace tavlo {
@@ -11,7 +12,7 @@ namespace {
 std::vector<TargetApp> installedNativePlayers() {
     std::vector<TargetApp> installed;
     for (const TargetApp& app : TargetAppRegistry::all()) {
-        if (app.isInstalled()) {
+        if (TargetAppPresence::isInstalled(app)) {
             installed.push_back(app);
         }
     }

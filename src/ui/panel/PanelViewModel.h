@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/Observable.h"
-#include "keys/TargetApp.h"
+#include "catalogue/TargetApp.h"
 #include "ui/panel/AutomationWarning.h"
 #include "ui/panel/BrowserPrimer.h"
 #include "ui/panel/PermissionWarningKind.h"

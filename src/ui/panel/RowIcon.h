@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "keys/TargetApp.h"
+#include "catalogue/TargetApp.h"
 
 namespace tavlo {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/StatusItemControl.h"
 #include "platform/InputEvent.h"
+#include "ui/panel/StatusItemControl.h"
 
 namespace tavlo {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimAppleEventConsent.h"
+#include "backends/sim/SimApplicationShell.h"
+#include "backends/sim/SimDistributedNotifications.h"
+#include "backends/sim/SimWorkspace.h"
 #include "permissions/AccessibilityPermission.h"
 #include "permissions/AutomationPermission.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimAppleEventConsent.h"
-#include "platform/sim/SimApplicationShell.h"
-#include "platform/sim/SimDistributedNotifications.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "backends/sim/SimWorkspace.h"
 #include "keys/TargetAppRegistry.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 #include "ui/onboarding/OnboardingModel.h"
 

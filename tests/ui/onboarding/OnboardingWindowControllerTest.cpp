@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimApplicationShell.h"
+#include "backends/sim/SimTitledWindow.h"
+#include "backends/sim/SimWindowFactory.h"
 #include "platform/WindowContent.h"
-#include "platform/sim/SimAccessibility.h"
-#include "platform/sim/SimApplicationShell.h"
-#include "platform/sim/SimTitledWindow.h"
-#include "platform/sim/SimWindowFactory.h"
 #include "support/SimFixture.h"
 #include "ui/onboarding/OnboardingHostedView.h"
 #include "ui/onboarding/OnboardingModel.h"

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Preferences.h"
-#include "platform/sim/SimApplicationShell.h"
-#include "platform/sim/SimLoginItems.h"
-#include "platform/sim/SimNotificationCenter.h"
-#include "platform/sim/SimSoftwareUpdater.h"
+#include "backends/sim/SimApplicationShell.h"
+#include "backends/sim/SimLoginItems.h"
+#include "backends/sim/SimNotificationCenter.h"
+#include "backends/sim/SimSoftwareUpdater.h"
+#include "settings/Preferences.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Preferences.h"
-#include "nowplaying/AdapterNowPlaying.h"
+#include "adapter/AdapterNowPlaying.h"
+#include "backends/sim/SimHaptics.h"
+#include "backends/sim/SimMetadataIndex.h"
+#include "backends/sim/SimStatusBar.h"
 #include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/NotificationCenter.h"
-#include "platform/sim/SimHaptics.h"
-#include "platform/sim/SimMetadataIndex.h"
-#include "platform/sim/SimStatusBar.h"
+#include "settings/Preferences.h"
 #include "support/WebFixture.h"
 #include "web/WebTabDetection.h"
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimWorkspace.h"
 #include "keys/TargetAppRegistry.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
-#include "ui/panel/AppIconCache.h"
+#include "ui/AppIconCache.h"
 
 namespace tavlo {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimWorkspace.h"
 #include "keys/TargetAppRegistry.h"
-#include "platform/sim/SimWorkspace.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

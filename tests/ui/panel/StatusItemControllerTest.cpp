@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim/SimAboutPanel.h"
-#include "platform/sim/SimApplicationShell.h"
-#include "platform/sim/SimStatusBar.h"
+#include "backends/sim/SimAboutPanel.h"
+#include "backends/sim/SimApplicationShell.h"
+#include "backends/sim/SimStatusBar.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

@@ -8,9 +8,9 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
-#include "platform/qt/PanelPicture.h"
-#include "platform/sim/SimWindowFactory.h"
-#include "platform/sim/SimulatedMac.h"
+#include "backends/qt/PanelPicture.h"
+#include "backends/sim/SimWindowFactory.h"
+#include "backends/sim/SimulatedMac.h"
 #include "ui/panel/PanelHostedView.h"
 
 #include <QtQml/qqmlextensionplugin.h>

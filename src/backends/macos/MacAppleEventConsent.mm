@@ -1,0 +1,24 @@
+#include "backends/macos/MacAppleEventConsent.h"
+
+#include <CoreServices/CoreServices.h>
+#import <Foundation/Foundation.h>
+
+#include "backends/macos/MacConversions.h"
+
+namespace tavlo {
+
+std::optional<std::int32_t> MacAppleEventConsent::determinePermission(const std::string& bundleID,
+                                                                      bool askUserIfNeeded) {
+    @autoreleasepool {
+        NSAppleEventDescriptor* target =
+            [NSAppleEventDescriptor descriptorWithBundleIdentifier:mac::toNSString(bundleID)];
+        if (target == nil || target.aeDesc == nullptr) {
+            return std::nullopt;
+        }
+        OSStatus status = AEDeterminePermissionToAutomateTarget(target.aeDesc, typeWildCard,
+                                                                typeWildCard, askUserIfNeeded);
+        return static_cast<std::int32_t>(status);
+    }
+}
+
+}  // namespace tavlo

@@ -1,0 +1,33 @@
+// The entry point's backend in Tavlo.app: the Qt interface's windows on the
+// shared application, driven by Qt's loop, with the system clock, the unified
+// log and every macOS service over the interface's own.
+
+#include <memory>
+#include <utility>
+
+#include "backends/macos/MacApplicationLoop.h"
+#include "backends/macos/MacLogSink.h"
+#include "backends/macos/MacPlatform.h"
+#include "backends/qt/QtInterface.h"
+#include "base/Context.h"
+#include "base/LogRouter.h"
+#include "platform/Platform.h"
+#include "platform/PlatformBootstrap.h"
+
+namespace tavlo {
+
+std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
+    // First, while this is the only thread: every later thread inherits the
+    // loop's signal mask. Qt keeps `argc` for the life of the application.
+    static int qtArgc = argc;
+    std::shared_ptr<ApplicationLoop> qtLoop = makeQtApplicationLoop(qtArgc, argv);
+
+    auto context = std::make_shared<Context>(Runtime::Mode::real);
+    Context::install(context);
+    context->log().add(std::make_shared<MacLogSink>());
+    context->log().setMinimumLevel(LogLevel::debug);
+    installQtInterface(platform(), [](Platform& services) { installMacPlatform(services); });
+    return std::make_shared<MacApplicationLoop>(std::move(qtLoop));
+}
+
+}  // namespace tavlo

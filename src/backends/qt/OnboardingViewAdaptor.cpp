@@ -1,0 +1,84 @@
+#include "backends/qt/OnboardingViewAdaptor.h"
+
+#include <utility>
+
+#include "backends/qt/QtImageStore.h"
+
+namespace tavlo {
+
+namespace {
+// The tray's mark is 26 points square.
+constexpr const char* kIconSourceFormat = "image://tavlo/image/%1/0/26";
+
+QString text(const std::optional<std::string>& value) {
+    return value ? QString::fromStdString(*value) : QString();
+}
+}  // namespace
+
+OnboardingViewAdaptor::OnboardingViewAdaptor(std::shared_ptr<OnboardingModel> model,
+                                             std::shared_ptr<QtImageStore> images, QObject* parent)
+    : QObject(parent),
+      images_(std::move(images)),
+      feed_(std::move(model), [this](const OnboardingViewContent& c) { update(c); }) {
+    content_ = feed_.content();
+}
+
+void OnboardingViewAdaptor::update(const OnboardingViewContent& content) {
+    OnboardingViewContent old = std::exchange(content_, content);
+    if (old.step != content.step) {
+        Q_EMIT stepChanged();
+    }
+    if (old.showReopenHelper != content.showReopenHelper) {
+        Q_EMIT showReopenHelperChanged();
+    }
+    if (old.showTapFailed != content.showTapFailed) {
+        Q_EMIT showTapFailedChanged();
+    }
+    if (old.routedPlayerName != content.routedPlayerName ||
+        old.routedPlayerIcon != content.routedPlayerIcon) {
+        Q_EMIT routedPlayerChanged();
+    }
+    if (old.automationPrimerPlayerName != content.automationPrimerPlayerName) {
+        Q_EMIT automationPrimerPlayerNameChanged();
+    }
+}
+
+QString OnboardingViewAdaptor::step() const {
+    return content_.step == OnboardingViewContent::Step::done ? QStringLiteral("done")
+                                                              : QStringLiteral("permission");
+}
+
+QString OnboardingViewAdaptor::routedPlayerName() const {
+    return text(content_.routedPlayerName);
+}
+
+QString OnboardingViewAdaptor::routedPlayerIcon() const {
+    QString key = images_->keyFor(content_.routedPlayerIcon);
+    return key.isEmpty() ? QString() : QString::fromLatin1(kIconSourceFormat).arg(key);
+}
+
+QString OnboardingViewAdaptor::automationPrimerPlayerName() const {
+    return text(content_.automationPrimerPlayerName);
+}
+
+void OnboardingViewAdaptor::openSystemSettings() {
+    feed_.perform(OnboardingViewFeed::Action::openSystemSettings);
+}
+
+void OnboardingViewAdaptor::fixAndRetry() {
+    feed_.perform(OnboardingViewFeed::Action::fixAndRetry);
+}
+
+void OnboardingViewAdaptor::skipPermission() {
+    feed_.perform(OnboardingViewFeed::Action::skipPermission);
+}
+
+void OnboardingViewAdaptor::quitAndReopen() {
+    feed_.perform(OnboardingViewFeed::Action::quitAndReopen);
+}
+
+void OnboardingViewAdaptor::finish() {
+    feed_.perform(OnboardingViewFeed::Action::finish);
+}
+
+}  // namespace tavlo

@@ -1,0 +1,142 @@
+#include "backends/qt/PanelViewAdaptor.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace tavlo {
+
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+template <class Row, class Field>
+QString field(const std::optional<Row>& row, Field Row::*member) {
+    return row ? text((*row).*member) : QString();
+}
+
+bool decodes(const std::shared_ptr<const Image>& image) {
+    if (!image) {
+        return false;
+    }
+    QByteArray bytes =
+        QByteArray::fromRawData(image->data.data(), static_cast<qsizetype>(image->data.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    return reader.canRead() && reader.size().isValid();
+}
+
+}  // namespace
+
+PanelViewAdaptor::PanelViewAdaptor(std::shared_ptr<QtImageStore> images, QObject* parent)
+    : QObject(parent), images_(images), rows_(images, this) {}
+
+void PanelViewAdaptor::setContent(const PanelViewContent& next) {
+    PanelViewContent previous = std::exchange(content_, next);
+    // A picture that does not decode shows as none: the placeholder.
+    cardArtwork_ =
+        decodes(content_.card.artwork) ? images_->keyFor(content_.card.artwork) : QString();
+    // Pictures compare by identity here: a new artwork is a change.
+    if (!(previous.card == content_.card) || previous.card.artwork != content_.card.artwork) {
+        Q_EMIT cardChanged();
+    }
+    if (!(previous.permissionRow == content_.permissionRow)) {
+        Q_EMIT permissionChanged();
+    }
+    if (!(previous.automationRow == content_.automationRow)) {
+        Q_EMIT automationChanged();
+    }
+    if (!(previous.primerRow == content_.primerRow)) {
+        Q_EMIT primerChanged();
+    }
+    rows_.setRows(content_.rows);
+}
+
+QString PanelViewAdaptor::cardTitle() const {
+    return text(content_.card.title);
+}
+QString PanelViewAdaptor::cardSubtitle() const {
+    return text(content_.card.subtitle);
+}
+QString PanelViewAdaptor::permissionText() const {
+    return field(content_.permissionRow, &PanelViewContent::PermissionRow::text);
+}
+QString PanelViewAdaptor::automationTitle() const {
+    return field(content_.automationRow, &PanelViewContent::AutomationRow::title);
+}
+QString PanelViewAdaptor::automationExplanation() const {
+    return field(content_.automationRow, &PanelViewContent::AutomationRow::explanation);
+}
+QString PanelViewAdaptor::automationHelp() const {
+    return field(content_.automationRow, &PanelViewContent::AutomationRow::helpText);
+}
+QString PanelViewAdaptor::primerBundleID() const {
+    return field(content_.primerRow, &PanelViewContent::PrimerRow::bundleID);
+}
+QString PanelViewAdaptor::primerBody() const {
+    return field(content_.primerRow, &PanelViewContent::PrimerRow::body);
+}
+QString PanelViewAdaptor::primerAllowTitle() const {
+    return field(content_.primerRow, &PanelViewContent::PrimerRow::allowTitle);
+}
+
+void PanelViewAdaptor::activateRow(const QString& rowID) {
+    std::string id = rowID.toStdString();
+    for (const PanelRowContent& row : content_.rows) {
+        if (row.id == id && actions_.selectTarget) {
+            actions_.selectTarget(row.selectionOnClick);
+            return;
+        }
+    }
+}
+
+void PanelViewAdaptor::clearKeyboardHighlight() {
+    if (actions_.clearKeyboardHighlight) {
+        actions_.clearKeyboardHighlight();
+    }
+}
+
+void PanelViewAdaptor::activatePermissionWarning() {
+    if (content_.permissionRow && actions_.permission) {
+        actions_.permission(content_.permissionRow->action);
+    }
+}
+
+void PanelViewAdaptor::openAutomationSettings() {
+    if (actions_.openAutomationSettings) {
+        actions_.openAutomationSettings();
+    }
+}
+
+void PanelViewAdaptor::allowBrowser() {
+    if (content_.primerRow && actions_.allowBrowser) {
+        actions_.allowBrowser(content_.primerRow->bundleID);
+    }
+}
+
+void PanelViewAdaptor::dismissBrowserPrimer() {
+    if (actions_.dismissBrowserPrimer) {
+        actions_.dismissBrowserPrimer();
+    }
+}
+
+void PanelViewAdaptor::showGearMenu(qreal x, qreal y) {
+    if (actions_.showGearMenu) {
+        actions_.showGearMenu(Point{x, y});
+    }
+}
+
+void PanelViewAdaptor::quit() {
+    if (actions_.quit) {
+        actions_.quit();
+    }
+}
+
+void PanelViewAdaptor::reportSize(qreal width, qreal height) {
+    if (actions_.sizeChanged) {
+        actions_.sizeChanged(Size{width, height});
+    }
+}
+
+}  // namespace tavlo

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backends/qt/PanelRowListModel.h"
+#include "backends/qt/QtImageStore.h"
+#include "platform/Geometry.h"
+#include "ui/panel/PanelViewContent.h"
+
+namespace tavlo {
+
+// What the panel's views hand back: the user's choices and the measured size.
+// Each runs on the main thread; an unset one is skipped.
+struct PanelViewActions {
+    std::function<void(const std::optional<std::string>&)> selectTarget;
+    std::function<void()> clearKeyboardHighlight;
+    std::function<void(PanelViewContent::PermissionAction)> permission;
+    std::function<void()> openAutomationSettings;
+    std::function<void(const std::string& bundleID)> allowBrowser;
+    std::function<void()> dismissBrowserPrimer;
+    // The gear button was clicked; the point is where its menu goes, in the
+    // window's top-down coordinates.
+    std::function<void(Point)> showGearMenu;
+    std::function<void()> quit;
+    std::function<void(Size)> sizeChanged;
+};
+
+// The panel's content for QML, as `panel`: properties with change signals
+// over a PanelViewContent, and the invokable actions the views call. Holds no
+// rule of its own. Main thread.
+class PanelViewAdaptor final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString cardTitle READ cardTitle NOTIFY cardChanged)
+    Q_PROPERTY(QString cardSubtitle READ cardSubtitle NOTIFY cardChanged)
+    Q_PROPERTY(QString cardArtwork READ cardArtwork NOTIFY cardChanged)
+    Q_PROPERTY(bool showsEqualizer READ showsEqualizer NOTIFY cardChanged)
+    Q_PROPERTY(bool equalizerAnimates READ equalizerAnimates NOTIFY cardChanged)
+    Q_PROPERTY(QString permissionText READ permissionText NOTIFY permissionChanged)
+    Q_PROPERTY(bool hasAutomationWarning READ hasAutomationWarning NOTIFY automationChanged)
+    Q_PROPERTY(QString automationTitle READ automationTitle NOTIFY automationChanged)
+    Q_PROPERTY(QString automationExplanation READ automationExplanation NOTIFY automationChanged)
+    Q_PROPERTY(QString automationHelp READ automationHelp NOTIFY automationChanged)
+    Q_PROPERTY(bool hasPrimer READ hasPrimer NOTIFY primerChanged)
+    Q_PROPERTY(QString primerBundleID READ primerBundleID NOTIFY primerChanged)
+    Q_PROPERTY(QString primerBody READ primerBody NOTIFY primerChanged)
+    Q_PROPERTY(QString primerAllowTitle READ primerAllowTitle NOTIFY primerChanged)
+    Q_PROPERTY(QObject* rows READ rows CONSTANT)
+
+  public:
+    explicit PanelViewAdaptor(std::shared_ptr<QtImageStore> images, QObject* parent = nullptr);
+
+    // Shows `content`; each group of properties that changed signals once.
+    void setContent(const PanelViewContent& content);
+    const PanelViewContent& content() const { return content_; }
+    void setActions(PanelViewActions actions) { actions_ = std::move(actions); }
+
+    QString cardTitle() const;
+    QString cardSubtitle() const;
+    QString cardArtwork() const { return cardArtwork_; }
+    bool showsEqualizer() const { return content_.card.showsEqualizer; }
+    bool equalizerAnimates() const { return content_.card.equalizerAnimates; }
+    QString permissionText() const;
+    bool hasAutomationWarning() const { return content_.automationRow.has_value(); }
+    QString automationTitle() const;
+    QString automationExplanation() const;
+    QString automationHelp() const;
+    bool hasPrimer() const { return content_.primerRow.has_value(); }
+    QString primerBundleID() const;
+    QString primerBody() const;
+    QString primerAllowTitle() const;
+    QObject* rows() { return &rows_; }
+
+    Q_INVOKABLE void activateRow(const QString& rowID);
+    Q_INVOKABLE void clearKeyboardHighlight();
+    Q_INVOKABLE void activatePermissionWarning();
+    Q_INVOKABLE void openAutomationSettings();
+    Q_INVOKABLE void allowBrowser();
+    Q_INVOKABLE void dismissBrowserPrimer();
+    Q_INVOKABLE void showGearMenu(qreal x, qreal y);
+    Q_INVOKABLE void quit();
+    Q_INVOKABLE void reportSize(qreal width, qreal height);
+
+  Q_SIGNALS:
+    void cardChanged();
+    void permissionChanged();
+    void automationChanged();
+    void primerChanged();
+
+  private:
+    std::shared_ptr<QtImageStore> images_;
+    PanelViewContent content_;
+    QString cardArtwork_;
+    PanelRowListModel rows_;
+    PanelViewActions actions_;
+};
+
+}  // namespace tavlo

@@ -1,0 +1,39 @@
+#include "backends/qt/QtMenus.h"
+
+#include <QAction>
+
+namespace tavlo {
+
+std::unique_ptr<QMenu> QtMenus::make(const Menu& menu) {
+    auto out = std::make_unique<QMenu>();
+    for (const Menu::Item& item : menu.items) {
+        if (item.isSeparator) {
+            out->addSeparator();
+            continue;
+        }
+        QAction* action = out->addAction(QString::fromStdString(item.title));
+        action->setEnabled(static_cast<bool>(item.action));
+        if (item.isChecked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (!item.keyEquivalent.empty()) {
+            action->setShortcut(QKeySequence("Ctrl+" + QString::fromStdString(item.keyEquivalent)));
+        }
+        if (item.action) {
+            QObject::connect(action, &QAction::triggered, item.action);
+        }
+    }
+    if (menu.onClose) {
+        QObject::connect(out.get(), &QMenu::aboutToHide, menu.onClose);
+    }
+    return out;
+}
+
+void QtMenus::popUp(const Menu& menu, const QPoint& globalPosition) {
+    QMenu* shown = make(menu).release();
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->popup(globalPosition);
+}
+
+}  // namespace tavlo

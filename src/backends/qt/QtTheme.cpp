@@ -1,0 +1,79 @@
+#include "backends/qt/QtTheme.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "ui/ThemeColor.h"
+
+namespace tavlo {
+
+QtTheme::QtTheme(QObject* parent) : QObject(parent) {}
+
+void QtTheme::setAppearance(Appearance appearance) {
+    if (appearance_ != appearance) {
+        appearance_ = appearance;
+        Q_EMIT appearanceChanged();
+    }
+}
+
+void QtTheme::setReduceMotion(bool reduceMotion) {
+    if (reduceMotion_ != reduceMotion) {
+        reduceMotion_ = reduceMotion;
+        Q_EMIT reduceMotionChanged();
+    }
+}
+
+QColor QtTheme::tavlo() const {
+    RgbColor c = ThemeColor::tavlo(appearance_);
+    return QColor(c.red, c.green, c.blue);
+}
+
+// The system's label colours: black (light) or white (dark) at 85%, 50% and
+// 26% (dark: 85%, 55%, 25%).
+QColor QtTheme::primary() const {
+    return primaryAt(0.85);
+}
+QColor QtTheme::secondary() const {
+    return primaryAt(dark() ? 0.55 : 0.5);
+}
+QColor QtTheme::tertiary() const {
+    return primaryAt(dark() ? 0.25 : 0.26);
+}
+
+QColor QtTheme::orange() const {
+    return dark() ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xF5, 0x8A, 0x00);
+}
+
+// Translucent material: nearly opaque, since windows here get no blur behind.
+QColor QtTheme::glass() const {
+    return dark() ? QColor::fromRgbF(0.16f, 0.16f, 0.18f, 0.94f)
+                  : QColor::fromRgbF(0.965f, 0.965f, 0.972f, 0.95f);
+}
+
+QColor QtTheme::glassEdge() const {
+    return dark() ? QColor::fromRgbF(1, 1, 1, 0.14f) : QColor::fromRgbF(0, 0, 0, 0.12f);
+}
+
+qreal QtTheme::fontScale() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    qreal dpi = screen != nullptr ? screen->logicalDotsPerInch() : 72.0;
+    return dpi > 0 ? 72.0 / dpi : 1.0;
+}
+
+QColor QtTheme::primaryAt(qreal opacity) const {
+    QColor base = dark() ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    base.setAlphaF(static_cast<float>(opacity));
+    return base;
+}
+
+QColor QtTheme::withOpacity(const QColor& color, qreal opacity) const {
+    QColor out = color;
+    out.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+    return out;
+}
+
+int QtTheme::motion(int milliseconds) const {
+    return reduceMotion_ ? 0 : milliseconds;
+}
+
+}  // namespace tavlo

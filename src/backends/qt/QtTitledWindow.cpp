@@ -1,0 +1,85 @@
+#include "backends/qt/QtTitledWindow.h"
+
+#include <QScreen>
+
+#include "backends/qt/QtScreenCoordinates.h"
+
+namespace tavlo {
+
+class QtTitledWindow::Window final : public QQuickWindow {
+  public:
+    std::function<void()> onWillClose;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (onWillClose) {
+            onWillClose();
+        }
+        QQuickWindow::closeEvent(event);
+    }
+};
+
+QtTitledWindow::QtTitledWindow(QtUiEngine& ui, const TitledWindowOptions& options,
+                               const WindowContent& content)
+    : window_(std::make_unique<Window>()) {
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
+    if (options.closable) {
+        flags |= Qt::WindowCloseButtonHint;
+    }
+    window_->setFlags(flags);
+    // The title names the window to the window manager and task switchers
+    // even where it is not drawn, as on the Mac.
+    window_->setTitle(QString::fromStdString(options.title));
+    window_->setColor(Qt::transparent);
+    window_->setGeometry(QtScreenCoordinates::toQt(options.contentRect).toRect());
+    content_ = std::make_unique<QtHostedContent>(ui, *window_, content);
+}
+
+QtTitledWindow::~QtTitledWindow() {
+    content_.reset();
+}
+
+QQuickWindow& QtTitledWindow::window() {
+    return *window_;
+}
+
+void QtTitledWindow::setContentSize(Size size) {
+    QRect geometry = window_->geometry();
+    window_->setGeometry(geometry.x(), geometry.y(), qRound(size.width), qRound(size.height));
+}
+
+void QtTitledWindow::center() {
+    QScreen* screen = window_->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect available = screen->availableGeometry();
+    QRect geometry = window_->geometry();
+    // A little above the middle, as the platform places a centred window.
+    int x = available.x() + (available.width() - geometry.width()) / 2;
+    int y = available.y() + (available.height() - geometry.height()) / 3;
+    window_->setPosition(x, y);
+}
+
+void QtTitledWindow::makeKeyAndOrderFront() {
+    window_->show();
+    window_->raise();
+    window_->requestActivate();
+}
+
+void QtTitledWindow::orderFrontRegardless() {
+    window_->show();
+    window_->raise();
+}
+
+void QtTitledWindow::close() {
+    if (window_->isVisible()) {
+        window_->close();
+    }
+}
+
+void QtTitledWindow::setOnWillClose(std::function<void()> handler) {
+    window_->onWillClose = std::move(handler);
+}
+
+}  // namespace tavlo

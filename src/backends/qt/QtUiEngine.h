@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QQmlEngine>
+
+#include <memory>
+
+#include "backends/qt/QtImageStore.h"
+#include "backends/qt/QtTheme.h"
+
+class QGuiApplication;
+
+namespace tavlo {
+
+// The QML engine the views run in, with what every view reaches: `theme`
+// (QtTheme), the "image://tavlo" provider and the Tavlo.Ui module. Main
+// thread; one per process is enough.
+class QtUiEngine {
+  public:
+    QtUiEngine();
+    QtUiEngine(const QtUiEngine&) = delete;
+    QtUiEngine& operator=(const QtUiEngine&) = delete;
+
+    QQmlEngine& engine() { return engine_; }
+    QtTheme& theme() { return theme_; }
+    const std::shared_ptr<QtImageStore>& images() { return images_; }
+
+    // Sets the application font (Inter stands in for the system font where
+    // the system has no San Francisco). Call once the application exists.
+    static void configureApplication(QGuiApplication& application);
+    // Prepares the environment for QML under the offscreen platform before the
+    // application is made: the software renderer, 96 dots per inch, and
+    // `scale` device pixels per point.
+    static void prepareOffscreen(double scale);
+
+  private:
+    QQmlEngine engine_;
+    QtTheme theme_;
+    std::shared_ptr<QtImageStore> images_ = std::make_shared<QtImageStore>();
+};
+
+}  // namespace tavlo

@@ -1,0 +1,43 @@
+#include "backends/qt/QtWindowFactory.h"
+
+#include "ui/onboarding/OnboardingHostedView.h"
+
+#include "backends/qt/OnboardingViewAdaptor.h"
+#include "backends/qt/QtHostedView.h"
+#include "backends/qt/QtPanelWindow.h"
+#include "backends/qt/QtTitledWindow.h"
+#include "platform/NativeWindowStyle.h"
+#include "platform/Platform.h"
+
+namespace tavlo {
+
+// Qt has no window levels; the panel stays on top of other windows instead,
+// and the native window style, where there is one, sets the level and the rest.
+std::shared_ptr<PanelWindow> QtWindowFactory::makePanel(const Rect& contentRect, int level,
+                                                        const WindowContent& content) {
+    auto panel = std::make_shared<QtPanelWindow>(ui_, contentRect, content);
+    if (const auto& style = platform().nativeWindowStyle) {
+        style->stylePanel(static_cast<std::uintptr_t>(panel->window().winId()), level, content);
+    }
+    return panel;
+}
+
+std::shared_ptr<TitledWindow> QtWindowFactory::makeTitledWindow(const TitledWindowOptions& options,
+                                                                const WindowContent& content) {
+    // The core describes the onboarding tree over its model; here it becomes
+    // the QML view over the model's adaptor.
+    WindowContent hosted = content;
+    if (auto onboarding = std::dynamic_pointer_cast<OnboardingHostedView>(content.view)) {
+        hosted.view = std::make_shared<QtHostedView>(
+            QStringLiteral("OnboardingView"), QStringLiteral("onboarding"),
+            std::make_shared<OnboardingViewAdaptor>(onboarding->model(), ui_.images()));
+    }
+    auto window = std::make_shared<QtTitledWindow>(ui_, options, hosted);
+    if (const auto& style = platform().nativeWindowStyle) {
+        style->styleTitledWindow(static_cast<std::uintptr_t>(window->window().winId()), options,
+                                 hosted);
+    }
+    return window;
+}
+
+}  // namespace tavlo

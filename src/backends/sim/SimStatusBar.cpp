@@ -1,0 +1,58 @@
+#include "backends/sim/SimStatusBar.h"
+
+#include <algorithm>
+
+namespace tavlo {
+
+void SimStatusItem::click(InputEventType type) {
+    if (menu_) {
+        performClick();
+        return;
+    }
+    if (action_ && std::find(sendOn_.begin(), sendOn_.end(), type) != sendOn_.end()) {
+        InputEvent event;
+        event.type = type;
+        event.window = kWindow;
+        action_(event);
+    }
+}
+
+void SimStatusItem::closeMenu() {
+    if (!shownMenu_) {
+        return;
+    }
+    Menu closed = std::move(*shownMenu_);
+    shownMenu_.reset();
+    if (closed.onClose) {
+        closed.onClose();
+    }
+}
+
+void SimStatusItem::setImage(const StatusItemImage& image) {
+    image_ = image;
+    ++imageChanges_;
+}
+
+void SimStatusItem::setAction(const std::vector<InputEventType>& sendOn, Action action) {
+    sendOn_ = sendOn;
+    action_ = std::move(action);
+}
+
+void SimStatusItem::performClick() {
+    if (menu_) {
+        shownMenu_ = menu_;
+    } else {
+        click(InputEventType::leftMouseDown);
+    }
+}
+
+std::optional<WindowID> SimStatusItem::window() {
+    return frame_ ? std::optional<WindowID>(kWindow) : std::nullopt;
+}
+
+std::shared_ptr<StatusItem> SimStatusBar::makeStatusItem() {
+    last_ = std::make_shared<SimStatusItem>();
+    return last_;
+}
+
+}  // namespace tavlo

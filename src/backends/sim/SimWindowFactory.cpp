@@ -1,0 +1,35 @@
+#include "backends/sim/SimWindowFactory.h"
+
+#include <utility>
+
+#include "backends/sim/SimPanelWindow.h"
+#include "backends/sim/SimTitledWindow.h"
+
+namespace tavlo {
+
+std::shared_ptr<SimTitledWindow> SimWindowFactory::visibleTitledWindow() const {
+    for (auto it = titled_.rbegin(); it != titled_.rend(); ++it) {
+        if ((*it)->isVisible()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<PanelWindow> SimWindowFactory::makePanel(const Rect& contentRect, int /*level*/,
+                                                         const WindowContent& content) {
+    auto panel = std::make_shared<SimPanelWindow>(nextID_++, contentRect);
+    panels_.push_back(panel);
+    panelContents_.push_back(content);
+    return panel;
+}
+
+std::shared_ptr<TitledWindow> SimWindowFactory::makeTitledWindow(const TitledWindowOptions& options,
+                                                                 const WindowContent& content) {
+    auto window = std::make_shared<SimTitledWindow>(options, content);
+    ++nextID_;
+    titled_.push_back(window);
+    return window;
+}
+
+}  // namespace tavlo
