@@ -10,6 +10,7 @@
 #include "base/Context.h"
 #include "base/Semaphore.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
@@ -101,7 +102,7 @@ TEST(DesktopProgram, ShowsTheOnboardingWindowAndThePanelAndEndsCleanlyOnSigterm)
     LaunchRequest app;
     app.executable = "/usr/bin/env";
     app.arguments = {"DISPLAY=" + screen, "XDG_CONFIG_HOME=" + config.path(""),
-                     "TAVLO_OPEN_PANEL=1", TAVLO_APP_EXECUTABLE};
+                     "TAVLO_OPEN_PANEL=1", appExecutable()};
     app.standardOutput = OutputMode::nullDevice;
     app.standardError = OutputMode::pipe;
     app.onErrorOutput = log.handler();
