@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 
 #include "ui/Appearance.h"
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace tavlo {
 
 // The colours, font scale and motion setting the views draw with, for the
-// current appearance; QML reaches it as `theme`. Main thread.
+// current appearance; QML reaches it as the singleton `Theme` of Tavlo.Ui,
+// the one given to the engine with provide(). Main thread.
 //
 // "Primary", "secondary" and "tertiary" are the system's hierarchical label
 // colours; `tavlo` is the accent, chosen for the appearance each time it is
@@ -26,12 +31,27 @@ class QtTheme final : public QObject {
     Q_PROPERTY(QColor glassEdge READ glassEdge NOTIFY appearanceChanged)
     Q_PROPERTY(qreal fontScale READ fontScale CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    Q_PROPERTY(bool drawsGlass READ drawsGlass NOTIFY drawsGlassChanged)
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
 
   public:
     explicit QtTheme(QObject* parent = nullptr);
 
+    // Makes `theme` the `Theme` that views in `engine` see. Call before the
+    // engine loads a view; `theme` outlives the engine's views.
+    static void provide(QQmlEngine& engine, QtTheme& theme);
+    // QML's factory of the singleton: the theme provided to `engine`, or a
+    // light theme of the engine's own when none was (a tool that only loads
+    // the views).
+    static QtTheme* create(QQmlEngine* engine, QJSEngine* script);
+
     void setAppearance(Appearance appearance);
     void setReduceMotion(bool reduceMotion);
+    // Whether windows draw their own translucent material (GlassBackground);
+    // a platform that puts a material of its own behind the views turns it
+    // off. On by default.
+    void setDrawsGlass(bool drawsGlass);
 
     bool dark() const { return appearance_ == Appearance::dark; }
     QColor tavlo() const;
@@ -43,6 +63,7 @@ class QtTheme final : public QObject {
     QColor glassEdge() const;
     qreal fontScale() const;
     bool reduceMotion() const { return reduceMotion_; }
+    bool drawsGlass() const { return drawsGlass_; }
 
     // The label colour (black or white) at `opacity`: fills such as "primary
     // at 8%".
@@ -55,10 +76,12 @@ class QtTheme final : public QObject {
   Q_SIGNALS:
     void appearanceChanged();
     void reduceMotionChanged();
+    void drawsGlassChanged();
 
   private:
     Appearance appearance_ = Appearance::light;
     bool reduceMotion_ = false;
+    bool drawsGlass_ = true;
 };
 
 }  // namespace tavlo

@@ -14,14 +14,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         height: 16
         spacing: 2
-        Repeater {
-            model: 3
-            EqualizerBar {
-                required property int index
-                barIndex: index
-                animate: equalizer.animate
-                anchors.bottom: parent ? parent.bottom : undefined
-            }
-        }
+        EqualizerBar { barIndex: 0; animate: equalizer.animate; anchors.bottom: parent.bottom }
+        EqualizerBar { barIndex: 1; animate: equalizer.animate; anchors.bottom: parent.bottom }
+        EqualizerBar { barIndex: 2; animate: equalizer.animate; anchors.bottom: parent.bottom }
     }
 }

@@ -15,7 +15,7 @@ Rectangle {
     height: baseHeight
     radius: 1
     antialiasing: true
-    color: theme.tavlo
+    color: Theme.tavlo
 
     onAnimateChanged: swing()
     Component.onCompleted: swing()
@@ -44,7 +44,7 @@ Rectangle {
         target: bar
         property: "height"
         to: bar.baseHeight
-        duration: theme.motion(250)
+        duration: Theme.motion(250)
         easing.type: Easing.OutQuad
     }
 }
