@@ -39,14 +39,16 @@ PanelViewInputs stateNamed(const QString& name) {
         in.selectedTargetID = "spotify";
     } else if (name == "runningNoInfo") {
         in.nowPlaying = NowPlayingState::runningNoInfo("VLC");
-    } else if (name == "playing" || name == "playingFollowing" || name == "playingArtwork") {
+    } else if (name == "playing" || name == "playingFollowing" || name == "playingArtwork" ||
+               name == "paused") {
         if (name != "playingFollowing") {
             in.selectedTargetID = "spotify";
         }
+        bool playing = name != "paused";
         in.nowPlaying = NowPlayingState::track(
-            "Midnight City", "M83", name == "playingArtwork" ? artwork() : nullptr, true);
+            "Midnight City", "M83", name == "playingArtwork" ? artwork() : nullptr, playing);
         in.mediaOwnerBundleID = "com.spotify.client";
-        in.mediaOwnerIsPlaying = true;
+        in.mediaOwnerIsPlaying = playing;
     } else if (name == "highlighted") {
         in.keyboardHighlightedRowID = "music";
     } else if (name == "needsGrant") {

@@ -28,6 +28,7 @@ class PanelViewFixture final : public QObject {
 
     // "routingOff", "pinnedIdle", "following", "runningNoInfo", "playing",
     // "playingFollowing" (Spotify plays, nothing pinned), "playingArtwork",
+    // "paused" (the track, paused, with the panel open),
     // "highlighted", "needsGrant", "automation", "primer".
     Q_INVOKABLE void show(const QString& state);
 

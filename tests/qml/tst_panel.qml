@@ -60,6 +60,25 @@ TestCase {
         verify(!visibleChild(view, "artwork"));
     }
 
+    // The open panel's equaliser swings only while it shows: a hidden one
+    // would still redraw every frame.
+    function test_equalizerMovesOnlyWhileShown_data() {
+        return [
+            { tag: "playing", state: "playing", shown: true },
+            { tag: "paused", state: "paused", shown: false },
+        ];
+    }
+
+    function test_equalizerMovesOnlyWhileShown(data) {
+        var view = make(data.state);
+        var equalizer = findChild(view, "equalizer");
+        compare(equalizer.visible, data.shown);
+        compare(equalizer.swinging, data.shown);
+        fixture.show(data.shown ? "paused" : "playing");
+        tryCompare(equalizer, "swinging", !data.shown);
+        compare(equalizer.visible, !data.shown);
+    }
+
     function test_headerShownWithoutPlayers() {
         var view = make("routingOff");
         compare(textOf(view, "playersHeader"), "PLAYERS");

@@ -10,6 +10,8 @@ Rectangle {
     property bool animate: false
     readonly property real baseHeight: [5, 10, 7][barIndex]
     readonly property real tallHeight: baseHeight * 1.7
+    // Whether it swings now (every frame redraws while it does).
+    readonly property bool swinging: bounce.running
 
     width: 2.5
     height: baseHeight

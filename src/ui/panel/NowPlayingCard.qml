@@ -78,7 +78,8 @@ Rectangle {
         id: equalizer
         objectName: "equalizer"
         visible: card.panel.showsEqualizer
-        animate: card.panel.equalizerAnimates
+        // Only a shown equaliser moves.
+        animate: visible && card.panel.equalizerAnimates
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter

@@ -74,7 +74,8 @@ PanelViewContent::Card cardFor(const PanelViewInputs& in) {
     if (playing.isTrack()) {
         card.artwork = playing.artwork();
         card.showsEqualizer = playing.isPlaying();
-        card.equalizerAnimates = !in.reduceMotion && in.isPanelOpen;
+        // Only a shown equaliser moves: a hidden one would still draw frames.
+        card.equalizerAnimates = card.showsEqualizer && !in.reduceMotion && in.isPanelOpen;
     }
     return card;
 }

@@ -53,6 +53,9 @@ TEST_P(NowPlayingCardContentTest, TextsAndEqualizer) {
     EXPECT_EQ(card.showsEqualizer, c.equalizer);
     if (c.equalizer) {
         EXPECT_EQ(card.equalizerAnimates, c.animates);
+    } else {
+        // A hidden equaliser would still draw every frame.
+        EXPECT_FALSE(card.equalizerAnimates);
     }
 }
 
