@@ -43,6 +43,8 @@ Rectangle {
             anchors.fill: parent
             sourceSize.width: 120
             sourceSize.height: 120
+            // A picture never holds the panel up.
+            asynchronous: true
             smooth: true
             source: card.panel.cardArtwork.length > 0 ? "image://tavlo/image/" + card.panel.cardArtwork + "/8/40" : ""
         }

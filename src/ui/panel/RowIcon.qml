@@ -19,6 +19,8 @@ Item {
         sourceSize.width: 72
         sourceSize.height: 72
         smooth: true
+        // A picture never holds the panel up.
+        asynchronous: true
         source: visible ? "image://tavlo/image/" + icon.image + "/0/24" : ""
     }
     Image {
