@@ -151,7 +151,9 @@ TEST_F(PanelControllerTest, AutomaticChoiceHasNoWarning) {
     EXPECT_FALSE(model().automationWarning.get());
 }
 
-TEST_F(PanelControllerTest, TheLastAnswerToArriveWinsEvenWhenItIsOlder) {
+// Pick Spotify (its answer late), then Music: Spotify's answer, arriving
+// last, is about a choice the user no longer has.
+TEST_F(PanelControllerTest, AnAnswerAboutAnEarlierChoiceIsDropped) {
     runPlayer(kSpotify, "Spotify", kDenied);
     runPlayer(kMusic, "Music", kGranted);
     AutomationPermission::refreshStatus(kMusic);
@@ -162,10 +164,22 @@ TEST_F(PanelControllerTest, TheLastAnswerToArriveWinsEvenWhenItIsOlder) {
     panel->commitSelection("music");  // answered from the cache, first
     settle();
     EXPECT_FALSE(model().automationWarning.get());
-    rt().advance(seconds(2));
-    ASSERT_TRUE(model().automationWarning.get());
-    EXPECT_EQ(model().automationWarning.get()->name, "Spotify");
+    rt().advance(seconds(3));
+    EXPECT_FALSE(model().automationWarning.get());
     EXPECT_EQ(model().selectedTargetID.get(), "music");
+}
+
+TEST_F(PanelControllerTest, AnAnswerAfterThePanelClosedShowsNothing) {
+    runPlayer(kSpotify, "Spotify", kDenied);
+    open();
+    mac->consent().setDelay(kSpotify, seconds(2));
+    panel->commitSelection("spotify");
+    settle();
+    panel->toggle(statusItem->button());  // closes it
+    ASSERT_FALSE(panel->isVisible());
+    rt().advance(seconds(3));
+    EXPECT_FALSE(model().automationWarning.get());
+    EXPECT_FALSE(model().isPanelOpen.get());
 }
 
 TEST_F(PanelControllerTest, WebPlayerWarnsAboutItsTabsBrowser) {
