@@ -47,7 +47,7 @@ class QmlSetup : public QObject {
     std::unique_ptr<ScopedContext> context_;
     std::shared_ptr<SimulatedMac> mac_;
     std::shared_ptr<QtImageStore> images_ = std::make_shared<QtImageStore>();
-    QtTheme theme_;
+    QtTheme theme_{nullptr};
     std::unique_ptr<PanelViewAdaptor> adaptor_;
     std::unique_ptr<PanelViewFixture> fixture_;
     std::unique_ptr<OnboardingViewFixture> onboardingFixture_;

@@ -36,7 +36,9 @@ class QtTheme final : public QObject {
     QML_SINGLETON
 
   public:
-    explicit QtTheme(QObject* parent = nullptr);
+    // No default constructor: QML would make its own singleton with it
+    // instead of asking create() for the provided one.
+    explicit QtTheme(QObject* parent);
 
     // Makes `theme` the `Theme` that views in `engine` see. Call before the
     // engine loads a view; `theme` outlives the engine's views.

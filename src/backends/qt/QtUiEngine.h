@@ -38,7 +38,7 @@ class QtUiEngine {
 
   private:
     QQmlEngine engine_;
-    QtTheme theme_;
+    QtTheme theme_{nullptr};
     std::shared_ptr<QtImageStore> images_ = std::make_shared<QtImageStore>();
 };
 
