@@ -37,9 +37,9 @@ void expandPrimer(QQuickItem& root) {
 
 // Two renderings of the same state differ only where text is drawn a little
 // differently (hinting, the rasteriser): a channel may be off by this much...
-constexpr int kChannelTolerance = 48;
+constexpr int kChannelTolerance = 32;
 // ...in at most this share of the pixels.
-constexpr double kDifferingShare = 0.005;
+constexpr double kDifferingShare = 0.0005;
 
 // Why `drawn` does not match the picture at `path`; empty when it does.
 QString mismatch(const QImage& drawn, const QString& path) {
