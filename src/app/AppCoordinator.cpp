@@ -64,15 +64,17 @@ SessionFacts sessionFacts() {
 }
 }  // namespace
 
-std::shared_ptr<AppCoordinator> AppCoordinator::make(Parts parts) {
-    auto coordinator = std::make_shared<AppCoordinator>(Key{}, std::move(parts));
+std::shared_ptr<AppCoordinator> AppCoordinator::make(const Platform& services, Parts parts) {
+    auto coordinator = std::make_shared<AppCoordinator>(Key{}, services, std::move(parts));
     coordinator->routeReports();
     return coordinator;
 }
 
-AppCoordinator::AppCoordinator(Key, Parts parts)
-    : tap_(std::make_shared<MediaKeyTap>()),
-      permission_(std::make_shared<AccessibilityPermission>()),
+AppCoordinator::AppCoordinator(Key, const Platform& services, Parts parts)
+    : services_(services),
+      tap_(std::make_shared<MediaKeyTap>(*services.eventTaps)),
+      permission_(std::make_shared<AccessibilityPermission>(*services.accessibility,
+                                                            services.distributedNotifications)),
       parts_(std::move(parts)),
       commandQueue_(queueLabel(".commands")) {}
 
@@ -126,6 +128,7 @@ void AppCoordinator::start() {
         }
         std::weak_ptr<AppCoordinator> weak = self;
         onboardingWindowController_ = OnboardingWindowController::make(
+            OnboardingWindowController::Services::of(services_),
             [weak] {
                 auto c = weak.lock();
                 return c ? c->onboardingGranted() : true;
@@ -342,7 +345,7 @@ void AppCoordinator::dispatch(MediaKey key, MusicAppController& controller) {
 }
 
 void AppCoordinator::openApplication(const std::string& url) {
-    platform().workspace->openApplication(url, OpenConfiguration{}, nullptr);
+    services_.workspace->openApplication(url, OpenConfiguration{}, nullptr);
 }
 
 std::shared_ptr<MusicAppController> AppCoordinator::controllerFor(const TargetApp& target) {

@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/ApplicationLoop.h"
+#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -14,7 +15,7 @@ std::shared_ptr<AppDelegate> gDelegate;
 }  // namespace
 
 void runApplication(const std::shared_ptr<ApplicationLoop>& loop, int argc, char** argv) {
-    gDelegate = std::make_shared<AppDelegate>();
+    gDelegate = std::make_shared<AppDelegate>(platform());
     int status = loop->run(gDelegate, argc, argv);
     std::fflush(nullptr);
     std::_Exit(status);

@@ -116,7 +116,7 @@ class AppCoordinatorWiringTest : public SimFixture {
 
     void start() {
         coordinator = AppCoordinator::make(
-            {statusItem, panel, [this] { calls.lines.push_back("updater started"); }});
+            platform(), {statusItem, panel, [this] { calls.lines.push_back("updater started"); }});
         coordinator->start();
     }
     void laterLaunch() { Preferences::setHasCompletedOnboarding(true); }

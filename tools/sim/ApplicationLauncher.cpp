@@ -33,8 +33,8 @@ void launchApplication(ScenarioSession& session) {
     auto& app = session.state<ApplicationUnderTest>();
     app.statusItem = StatusItemController::create();
     app.panel = PanelController::create();
-    app.delegate =
-        std::make_shared<AppDelegate>(AppCoordinator::Parts{app.statusItem, app.panel, {}});
+    app.delegate = std::make_shared<AppDelegate>(
+        platform(), AppCoordinator::Parts{app.statusItem, app.panel, {}});
     AppCoordinator& coordinator = *app.delegate->coordinator();
     // The coordinator's reports, as the transcript shows them, on their way
     // to the status item and the panel.

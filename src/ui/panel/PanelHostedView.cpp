@@ -53,9 +53,10 @@ void PanelHostedView::clearKeyboardHighlight() {
 
 void PanelHostedView::performPermissionAction(PanelViewContent::PermissionAction action) {
     if (action == PanelViewContent::PermissionAction::openSystemSettings) {
-        AccessibilityPermission::openSystemSettings();
+        AccessibilityPermission::openSystemSettings(*platform().workspace);
     } else {
-        AccessibilityPermission::relaunch();
+        AccessibilityPermission::relaunch(
+            {*platform().workspace, *platform().shell, *platform().processes});
     }
 }
 
