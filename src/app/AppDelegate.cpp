@@ -8,9 +8,10 @@
 namespace tavlo {
 
 AppDelegate::AppDelegate(const Platform& services)
-    : coordinator_(
-          AppCoordinator::make(services, {StatusItemController::create(), PanelController::create(),
-                                          [] { UpdaterController::shared(); }})) {}
+    : coordinator_(AppCoordinator::make(
+          services, {StatusItemController::create(StatusItemController::Services::of(services)),
+                     PanelController::create(PanelController::Services::of(services)),
+                     [] { UpdaterController::shared(); }})) {}
 
 AppDelegate::AppDelegate(const Platform& services, AppCoordinator::Parts parts)
     : coordinator_(AppCoordinator::make(services, std::move(parts))) {}

@@ -403,7 +403,8 @@ TEST_F(AppCoordinatorWiringTest, OpenPanelRunsExactlyItsPollsAndClosingStopsThem
     advance(1.0);
     std::map<double, int> firings;
     Timer::setFiringObserver([&](const Timer& timer) { ++firings[toSeconds(timer.interval())]; });
-    std::shared_ptr<PanelController> openPanel = PanelController::create();
+    std::shared_ptr<PanelController> openPanel =
+        PanelController::create(PanelController::Services::of(platform()));
     openPanel->openModel();
     advance(60.0);
 

@@ -84,7 +84,7 @@ class QtPanelTest : public SimFixture {
         mac->workspace().install("com.spotify.client", "Spotify");
         platform().windows = std::make_shared<QtWindowFactory>(ui);
         platform().eventMonitors = monitors;
-        controller = PanelController::create();
+        controller = PanelController::create(PanelController::Services::of(platform()));
         rt().runUntilIdle();
         processEvents();
     }
