@@ -252,7 +252,8 @@ void AppCoordinator::updateActiveController() {
         if (auto target = TargetAppRegistry::app(id)) {
             currentTargetID_ = target->id;
             // A fresh controller on every change of selection.
-            std::shared_ptr<MusicAppController> controller = ControllerFactory::controller(*target);
+            std::shared_ptr<MusicAppController> controller =
+                ControllerFactory::controller(*target, services_);
             {
                 std::lock_guard<std::mutex> guard(controllerLock_);
                 activeController_ = std::move(controller);
@@ -353,7 +354,7 @@ std::shared_ptr<MusicAppController> AppCoordinator::controllerFor(const TargetAp
     if (it != autoControllers_.end()) {
         return it->second;
     }
-    auto controller = ControllerFactory::controller(target);
+    auto controller = ControllerFactory::controller(target, services_);
     if (controller) {
         autoControllers_.emplace(target.id, controller);
     }
