@@ -144,9 +144,10 @@ void AppCoordinator::start() {
         parts_.startUpdater();
     }
     if (std::optional<std::string> script = AdapterNowPlaying::scriptURL()) {
-        globalQueue(QualityOfService::utility).async([path = *script] {
-            LeftoverHelperCleanup::run(path);
-        });
+        globalQueue(QualityOfService::utility)
+            .async([launcher = services_.processes, path = *script] {
+                LeftoverHelperCleanup::run(*launcher, path);
+            });
     }
 }
 
