@@ -1,6 +1,7 @@
 #include "OnboardingViewFixture.h"
 
 #include "keys/TargetAppRegistry.h"
+#include "platform/Platform.h"
 #include "ui/onboarding/OnboardingModel.h"
 
 namespace tavlo {
@@ -13,7 +14,7 @@ OnboardingViewFixture::OnboardingViewFixture(std::shared_ptr<QtImageStore> image
 OnboardingViewFixture::~OnboardingViewFixture() = default;
 
 void OnboardingViewFixture::show(const QString& state) {
-    model_ = OnboardingModel::make([this] {
+    model_ = OnboardingModel::make(OnboardingModel::Services::of(platform()), [this] {
         ++finishes_;
         Q_EMIT finished();
     });

@@ -71,7 +71,7 @@ TEST_F(OnboardingViewAdaptorTest, EveryPropertySignalsItsChangeAndNoOtherSignals
         SCOPED_TRACE(property.name());
         auto change = changes().find(property.name());
         ASSERT_NE(change, changes().end()) << "no change of this property is tested";
-        auto model = OnboardingModel::make({});
+        auto model = OnboardingModel::make(OnboardingModel::Services::of(platform()), {});
         OnboardingViewAdaptor adaptor(model, images);
         QVariant before = property.read(&adaptor);
         ChangeSignals spies(adaptor);
@@ -86,7 +86,7 @@ TEST_F(OnboardingViewAdaptorTest, EveryPropertySignalsItsChangeAndNoOtherSignals
 }
 
 TEST_F(OnboardingViewAdaptorTest, FormsCarryTheStepsTexts) {
-    auto model = OnboardingModel::make({});
+    auto model = OnboardingModel::make(OnboardingModel::Services::of(platform()), {});
     OnboardingViewAdaptor adaptor(model, images);
     QVariantMap waiting = adaptor.waiting().toMap();
     EXPECT_EQ(waiting["title"].toString(), "One switch.");
