@@ -21,7 +21,8 @@ std::shared_ptr<ApplicationLoop> makeQtApplicationLoop(int& argc, char** argv);
 // interface's services into `platform` (windows, event monitors, screens,
 // the status bar, reduce motion, image decoding), then runs `native`, whose
 // services win over them, and makes the views' theme follow the system's
-// appearance and the reduce-motion setting `platform` ends up with. The
+// appearance and the reduce-motion setting `platform` ends up with; with a
+// native window style the views' background is left clear over its material. The
 // engine lives as long as the process. Main thread, once, after
 // makeQtApplicationLoop() and once a context is installed.
 void installQtInterface(Platform& platform, const std::function<void(Platform&)>& native);
