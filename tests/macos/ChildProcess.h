@@ -9,11 +9,14 @@
 namespace tavlo::macos_suite {
 
 // A process this suite started, known by its process identifier; ended by
-// that identifier only, and reaped. Main thread.
+// that identifier only, and reaped. Its waits run the main run loop, so the
+// application goes on receiving what the process sends it (the support
+// folder's child process blocks instead, and is Linux's). Main thread.
 class ChildProcess {
   public:
     // Starts `path` with `arguments` (the program's name first); standard
-    // output goes to `outputFile` when one is given. None when it cannot start.
+    // output and error go to `outputFile` when one is given. None when it
+    // cannot start.
     static std::optional<ChildProcess> start(const std::string& path,
                                              const std::vector<std::string>& arguments,
                                              const std::string& outputFile = {});

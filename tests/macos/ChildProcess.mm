@@ -28,6 +28,7 @@ std::optional<ChildProcess> ChildProcess::start(const std::string& path,
     if (!outputFile.empty()) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
     pid_t pid = 0;
     int failed = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);

@@ -26,13 +26,16 @@ namespace {
 
 constexpr const char* kPostDistributed = "--post-distributed";
 
+// Posted as the system posts its notices: without asking for immediate
+// delivery, so whether a suspended observer gets it at once is the
+// observer's own choice.
 int postDistributed(const char* name) {
     @autoreleasepool {
         [[NSDistributedNotificationCenter defaultCenter]
             postNotificationName:[NSString stringWithUTF8String:name]
                           object:nil
                         userInfo:nil
-              deliverImmediately:YES];
+              deliverImmediately:NO];
     }
     return 0;
 }
