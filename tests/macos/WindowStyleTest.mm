@@ -52,7 +52,8 @@ bool isEffectView(NSView* view) {
 
 WindowContent onboardingContent(double cornerRadius) {
     WindowContent content;
-    content.view = std::make_shared<OnboardingHostedView>(OnboardingModel::make([] {}));
+    content.view = std::make_shared<OnboardingHostedView>(
+        OnboardingModel::make(OnboardingModel::Services::of(platform()), [] {}));
     content.background = WindowContent::Background::glassEffect;
     content.cornerRadius = cornerRadius;
     return content;
