@@ -29,13 +29,6 @@ QtTheme* QtTheme::create(QQmlEngine* engine, QJSEngine*) {
     return provided;
 }
 
-void QtTheme::setDrawsGlass(bool drawsGlass) {
-    if (drawsGlass_ != drawsGlass) {
-        drawsGlass_ = drawsGlass;
-        Q_EMIT drawsGlassChanged();
-    }
-}
-
 void QtTheme::setAppearance(Appearance appearance) {
     if (appearance_ != appearance) {
         appearance_ = appearance;
@@ -47,6 +40,13 @@ void QtTheme::setReduceMotion(bool reduceMotion) {
     if (reduceMotion_ != reduceMotion) {
         reduceMotion_ = reduceMotion;
         Q_EMIT reduceMotionChanged();
+    }
+}
+
+void QtTheme::setNativeMaterial(bool nativeMaterial) {
+    if (nativeMaterial_ != nativeMaterial) {
+        nativeMaterial_ = nativeMaterial;
+        Q_EMIT appearanceChanged();
     }
 }
 
@@ -71,8 +71,12 @@ QColor QtTheme::orange() const {
     return dark() ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xF5, 0x8A, 0x00);
 }
 
-// Translucent material: nearly opaque, since windows here get no blur behind.
+// Translucent material: nearly opaque where windows get no blur behind;
+// clear over the window system's own material.
 QColor QtTheme::glass() const {
+    if (nativeMaterial_) {
+        return QColor(Qt::transparent);
+    }
     return dark() ? QColor::fromRgbF(0.16f, 0.16f, 0.18f, 0.94f)
                   : QColor::fromRgbF(0.965f, 0.965f, 0.972f, 0.95f);
 }

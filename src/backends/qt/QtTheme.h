@@ -31,7 +31,6 @@ class QtTheme final : public QObject {
     Q_PROPERTY(QColor glassEdge READ glassEdge NOTIFY appearanceChanged)
     Q_PROPERTY(qreal fontScale READ fontScale CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
-    Q_PROPERTY(bool drawsGlass READ drawsGlass NOTIFY drawsGlassChanged)
     QML_NAMED_ELEMENT(Theme)
     QML_SINGLETON
 
@@ -50,10 +49,10 @@ class QtTheme final : public QObject {
 
     void setAppearance(Appearance appearance);
     void setReduceMotion(bool reduceMotion);
-    // Whether windows draw their own translucent material (GlassBackground);
-    // a platform that puts a material of its own behind the views turns it
-    // off. On by default.
-    void setDrawsGlass(bool drawsGlass);
+    // Whether the window system draws the windows' translucent material
+    // behind the views (the native window style): `glass` is then clear, so
+    // the material shows through. Off by default: the views paint their own.
+    void setNativeMaterial(bool nativeMaterial);
 
     bool dark() const { return appearance_ == Appearance::dark; }
     QColor tavlo() const;
@@ -65,7 +64,6 @@ class QtTheme final : public QObject {
     QColor glassEdge() const;
     qreal fontScale() const;
     bool reduceMotion() const { return reduceMotion_; }
-    bool drawsGlass() const { return drawsGlass_; }
 
     // The label colour (black or white) at `opacity`: fills such as "primary
     // at 8%".
@@ -78,12 +76,11 @@ class QtTheme final : public QObject {
   Q_SIGNALS:
     void appearanceChanged();
     void reduceMotionChanged();
-    void drawsGlassChanged();
 
   private:
     Appearance appearance_ = Appearance::light;
     bool reduceMotion_ = false;
-    bool drawsGlass_ = true;
+    bool nativeMaterial_ = false;
 };
 
 }  // namespace tavlo

@@ -11,7 +11,8 @@ namespace tavlo {
 
 namespace {
 constexpr char kSystemFontStandIn[] = "Inter";
-}
+constexpr char kMacPlatform[] = "cocoa";
+}  // namespace
 
 QtUiEngine::QtUiEngine() {
     prepare(engine_, theme_, images_);
@@ -24,6 +25,11 @@ void QtUiEngine::prepare(QQmlEngine& engine, QtTheme& theme, std::shared_ptr<QtI
 }
 
 void QtUiEngine::configureApplication(QGuiApplication& application) {
+    // On macOS ("cocoa", Qt's platform there) Qt's application font already
+    // is the system's interface font.
+    if (QGuiApplication::platformName() == QLatin1String(kMacPlatform)) {
+        return;
+    }
     if (QFontDatabase::families().contains(kSystemFontStandIn)) {
         QFont font(kSystemFontStandIn);
         font.setHintingPreference(QFont::PreferNoHinting);

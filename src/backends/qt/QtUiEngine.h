@@ -28,8 +28,9 @@ class QtUiEngine {
     // as `Theme` and the image provider over `images`. For an engine made
     // elsewhere (a test runner's).
     static void prepare(QQmlEngine& engine, QtTheme& theme, std::shared_ptr<QtImageStore> images);
-    // Sets the application font (Inter stands in for the system font where
-    // the system has no San Francisco). Call once the application exists.
+    // Sets the application font: on macOS the system's own, elsewhere Inter
+    // where it is installed, standing in for it. Call once the application
+    // exists.
     static void configureApplication(QGuiApplication& application);
     // Prepares the environment for QML under the offscreen platform before the
     // application is made: the software renderer, 96 dots per inch, and
