@@ -60,13 +60,7 @@ void registerPanelWindowWords(StepRegistry& r) {
     r.addStep({"clickStatusItem",
                "clicks the status item: \"left\" opens or closes the panel, \"right\" shows its "
                "menu",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = check::oneOf(s["clickStatusItem"], "clickStatusItem",
-                                                 {"left", "right"})) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"clickStatusItem"});
-               },
+               WordSchema{{WordSchema::oneOf("clickStatusItem", {"left", "right"})}},
                [](ScenarioSession& session, const Json& s) {
                    panelOf(session);
                    bool left = s["clickStatusItem"] == "left";
@@ -90,14 +84,8 @@ void registerPanelWindowWords(StepRegistry& r) {
     r.addStep({"panelKey",
                "presses a key in the open panel: \"down\", \"up\", \"return\", \"space\", "
                "\"tab\" or \"escape\"",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error =
-                           check::oneOf(s["panelKey"], "panelKey",
-                                        {"down", "up", "return", "space", "tab", "escape"})) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"panelKey"});
-               },
+               WordSchema{{WordSchema::oneOf("panelKey",
+                                             {"down", "up", "return", "space", "tab", "escape"})}},
                [](ScenarioSession& session, const Json& s) {
                    PanelController& panel = panelOf(session);
                    if (!panel.isVisible()) {

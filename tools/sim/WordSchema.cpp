@@ -61,6 +61,13 @@ WordSchema::Field WordSchema::choice(std::string name, std::vector<Json> choices
                   });
 }
 
+WordSchema::Field WordSchema::oneOf(std::string name, std::vector<std::string> names) {
+    std::string what = name;
+    return custom(std::move(name), [what, names = std::move(names)](const Json& value) {
+        return check::oneOf(value, what, names);
+    });
+}
+
 WordSchema::Field WordSchema::anyValue(std::string name, std::string missing) {
     return custom(
         std::move(name), [](const Json&) { return std::optional<std::string>(); },

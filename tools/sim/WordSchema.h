@@ -66,6 +66,8 @@ class WordSchema {
                         std::optional<std::string> missing = std::nullopt);
     // A field that takes one of `choices`, refused with `message` otherwise.
     static Field choice(std::string name, std::vector<Json> choices, std::string message);
+    // A text of `names`, refused as check::oneOf refuses it ("k is one of ...").
+    static Field oneOf(std::string name, std::vector<std::string> names);
     // A required field that takes any value.
     static Field anyValue(std::string name, std::string missing);
 
