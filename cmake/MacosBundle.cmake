@@ -99,7 +99,9 @@ if(TAVLO_UPDATE_FEED_URL)
 endif()
 configure_file("${resources_dir}/Info.plist.in" "${CMAKE_CURRENT_BINARY_DIR}/Info.plist" @ONLY)
 
-add_executable(tavlo_app MACOSX_BUNDLE app/main.cpp ${bundle_images} "${icon}")
+add_executable(tavlo_app MACOSX_BUNDLE programs/ApplicationMain.cpp programs/MacApplication.mm
+    ${bundle_images} "${icon}")
+target_compile_options(tavlo_app PRIVATE $<$<COMPILE_LANGUAGE:OBJCXX>:-fobjc-arc>)
 set_target_properties(tavlo_app PROPERTIES
     OUTPUT_NAME Tavlo
     MACOSX_BUNDLE_INFO_PLIST "${CMAKE_CURRENT_BINARY_DIR}/Info.plist")

@@ -12,9 +12,10 @@
 #include "backends/qt/QtEventMonitors.h"
 #include "backends/qt/QtInputEvents.h"
 #include "backends/qt/QtPanelWindow.h"
-#include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtReduceMotionSetting.h"
 #include "backends/qt/QtScreenCoordinates.h"
+#include "backends/qt/QtSystemSettings.h"
+#include "backends/qt/QtUiEngine.h"
 #include "backends/qt/QtWindowFactory.h"
 #include "backends/sim/SimReduceMotionSetting.h"
 #include "backends/sim/SimStatusBar.h"
@@ -83,7 +84,7 @@ class QtPanelTest : public SimFixture {
         mac->workspace().install("com.spotify.client", "Spotify");
         platform().windows = std::make_shared<QtWindowFactory>(ui);
         platform().eventMonitors = monitors;
-        controller = PanelController::create();
+        controller = PanelController::create(PanelController::Services::of(platform()));
         rt().runUntilIdle();
         processEvents();
     }

@@ -23,6 +23,7 @@
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
 #include "keys/TargetAppRegistry.h"
+#include "platform/Platform.h"
 
 namespace tavlo::sim {
 
@@ -170,7 +171,7 @@ void registerPlayerWords(StepRegistry& r) {
                   kCommandTo)}},
          [](ScenarioSession& session, const Json& s) {
              TargetApp target = *TargetAppRegistry::app(s["to"].get<std::string>());
-             auto controller = ControllerFactory::controller(target);
+             auto controller = ControllerFactory::controller(target, platform());
              if (!controller) {
                  session.print("# no controller for " + target.displayName);
                  return;

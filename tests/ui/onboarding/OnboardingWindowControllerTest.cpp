@@ -20,6 +20,7 @@ class OnboardingWindowControllerTest : public SimFixture {
   protected:
     void make() {
         controller = OnboardingWindowController::make(
+            OnboardingWindowController::Services::of(platform()),
             [this] {
                 ++grants;
                 return true;
@@ -80,12 +81,12 @@ TEST_F(OnboardingWindowControllerTest, StartListeningFinishesOnceAndClosesTheWin
 // close button does from inside the window's own close: the controller and
 // its window stay until that close is over.
 TEST_F(OnboardingWindowControllerTest, ControllerReleasedByTheCloseButtonLivesUntilTheCloseIsOver) {
-    std::shared_ptr<OnboardingWindowController> held =
-        OnboardingWindowController::make([] { return true; },
-                                         [&] {
-                                             ++finishes;
-                                             held.reset();
-                                         });
+    std::shared_ptr<OnboardingWindowController> held = OnboardingWindowController::make(
+        OnboardingWindowController::Services::of(platform()), [] { return true; },
+        [&] {
+            ++finishes;
+            held.reset();
+        });
     std::weak_ptr<OnboardingWindowController> weak = held;
     window = mac->windows().titledWindows().back();
     held->show();

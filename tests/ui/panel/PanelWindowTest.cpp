@@ -43,7 +43,7 @@ class PanelWindowTest : public SimFixture {
     PanelWindowTest() {
         mac->workspace().install("com.spotify.client", "Spotify");
         mac->workspace().install("com.apple.Music", "Music");
-        controller = PanelController::create();
+        controller = PanelController::create(PanelController::Services::of(platform()));
         controller->onSelectTarget = [this](const std::optional<std::string>& id) {
             selections.push_back(id);
         };
@@ -115,7 +115,7 @@ TEST_F(PanelWindowTest, ClosingAClosedPanelTouchesNothing) {
     EXPECT_EQ(panel().orderOutCount(), 1);
     EXPECT_TRUE(item->isHighlighted());
     controller->close();  // and before any panel exists, too
-    PanelController::create()->close();
+    PanelController::create(PanelController::Services::of(platform()))->close();
 }
 
 TEST_F(PanelWindowTest, StatusItemClickPassesThroughToToggleOnce) {
@@ -304,7 +304,7 @@ TEST_P(PanelPlacementTest, IdealOrigin) {
     mac->screens().setScreens(c.screens);
     SimStatusItem item;
     item.setWindowFrame(c.button);
-    EXPECT_EQ(PanelController::idealOrigin(c.size, item), c.origin);
+    EXPECT_EQ(PanelController::idealOrigin(c.size, item, *platform().screens), c.origin);
 }
 
 const Screen kMain{Rect{{0, 0}, {1728, 1117}}, Rect{{0, 0}, {1728, 1080}}, 2};
