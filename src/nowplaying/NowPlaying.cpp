@@ -6,9 +6,9 @@
 #include "base/SerialQueue.h"
 #include "base/Timer.h"
 #include "base/Weak.h"
+#include "catalogue/BundleOwnership.h"
 #include "keys/TargetAppPresence.h"
 #include "nowplaying/SystemNowPlaying.h"
-#include "routing/RoutingResolver.h"
 #include "web/WebSessionOwnership.h"
 #include "web/WebTabDetection.h"
 
@@ -193,10 +193,6 @@ void NowPlaying::onQueue(std::function<void(NowPlaying&)> body) {
 
 // ---- Ownership ----------------------------------------------------------------
 
-bool NowPlaying::identifierBelongs(std::string_view candidate, std::string_view owner) {
-    return RoutingResolver::covers(owner, candidate);
-}
-
 bool NowPlaying::bundleMatches(const std::optional<std::string>& ownerID, const std::string& title,
                                const TargetApp& app) {
     if (!ownerID) {
@@ -204,10 +200,10 @@ bool NowPlaying::bundleMatches(const std::optional<std::string>& ownerID, const 
     }
     auto web = app.webTarget();
     if (!web) {
-        return identifierBelongs(*ownerID, app.bundleID);
+        return belongsTo(*ownerID, app.bundleID);
     }
     auto tab = WebTabDetection::cachedMatch(web->id);
-    if (!tab || !identifierBelongs(*ownerID, tab->browserBundleID)) {
+    if (!tab || !belongsTo(*ownerID, tab->browserBundleID)) {
         return false;
     }
     auto judgement = WebSessionOwnership::judge(title, tab, WebTabDetection::siblings(*tab));

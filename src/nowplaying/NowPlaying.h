@@ -106,8 +106,6 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
                                       bool isWarmingUp);
     // `text` without the characters of `blanks` at either end.
     static std::string_view trimmed(std::string_view text, std::string_view blanks);
-    // Whether `candidate` is `owner` or begins with `owner` + ".".
-    static bool identifierBelongs(std::string_view candidate, std::string_view owner);
     // The text before the first "(feat.", "(ft.", "[feat." or "[ft." (any
     // letter case, in that order), trimmed.
     static std::string strippingFeatureSuffix(std::string_view track);

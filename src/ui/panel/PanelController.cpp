@@ -13,6 +13,7 @@
 #include "permissions/AutomationPermission.h"
 #include "platform/EventMonitors.h"
 #include "platform/Haptics.h"
+#include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PanelWindow.h"
 #include "platform/Platform.h"
@@ -253,14 +254,6 @@ namespace tavlo {
 
 namespace {
 
-// Key codes the panel's key monitor handles.
-constexpr std::uint16_t kTabKey = 48;
-constexpr std::uint16_t kReturnKey = 36;
-constexpr std::uint16_t kSpaceKey = 49;
-constexpr std::uint16_t kKeypadEnterKey = 76;
-constexpr std::uint16_t kUpArrowKey = 126;
-constexpr std::uint16_t kDownArrowKey = 125;
-
 constexpr std::uint64_t kModifierKeys = ModifierFlags::kShift | ModifierFlags::kControl |
                                         ModifierFlags::kOption | ModifierFlags::kCommand |
                                         ModifierFlags::kCapsLock;
@@ -484,7 +477,7 @@ void PanelController::removeMonitors() {
 }
 
 MonitorDisposition PanelController::handleKey(const InputEvent& event) {
-    if (event.keyCode == kTabKey) {
+    if (event.keyCode == KeyCode::kTab) {
         return MonitorDisposition::swallow;
     }
     // The arrows and the keypad's Enter carry the function-key and keypad
@@ -493,9 +486,9 @@ MonitorDisposition PanelController::handleKey(const InputEvent& event) {
         return MonitorDisposition::pass;
     }
     switch (event.keyCode) {
-        case kReturnKey:
-        case kSpaceKey:
-        case kKeypadEnterKey: {
+        case KeyCode::kReturn:
+        case KeyCode::kSpace:
+        case KeyCode::kKeypadEnter: {
             const auto& highlighted = viewModel_.keyboardHighlightedRowID.get();
             if (!highlighted) {
                 return MonitorDisposition::swallow;
@@ -507,10 +500,10 @@ MonitorDisposition PanelController::handleKey(const InputEvent& event) {
             commitSelection(choice);
             return MonitorDisposition::swallow;
         }
-        case kUpArrowKey:
+        case KeyCode::kUpArrow:
             viewModel_.moveHighlight(PanelViewModel::HighlightDirection::up);
             return MonitorDisposition::swallow;
-        case kDownArrowKey:
+        case KeyCode::kDownArrow:
             viewModel_.moveHighlight(PanelViewModel::HighlightDirection::down);
             return MonitorDisposition::swallow;
         default:
