@@ -294,9 +294,7 @@ void AdapterNowPlaying::publish(const std::weak_ptr<AdapterNowPlaying>& weak,
             return;
         }
         self->snapshot_.replace(reading);
-        if (self->onUpdate) {
-            self->onUpdate();
-        }
+        self->updated_.emit();
     });
 }
 

@@ -65,9 +65,7 @@ SessionFacts sessionFacts() {
 }  // namespace
 
 std::shared_ptr<AppCoordinator> AppCoordinator::make(Parts parts) {
-    auto coordinator = std::make_shared<AppCoordinator>(Key{}, std::move(parts));
-    coordinator->routeReports();
-    return coordinator;
+    return std::make_shared<AppCoordinator>(Key{}, std::move(parts));
 }
 
 AppCoordinator::AppCoordinator(Key, Parts parts)
@@ -78,15 +76,21 @@ AppCoordinator::AppCoordinator(Key, Parts parts)
 
 AppCoordinator::~AppCoordinator() = default;
 
-void AppCoordinator::routeReports() {
-    auto self = shared_from_this();
-    reportRoutingOff = weakly(self, [](AppCoordinator& c, bool off) {
-        if (c.parts_.statusItem) {
-            c.parts_.statusItem->setRoutingOff(off);
-        }
-    });
-    reportPermissionWarning = weakly(self, [](AppCoordinator& c) { c.setPermissionWarning(true); });
-    reportState = weakly(self, [](AppCoordinator& c) { c.pushStateToPanel(); });
+void AppCoordinator::reportRoutingOff(bool off) {
+    if (parts_.statusItem) {
+        parts_.statusItem->setRoutingOff(off);
+    }
+    routingOffReported_.emit(off);
+}
+
+void AppCoordinator::reportPermissionWarning() {
+    setPermissionWarning(true);
+    permissionWarningReported_.emit();
+}
+
+void AppCoordinator::reportState() {
+    pushStateToPanel();
+    stateReported_.emit();
 }
 
 void AppCoordinator::start() {
@@ -101,17 +105,17 @@ void AppCoordinator::start() {
             }));
     }
     if (parts_.panel) {
-        parts_.panel->setOnSelectTarget(
+        connections_.push_back(parts_.panel->targetSelected().connect(
             weakly(self, [](AppCoordinator& c, const std::optional<std::string>& id) {
                 Preferences::setSelectedTargetAppID(
                     id.value_or(std::string(Preferences::autoSentinel)));
                 c.updateActiveController();
-            }));
+            })));
     }
-    permission_->onChange =
-        weakly(self, [](AppCoordinator& c, bool trusted) { c.permissionChanged(trusted); });
-    permission_->onStaleTrustSuspected =
-        weakly(self, [](AppCoordinator& c) { c.pushStateToPanel(); });
+    connections_.push_back(permission_->trustChanged().connect(
+        weakly(self, [](AppCoordinator& c, bool trusted) { c.permissionChanged(trusted); })));
+    connections_.push_back(permission_->staleTrustSuspected().connect(
+        weakly(self, [](AppCoordinator& c) { c.pushStateToPanel(); })));
 
     if (Preferences::hasCompletedOnboarding()) {
         permission_->promptIfNeeded();
@@ -203,13 +207,9 @@ void AppCoordinator::startTap() {
         log_.info(kTapRunning);
     } else {
         log_.error(kTapFailed);
-        if (reportPermissionWarning) {
-            reportPermissionWarning();
-        }
+        reportPermissionWarning();
     }
-    if (reportState) {
-        reportState();
-    }
+    reportState();
 }
 
 std::optional<std::string> AppCoordinator::currentTargetID() const {
@@ -238,9 +238,7 @@ void AppCoordinator::updateActiveController() {
             isAutoRouting_ = true;
         }
         log_.info(kRoutingAutomatically);
-        if (reportRoutingOff) {
-            reportRoutingOff(false);
-        }
+        reportRoutingOff(false);
     } else {
         {
             std::lock_guard<std::mutex> guard(controllerLock_);
@@ -263,13 +261,9 @@ void AppCoordinator::updateActiveController() {
             }
             log_.info(kNoTarget);
         }
-        if (reportRoutingOff) {
-            reportRoutingOff(!currentTargetID_.has_value());
-        }
+        reportRoutingOff(!currentTargetID_.has_value());
     }
-    if (reportState) {
-        reportState();
-    }
+    reportState();
 }
 
 bool AppCoordinator::mediaKeyTap(MediaKeyTap& /*tap*/, MediaKey key, bool isKeyDown,

@@ -47,12 +47,12 @@ void NowPlaying::startPolling() {
     stopPolling();
     isWarmingUp_ = true;
     auto self = shared_from_this();
-    adapter_->onUpdate = weakly(self, [](NowPlaying& me) {
+    adapterUpdates_ = adapter_->updated().connect(weakly(self, [](NowPlaying& me) {
         if (me.adapter_->snapshot().get()) {
             me.endWarmup();
         }
         me.poll();
-    });
+    }));
     adapter_->start();
     poll();
     timer_ = Timer::scheduled(kPollInterval, kPollTolerance, Repeats::repeating,
@@ -77,7 +77,7 @@ void NowPlaying::stopPolling() {
         system->stopObserving();
     }
     adapter_->stop();
-    adapter_->onUpdate = nullptr;
+    adapterUpdates_.disconnect();
 }
 
 void NowPlaying::endWarmup() {

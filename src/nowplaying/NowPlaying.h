@@ -189,6 +189,7 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
     const Logger log_{"now-playing"};
     std::shared_ptr<SerialQueue> queue_;
     std::shared_ptr<AdapterNowPlaying> adapter_;
+    Connection adapterUpdates_;
     Observable<NowPlayingState> state_;
     Signal<NowPlayingState> stateWritten_;
     std::shared_ptr<Timer> timer_;

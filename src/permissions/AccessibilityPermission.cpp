@@ -105,9 +105,7 @@ void AccessibilityPermission::check() {
         sawChangeWhileUntrusted_ = false;
     }
     scheduleTimer();
-    if (onChange) {
-        onChange(trusted);
-    }
+    trustChanged_.emit(trusted);
 }
 
 void AccessibilityPermission::axPermissionsMayHaveChanged() {
@@ -119,9 +117,7 @@ void AccessibilityPermission::axPermissionsMayHaveChanged() {
                                        }
                                        self.sawChangeWhileUntrusted_ = true;
                                        self.log_.info(kStaleTrust);
-                                       if (self.onStaleTrustSuspected) {
-                                           self.onStaleTrustSuspected();
-                                       }
+                                       self.staleTrustSuspected_.emit();
                                    }));
 }
 

@@ -103,9 +103,7 @@ void WebTabDetection::scanNow() {
         MainQueue::shared().async([weak, result = std::move(result)] {
             if (auto self = weak.lock()) {
                 self->matches_.set(result);
-                if (self->onChange) {
-                    self->onChange(result);
-                }
+                self->published_.emit(result);
             }
         });
     });

@@ -49,10 +49,10 @@ class AdapterNowPlayingTest : public SimFixture {
 
     std::shared_ptr<AdapterNowPlaying> makeAdapter() {
         auto adapter = AdapterNowPlaying::create();
-        adapter->onUpdate = [this, raw = adapter.get()] {
+        listening.push_back(adapter->updated().connect([this, raw = adapter.get()] {
             ++updates;
             history.push_back(raw->snapshot().get());
-        };
+        }));
         return adapter;
     }
     // An adapter whose stream has started and delivered what it had.
@@ -90,6 +90,7 @@ class AdapterNowPlayingTest : public SimFixture {
 
     int updates = 0;
     std::vector<std::optional<AdapterNowPlayingSnapshot>> history;
+    std::vector<Connection> listening;
 };
 
 TEST_F(AdapterNowPlayingTest, StreamFollowsTheSessionThroughDiffs) {

@@ -170,9 +170,7 @@ void OnboardingModel::finish() {
     }
     hasFinished_ = true;
     stopPolling();
-    if (onRequestDismiss) {
-        onRequestDismiss();
-    }
+    dismissRequested_.emit();
     if (onFinished_) {
         onFinished_();
     }

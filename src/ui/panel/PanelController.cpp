@@ -35,11 +35,11 @@ std::shared_ptr<PanelController> PanelController::create() {
         auto self = weak.lock();
         return self ? self->cardTarget() : std::nullopt;
     };
-    controller->webTabDetection_->onChange =
+    controller->webTabsPublished_ = controller->webTabDetection_->published().connect(
         weakly(controller, [](PanelController& self, const WebTabMatchMap& matches) {
             self.viewModel_.webTabs.set(matches);
             self.refreshBrowserPrimer();
-        });
+        }));
     MainQueue::shared().async(weakly(controller, [](PanelController& self) {
         if (!self.panel_) {
             self.makePanel();
@@ -115,9 +115,7 @@ void PanelController::commitSelection(const std::optional<std::string>& id) {
         platform().haptics->perform(HapticPattern::alignment, HapticPerformanceTime::defaultTime);
     }
     viewModel_.selectedTargetID.set(id);
-    if (onSelectTarget) {
-        onSelectTarget(id);
-    }
+    targetSelected_.emit(id);
     refreshAutomationWarning();
 }
 
@@ -263,11 +261,6 @@ const std::vector<InputEventType> kMouseDowns = {InputEventType::leftMouseDown,
 
 }  // namespace
 
-void PanelController::setOnSelectTarget(
-    std::function<void(const std::optional<std::string>& id)> handler) {
-    onSelectTarget = std::move(handler);
-}
-
 bool PanelController::isVisible() const {
     return panel_ && panel_->window().isVisible();
 }
@@ -293,7 +286,8 @@ void PanelController::makePanel() {
     content.cornerRadius = kCornerRadius;
     content.acceptsFirstMouse = true;
     panel_ = std::make_unique<TavloPanel>(Rect{{0, 0}, kInitialSize}, content);
-    panel_->onCancel = weakly(self, [](PanelController& c) { c.close(); });
+    panelCancelled_ =
+        panel_->cancelled().connect(weakly(self, [](PanelController& c) { c.close(); }));
     panel_->window().setOnResignKey(
         weakly(self, [](PanelController& c) { c.windowDidResignKey(); }));
     if (auto& workspace = platform().workspaceNotifications) {

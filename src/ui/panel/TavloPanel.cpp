@@ -16,11 +16,7 @@ TavloPanel::TavloPanel(const Rect& contentRect, const WindowContent& content)
     : window_(platform().windows->makePanel(contentRect, WindowFactory::kPopUpMenuWindowLevel,
                                             content)) {
     // The panel outlives neither handler's owner: the window is this object's.
-    window_->setOnCancel([this] {
-        if (onCancel) {
-            onCancel();
-        }
-    });
+    window_->setOnCancel([this] { cancelled_.emit(); });
     window_->setKeyEquivalentHandler([](const InputEvent& event) {
         std::uint64_t modifiers = event.modifierFlags & ModifierFlags::kDeviceIndependentMask;
         if (modifiers == ModifierFlags::kCommand &&
