@@ -5,6 +5,7 @@
 #include "base/ConcurrentQueue.h"
 #include "base/Context.h"
 #include "base/Identity.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "control/MusicAppController.h"
 #include "keys/MediaKeyTap.h"
@@ -94,6 +95,7 @@ void AppCoordinator::reportState() {
 }
 
 void AppCoordinator::start() {
+    TAVLO_CHECK_MAIN_THREAD("AppCoordinator");
     auto self = shared_from_this();
     tap_->setDelegate(self);
     if (parts_.statusItem) {
@@ -162,6 +164,7 @@ void AppCoordinator::refreshPermissionWarning() {
 }
 
 void AppCoordinator::pushStateToPanel() {
+    TAVLO_CHECK_MAIN_THREAD("AppCoordinator");
     if (!parts_.panel) {
         return;
     }
@@ -171,6 +174,7 @@ void AppCoordinator::pushStateToPanel() {
 }
 
 void AppCoordinator::permissionChanged(bool trusted) {
+    TAVLO_CHECK_MAIN_THREAD("AppCoordinator");
     log_.info(kPermissionChanged, trusted);
     setPermissionWarning(!trusted);
     if (!trusted) {
@@ -202,6 +206,7 @@ void AppCoordinator::onboardingFinished() {
 }
 
 void AppCoordinator::startTap() {
+    TAVLO_CHECK_MAIN_THREAD("AppCoordinator");
     bool ok = tap_->start();
     if (ok) {
         log_.info(kTapRunning);
@@ -222,6 +227,7 @@ std::shared_ptr<MusicAppController> AppCoordinator::activeController() const {
 }
 
 void AppCoordinator::updateActiveController() {
+    TAVLO_CHECK_MAIN_THREAD("AppCoordinator");
     std::string id =
         Preferences::selectedTargetAppID().value_or(std::string(Preferences::autoSentinel));
     if (id == Preferences::routingOffSentinel) {
@@ -293,6 +299,7 @@ bool AppCoordinator::mediaKeyTap(MediaKeyTap& /*tap*/, MediaKey key, bool isKeyD
 
 void AppCoordinator::commandJob(bool automatic, const std::shared_ptr<MusicAppController>& pinned,
                                 MediaKey key) {
+    TAVLO_CHECK_ON_QUEUE(commandQueue_, "AppCoordinator");
     std::shared_ptr<MusicAppController> controller = pinned;
     if (automatic) {
         controller = autoController();

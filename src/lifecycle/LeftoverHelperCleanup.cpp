@@ -1,5 +1,6 @@
 #include "lifecycle/LeftoverHelperCleanup.h"
 
+#include "base/ThreadCheck.h"
 #include "platform/CollectedRun.h"
 #include "platform/Platform.h"
 
@@ -41,6 +42,7 @@ LaunchRequest LeftoverHelperCleanup::request(std::string_view scriptPath) {
 }
 
 void LeftoverHelperCleanup::run(std::string_view scriptPath) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("LeftoverHelperCleanup::run");
     CollectedRun::run(*platform().processes, request(scriptPath), kPkillLimit);
 }
 

@@ -4,6 +4,7 @@
 #include "base/Identity.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Timer.h"
 #include "base/Weak.h"
 #include "catalogue/BundleOwnership.h"
@@ -44,6 +45,7 @@ NowPlaying::~NowPlaying() {
 // ---- Polling ------------------------------------------------------------------
 
 void NowPlaying::startPolling() {
+    TAVLO_CHECK_MAIN_THREAD("NowPlaying");
     stopPolling();
     isWarmingUp_ = true;
     auto self = shared_from_this();
@@ -68,6 +70,7 @@ void NowPlaying::startPolling() {
 }
 
 void NowPlaying::stopPolling() {
+    TAVLO_CHECK_MAIN_THREAD("NowPlaying");
     if (timer_) {
         timer_->invalidate();
         timer_.reset();
@@ -103,6 +106,7 @@ const AdapterNowPlayingSnapshot* NowPlaying::snapshotOf(const TargetApp& target)
 }
 
 void NowPlaying::poll() {
+    TAVLO_CHECK_MAIN_THREAD("NowPlaying");
     auto target = runningTargetOrIdle();
     if (!target) {
         return;
@@ -171,6 +175,7 @@ void NowPlaying::systemStep(const std::optional<SystemNowPlayingInfo>& reading) 
 }
 
 void NowPlaying::setHero(NowPlayingState next) {
+    TAVLO_CHECK_MAIN_THREAD("NowPlaying");
     if (warmupBlocksDowngrade(state_.get(), next, isWarmingUp_)) {
         log_.debug(kDowngradeDropped);
         return;

@@ -6,6 +6,7 @@
 
 #include "base/Base64.h"
 #include "base/SerialQueue.h"
+#include "base/ThreadCheck.h"
 #include "keys/TargetAppPresence.h"
 #include "keys/TargetAppRegistry.h"
 #include "permissions/AutomationPermission.h"
@@ -115,6 +116,7 @@ void NowPlaying::pollMusic(const std::string& bundleID) {
 }
 
 void NowPlaying::readScriptablePlayer(const std::string& bundleID, bool isSpotify) {
+    TAVLO_CHECK_ON_QUEUE(*queue_, "NowPlaying");
     auto application = platform().scriptingBridge->application(bundleID);
     if (!application) {
         return;
@@ -153,6 +155,7 @@ void NowPlaying::pollTidal(const TargetApp& app) {
 }
 
 void NowPlaying::readTidal(const TargetApp& app) {
+    TAVLO_CHECK_ON_QUEUE(*queue_, "NowPlaying");
     auto running = TargetAppPresence::runningApplication(app);
     if (!running) {
         return;

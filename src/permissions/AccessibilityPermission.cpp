@@ -6,6 +6,7 @@
 #include "base/ConcurrentQueue.h"
 #include "base/Identity.h"
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "platform/AccessibilityService.h"
 #include "platform/ApplicationShell.h"
@@ -54,6 +55,7 @@ void AccessibilityPermission::noteTrusted() {
 }
 
 void AccessibilityPermission::promptIfNeeded() {
+    TAVLO_CHECK_MAIN_THREAD("AccessibilityPermission");
     AccessibilityService& service = *platform().accessibility;
     isTrusted_ = service.isProcessTrusted();
     if (isTrusted_) {
@@ -71,6 +73,7 @@ void AccessibilityPermission::promptIfNeeded() {
 }
 
 void AccessibilityPermission::startMonitoring() {
+    TAVLO_CHECK_MAIN_THREAD("AccessibilityPermission");
     if (isTrusted_) {
         noteTrusted();
     }
@@ -95,6 +98,7 @@ void AccessibilityPermission::scheduleTimer() {
 }
 
 void AccessibilityPermission::check() {
+    TAVLO_CHECK_MAIN_THREAD("AccessibilityPermission");
     bool trusted = platform().accessibility->isProcessTrusted();
     if (trusted == isTrusted_) {
         return;

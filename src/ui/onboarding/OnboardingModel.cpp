@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "keys/TargetAppRegistry.h"
 #include "permissions/AccessibilityPermission.h"
@@ -47,6 +48,7 @@ OnboardingModel::~OnboardingModel() {
 }
 
 void OnboardingModel::begin() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingModel");
     if (platformTrusts()) {
         isTrusted_.set(true);
         advanceToDone();
@@ -82,6 +84,7 @@ void OnboardingModel::begin() {
 }
 
 void OnboardingModel::pollPermission() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingModel");
     // A check the notification scheduled can arrive after polling stopped.
     if (!pollTimer_ || step_.get() != Step::permission || !platformTrusts()) {
         return;
@@ -165,6 +168,7 @@ void OnboardingModel::skipPermission() {
 }
 
 void OnboardingModel::finish() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingModel");
     if (hasFinished_) {
         return;
     }

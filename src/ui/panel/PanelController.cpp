@@ -7,6 +7,7 @@
 #include "activity/PlayerDetection.h"
 #include "adapter/AdapterNowPlaying.h"
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "keys/TargetAppRegistry.h"
 #include "nowplaying/NowPlaying.h"
@@ -96,6 +97,7 @@ std::optional<TargetApp> PanelController::cardTarget() const {
 }
 
 void PanelController::setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     PermissionWarningKind kind = PermissionWarningKind::none;
     if (trusted) {
         kind = tapRunning ? PermissionWarningKind::none : PermissionWarningKind::needsReopen;
@@ -107,10 +109,12 @@ void PanelController::setPermissionState(bool trusted, bool tapRunning, bool tru
 }
 
 void PanelController::setSelection(const std::optional<std::string>& id) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     viewModel_.selectedTargetID.set(id);
 }
 
 void PanelController::commitSelection(const std::optional<std::string>& id) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     if (id != viewModel_.selectedTargetID.get()) {
         platform().haptics->perform(HapticPattern::alignment, HapticPerformanceTime::defaultTime);
     }
@@ -313,6 +317,7 @@ void PanelController::makePanel() {
 }
 
 void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     if (isVisible()) {
         close();
         return;
@@ -353,6 +358,7 @@ void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo)
 }
 
 void PanelController::close() {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     if (!isVisible()) {
         return;
     }
