@@ -2,7 +2,6 @@
 
 #include "base/ThreadCheck.h"
 #include "platform/CollectedRun.h"
-#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -41,9 +40,9 @@ LaunchRequest LeftoverHelperCleanup::request(std::string_view scriptPath) {
     return request;
 }
 
-void LeftoverHelperCleanup::run(std::string_view scriptPath) {
+void LeftoverHelperCleanup::run(ProcessLauncher& launcher, std::string_view scriptPath) {
     TAVLO_CHECK_OFF_MAIN_THREAD("LeftoverHelperCleanup::run");
-    CollectedRun::run(*platform().processes, request(scriptPath), kPkillLimit);
+    CollectedRun::run(launcher, request(scriptPath), kPkillLimit);
 }
 
 }  // namespace tavlo

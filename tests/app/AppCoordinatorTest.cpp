@@ -68,7 +68,7 @@ class AppCoordinatorTest : public SimFixture {
     // now) and starts it.
     void startWith(const std::optional<std::string>& selection) {
         Preferences::setSelectedTargetAppID(selection);
-        coordinator = AppCoordinator::make();
+        coordinator = AppCoordinator::make(platform());
         connections.push_back(coordinator->routingOffReported().connect(
             [this](bool off) { report(std::string("routing off ") + (off ? "true" : "false")); }));
         connections.push_back(coordinator->permissionWarningReported().connect(
@@ -497,7 +497,7 @@ TEST_F(AppCoordinatorTest, TapRefusedAtStartIsReportedBeforeTheRoutingMode) {
 TEST_F(AppCoordinatorTest, ReportsLeftUnsetAreSkipped) {
     launch(kTidal, "TIDAL");
     Preferences::setSelectedTargetAppID("tidal");
-    coordinator = AppCoordinator::make();
+    coordinator = AppCoordinator::make(platform());
     coordinator->start();
     select("winamp");
     coordinator->startTap();

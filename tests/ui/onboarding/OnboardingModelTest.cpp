@@ -37,7 +37,8 @@ class OnboardingModelTest : public SimFixture {
     }
 
     void make() {
-        model = OnboardingModel::make([this] { ++finishes; });
+        model = OnboardingModel::make(OnboardingModel::Services::of(platform()),
+                                      [this] { ++finishes; });
         dismissConnection = model->dismissRequested().connect([this] { ++dismissals; });
         model->onPermissionGranted = [this] {
             ++grants;
