@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/TargetApp.h"
@@ -11,6 +12,11 @@ namespace tavlo {
 // The compiled-in catalogue of players. Built once, on first use; immutable.
 class TargetAppRegistry {
   public:
+    // The ids of the players that the core reads in a way of their own.
+    static constexpr std::string_view kSpotifyID = "spotify";
+    static constexpr std::string_view kMusicID = "music";
+    static constexpr std::string_view kTidalID = "tidal";
+
     // The native players, in catalogue order (the order breaks ties elsewhere).
     static const std::vector<TargetApp>& all();
     // One record per web player, in the web catalogue's order.

@@ -11,6 +11,7 @@
 #include "backends/sim/SimEventTapService.h"
 #include "backends/sim/SimulatedMac.h"
 #include "base/MemoryLogSink.h"
+#include "platform/KeyCodes.h"
 
 namespace tavlo::sim {
 
@@ -33,11 +34,11 @@ const std::map<std::string, MediaKey>& mediaKeys() {
 
 const std::map<std::string, std::int32_t>& otherKeys() {
     static const std::map<std::string, std::int32_t> keys = {
-        {"volumeUp", SimEventTapService::kVolumeUpKey},
-        {"volumeDown", SimEventTapService::kVolumeDownKey},
-        {"brightnessUp", SimEventTapService::kBrightnessUpKey},
-        {"brightnessDown", SimEventTapService::kBrightnessDownKey},
-        {"mute", SimEventTapService::kMuteKey},
+        {"volumeUp", SpecialKey::kSoundUp},
+        {"volumeDown", SpecialKey::kSoundDown},
+        {"brightnessUp", SpecialKey::kBrightnessUp},
+        {"brightnessDown", SpecialKey::kBrightnessDown},
+        {"mute", SpecialKey::kMute},
     };
     return keys;
 }

@@ -11,6 +11,7 @@
 #include "backends/sim/SimStatusBar.h"
 #include "backends/sim/SimWindowFactory.h"
 #include "backends/sim/SimulatedMac.h"
+#include "platform/KeyCodes.h"
 #include "ui/panel/PanelController.h"
 #include "ui/panel/PanelHostedView.h"
 
@@ -39,9 +40,12 @@ const std::map<std::string, InputEvent>& panelKeys() {
             event.modifierFlags = flags;
             return event;
         };
-        return std::map<std::string, InputEvent>{
-            {"down", key(125, arrows)}, {"up", key(126, arrows)}, {"return", key(36, 0)},
-            {"space", key(49, 0)},      {"tab", key(48, 0)},      {"escape", key(53, 0)}};
+        return std::map<std::string, InputEvent>{{"down", key(KeyCode::kDownArrow, arrows)},
+                                                 {"up", key(KeyCode::kUpArrow, arrows)},
+                                                 {"return", key(KeyCode::kReturn, 0)},
+                                                 {"space", key(KeyCode::kSpace, 0)},
+                                                 {"tab", key(KeyCode::kTab, 0)},
+                                                 {"escape", key(KeyCode::kEscape, 0)}};
     }();
     return keys;
 }
@@ -92,7 +96,8 @@ void registerPanelWindowWords(StepRegistry& r) {
                        throw ExpectationFailure("the panel is not open");
                    }
                    const InputEvent& event = panelKeys().at(s["panelKey"].get<std::string>());
-                   if (!session.mac().eventMonitors().sendLocal(event) && event.keyCode == 53) {
+                   if (!session.mac().eventMonitors().sendLocal(event) &&
+                       event.keyCode == KeyCode::kEscape) {
                        session.mac().windows().panels().front()->pressEscape();
                    }
                    session.runtime().runUntilIdle();
