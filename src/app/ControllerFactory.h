@@ -14,6 +14,8 @@ class ControllerFactory {
     ControllerFactory() = delete;
     // Key strokes give a KeystrokeController, a web player a
     // WebPlayerController, the scripting bridge a ScriptingBridgeController.
+    // Where the platform has a media-player service (Linux), every player,
+    // web players too, gets a MediaPlayerController.
     static std::shared_ptr<MusicAppController> controller(const TargetApp& target);
 };
 
