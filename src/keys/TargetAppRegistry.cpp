@@ -82,6 +82,10 @@ const std::vector<TargetApp>& nativeCatalogue() {
 
 std::vector<TargetApp> TargetAppRegistry::all() {
     std::vector<TargetApp> apps = nativeCatalogue();
+    // The catalogue alone is a value that needs no context.
+    if (!Context::hasCurrent()) {
+        return apps;
+    }
     auto& system = Context::current().get<SystemPlayers>();
     std::lock_guard<std::mutex> guard(system.mutex);
     apps.insert(apps.end(), system.players.begin(), system.players.end());

@@ -14,7 +14,8 @@ namespace tavlo {
 class TargetAppRegistry {
   public:
     // The native players, in catalogue order (the order breaks ties
-    // elsewhere), then the system's own players in the order it found them.
+    // elsewhere), then the system's own players in the order it found them
+    // (none without an installed context).
     static std::vector<TargetApp> all();
     // Replaces the system's own players; the catalogue stays.
     static void setSystemPlayers(std::vector<TargetApp> players);
