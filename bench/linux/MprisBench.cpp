@@ -67,7 +67,7 @@ void BM_RoutedKeyToPlayPause(benchmark::State& state) {
     std::size_t calls = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        ControllerFactory::controller(*target)->playPause();
+        ControllerFactory::controller(*target, platform())->playPause();
         player.waitForCalls(++calls);
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }

@@ -1,7 +1,5 @@
 #include "control/MediaPlayerController.h"
 
-#include "platform/Platform.h"
-
 namespace tavlo {
 
 namespace {
@@ -10,8 +8,8 @@ constexpr const char* kNotRunning = "%{public}s is not running; command not sent
 
 }  // namespace
 
-MediaPlayerController::MediaPlayerController(TargetApp targetApp)
-    : targetApp_(std::move(targetApp)) {}
+MediaPlayerController::MediaPlayerController(TargetApp targetApp, MediaPlayerService& players)
+    : targetApp_(std::move(targetApp)), players_(players) {}
 
 void MediaPlayerController::playPause() {
     send(MediaPlayerCommand::playPause);
@@ -24,7 +22,7 @@ void MediaPlayerController::previousTrack() {
 }
 
 void MediaPlayerController::send(MediaPlayerCommand command) {
-    MediaPlayerService& players = *platform().mediaPlayers;
+    MediaPlayerService& players = players_;
     const std::optional<WebPlayerTarget> web = targetApp_.webTarget();
     for (const MediaPlayerInfo& player : players.players()) {
         const bool drives =

@@ -14,7 +14,8 @@ namespace tavlo {
 // service, which logs it.
 class MediaPlayerController final : public MusicAppController {
   public:
-    explicit MediaPlayerController(TargetApp targetApp);
+    // `players` outlives the controller.
+    MediaPlayerController(TargetApp targetApp, MediaPlayerService& players);
 
     const TargetApp& targetApp() const override { return targetApp_; }
     void playPause() override;
@@ -25,6 +26,7 @@ class MediaPlayerController final : public MusicAppController {
     void send(MediaPlayerCommand command);
 
     TargetApp targetApp_;
+    MediaPlayerService& players_;
     Logger log_{"mediaplayers"};
 };
 

@@ -49,7 +49,7 @@ class LinuxAppFixture : public ::testing::Test {
 
     void startAutomatic() {
         Preferences::setSelectedTargetAppID(std::string(Preferences::autoSentinel));
-        coordinator = AppCoordinator::make();
+        coordinator = AppCoordinator::make(platform());
         coordinator->start();
     }
     bool waitFor(const std::string& busName, const std::function<bool(const MprisPlayer&)>& check) {

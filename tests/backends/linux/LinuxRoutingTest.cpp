@@ -74,7 +74,7 @@ TEST_F(LinuxRoutingTest, APinnedCataloguePlayerIsDrivenOverTheBus) {
     ASSERT_TRUE(waitFor(kAlpha, [](const MprisPlayer& p) { return p.isPlaying(); }));
 
     Preferences::setSelectedTargetAppID(std::string("vlc"));
-    coordinator = AppCoordinator::make();
+    coordinator = AppCoordinator::make(platform());
     coordinator->start();
     press(MediaKey::next);
     EXPECT_EQ(vlc.waitForCalls(1), std::vector<std::string>{"Next"});

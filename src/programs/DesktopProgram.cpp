@@ -1,11 +1,11 @@
-// The entry point's backend on Linux: the same application, with its Qt
-// windows. By default it runs for real: the players of the session bus and
-// the sound server (backends/linux), with an empty simulated Mac under the
-// rest until the keys have a Linux capture. `tavlo --world FILE` runs it
-// against a simulated Mac set up from a scenario's world, `--simulated`
-// against the built-in tour's world, each beside a control window for that
-// Mac. Logs go to standard error; the settings are the user's file, as
-// without the interface.
+// The desktop program on Linux: the application, with its Qt windows. By
+// default it runs for real: the players of the session bus and the sound
+// server (backends/linux), with an empty simulated Mac under the rest until
+// the keys have a Linux capture. `tavlo --world FILE` runs it against a
+// simulated Mac set up from a scenario's world, `--simulated` against the
+// built-in tour's world, each beside a control window for that Mac. Logs go
+// to standard error; the settings are the user's file, as without the
+// interface.
 
 #include <QApplication>
 #include <QTimer>
@@ -32,8 +32,7 @@
 #include "backends/posix/PosixHttpClient.h"
 #include "backends/posix/UserDefaultsLocation.h"
 #include "backends/qt/QtApplicationLoop.h"
-#include "backends/qt/QtPlatform.h"
-#include "backends/qt/QtUiEngine.h"
+#include "backends/qt/QtInterface.h"
 #include "backends/qt/QtWindowIDs.h"
 #include "backends/sim/SimAccessibility.h"
 #include "backends/sim/SimEventTapService.h"
@@ -46,11 +45,8 @@
 #include "base/StderrLogSink.h"
 #include "catalogue/MediaKey.h"
 #include "platform/Platform.h"
-#include "platform/PlatformBootstrap.h"
 #include "platform/StatusBarButton.h"
-
-#include <QtQml/qqmlextensionplugin.h>
-Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)
+#include "programs/ApplicationMain.h"
 
 namespace tavlo {
 
@@ -157,9 +153,9 @@ void installRealDesktop(sim::ScenarioSession& session) {
         });
 }
 
-}  // namespace
-
-std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
+// Installs the context with the world's simulated Mac and the interface's
+// services, shows the control window, and returns the loop.
+std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
     // First, while this is the only thread: every later thread inherits the
     // loop's signal mask, Qt's own among them.
     // Qt Quick draws in software unless told otherwise: a desktop without
@@ -169,7 +165,6 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     }
     static int qtArgc = argc;
     auto loop = std::make_shared<QtApplicationLoop>(qtArgc, argv);
-    QtUiEngine::configureApplication(loop->application());
     const Start start = startFrom(argc, argv);
     sim::Scenario scenario = worldScenario(start);
 
@@ -184,20 +179,20 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
         std::fprintf(stderr, "tavlo: world setup: %s\n", error.what());
         std::exit(2);
     }
-    // The user's settings, not the world's: a choice survives a restart.
-    platform().defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
     if (start.simulated) {
         // The demo's tracks have covers to find.
         serveDemoCovers(session->mac().http());
     }
 
-    // The interface's services, then a status bar that always gives the
-    // application an item: a desktop without a tray gets one the control
-    // window clicks.
-    auto* ui = new QtUiEngine();
-    static Connection themeFollows = installQtPlatform(platform(), *ui);
+    // The interface's services, with the program's own over them: the user's
+    // settings, not the world's, so a choice survives a restart; and a status
+    // bar that always gives the application an item: a desktop without a tray
+    // gets one the control window clicks.
     auto statusBar = std::make_shared<DesktopStatusBar>();
-    platform().statusBar = statusBar;
+    installQtInterface(platform(), [statusBar](Platform& services) {
+        services.defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
+        services.statusBar = statusBar;
+    });
     std::weak_ptr<DesktopStatusBar> bar = statusBar;
     auto clickStatusItem = [bar] {
         auto live = bar.lock();
@@ -232,4 +227,10 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     return loop;
 }
 
+}  // namespace
+
 }  // namespace tavlo
+
+int main(int argc, char** argv) {
+    tavlo::runApplication(tavlo::startDesktopProgram(argc, argv), argc, argv);
+}
