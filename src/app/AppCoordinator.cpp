@@ -13,6 +13,7 @@
 #include "keys/TargetAppRegistry.h"
 #include "lifecycle/LeftoverHelperCleanup.h"
 #include "permissions/AccessibilityPermission.h"
+#include "platform/MediaPlayerService.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "routing/RoutingResolver.h"
@@ -54,7 +55,15 @@ struct SessionFacts {
     bool isPlaying = false;
 };
 
+// Where the desktop lists its media players (Linux), they say who owns the
+// session; the now-playing helper is the Mac's way.
 SessionFacts sessionFacts() {
+    if (const auto& players = platform().mediaPlayers) {
+        if (auto current = MediaPlayerService::nowPlaying(players->players())) {
+            return {current->applicationID, current->title, current->isPlaying};
+        }
+        return {};
+    }
     if (auto recent = AdapterNowPlaying::recentOwner(kRecentOwnerAge)) {
         return {recent->ownerBundleID(), recent->title, true};
     }

@@ -1,5 +1,8 @@
 #include "keys/TargetAppRegistry.h"
 
+#include <mutex>
+
+#include "base/Context.h"
 #include "keys/TargetAppPresence.h"
 #include "platform/KeyCodes.h"
 #include "web/WebPlayerRegistry.h"
@@ -61,11 +64,35 @@ std::vector<TargetApp> makeWebCatalogue() {
     return apps;
 }
 
-}  // namespace
+// The system's own players: process-wide, in the context.
+struct SystemPlayers {
+    std::mutex mutex;
+    std::vector<TargetApp> players;
+};
 
-const std::vector<TargetApp>& TargetAppRegistry::all() {
+const std::vector<TargetApp>& nativeCatalogue() {
     static const std::vector<TargetApp> catalogue = makeNativeCatalogue();
     return catalogue;
+}
+
+}  // namespace
+
+std::vector<TargetApp> TargetAppRegistry::all() {
+    std::vector<TargetApp> apps = nativeCatalogue();
+    // The catalogue alone is a value that needs no context.
+    if (!Context::hasCurrent()) {
+        return apps;
+    }
+    auto& system = Context::current().get<SystemPlayers>();
+    std::lock_guard<std::mutex> guard(system.mutex);
+    apps.insert(apps.end(), system.players.begin(), system.players.end());
+    return apps;
+}
+
+void TargetAppRegistry::setSystemPlayers(std::vector<TargetApp> players) {
+    auto& system = Context::current().get<SystemPlayers>();
+    std::lock_guard<std::mutex> guard(system.mutex);
+    system.players = std::move(players);
 }
 
 const std::vector<TargetApp>& TargetAppRegistry::webApps() {
