@@ -24,12 +24,14 @@
 #include "ScenarioRunner.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "backends/linux/CommandMode.h"
 #include "backends/posix/FileDefaultsStore.h"
 #include "backends/posix/UserDefaultsLocation.h"
 #include "backends/qt/QtApplicationLoop.h"
 #include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtUiEngine.h"
 #include "backends/qt/QtWindowIDs.h"
+#include "backends/sim/SimEventTapService.h"
 #include "backends/sim/SimulatedMac.h"
 #include "base/LogRecord.h"
 #include "base/LogRouter.h"
@@ -50,6 +52,7 @@ namespace {
 constexpr const char* kWorldOption = "--world";
 constexpr const char* kUsage = "usage: tavlo [--world scenario.json]\n";
 constexpr const char* kOpeningPanel = "Opening the panel, as TAVLO_OPEN_PANEL asks";
+constexpr const char* kOpeningPanelForSecond = "Opening the panel, as another tavlo asks";
 
 // A stream that keeps nothing: the session's own transcript is not wanted
 // here; standard error gets the log.
@@ -98,6 +101,11 @@ sim::Scenario worldScenario(int argc, char** argv) {
 }  // namespace
 
 std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
+    // `tavlo play-pause|next|previous` hands its key to the running instance
+    // and ends, before anything else is set up.
+    if (std::optional<int> status = CommandMode::runClient(argc, argv)) {
+        std::exit(*status);
+    }
     // First, while this is the only thread: every later thread inherits the
     // loop's signal mask, Qt's own among them.
     // Qt Quick draws in software unless told otherwise: a desktop without
@@ -140,6 +148,30 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
             button->performClick();
         }
     };
+
+    // Tavlo's name on the session bus: a second tavlo opens this one's panel
+    // and ends; the bound commands press the simulated Mac's keys.
+    QApplication* application = &loop->application();
+    bool anotherInstance = false;
+    static std::unique_ptr<CommandMode> commands = CommandMode::serve(
+        {[session](MediaKey key) {
+             using Taps = SimEventTapService;
+             session->mac().eventTaps().inject(Taps::mediaKeyEvent(key, Taps::KeyPhase::down));
+             session->mac().eventTaps().inject(Taps::mediaKeyEvent(key, Taps::KeyPhase::up));
+         },
+         [application, clickStatusItem] {
+             QMetaObject::invokeMethod(
+                 application,
+                 [clickStatusItem] {
+                     Logger("desktop").info(kOpeningPanelForSecond);
+                     clickStatusItem();
+                 },
+                 Qt::QueuedConnection);
+         }},
+        anotherInstance);
+    if (anotherInstance) {
+        std::exit(0);
+    }
 
     auto* control = new ControlWindow(session->mac(), clickStatusItem);
     session->context().log().add(std::make_shared<ReceivedSink>(control));

@@ -1,0 +1,52 @@
+#include "backends/linux/LinuxKeyCapture.h"
+
+#include <utility>
+
+#include "backends/linux/MediaKeyTapEvent.h"
+#include "backends/linux/X11KeyGrab.h"
+#include "base/Logger.h"
+
+namespace tavlo {
+
+namespace {
+
+constexpr const char* kCaptureX11 = "Key capture: X11 key grabs";
+constexpr const char* kCaptureCommands =
+    "Key capture: none; the media keys reach Tavlo through the commands bound to them";
+
+}  // namespace
+
+LinuxKeyCapture::LinuxKeyCapture(std::shared_ptr<X11KeyGrab> grab) : grab_(std::move(grab)) {}
+
+LinuxKeyCapture::Capture LinuxKeyCapture::capture() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return capture_;
+}
+
+void LinuxKeyCapture::sendCommandKey(MediaKey key) {
+    Callback callback;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        callback = commandCallback_;
+    }
+    if (callback) {
+        callback(mediaKeyTapEvent(key, true, false));
+        callback(mediaKeyTapEvent(key, false, false));
+    }
+}
+
+std::shared_ptr<EventTapPort> LinuxKeyCapture::createTap(const EventTapParameters& parameters,
+                                                         Callback callback) {
+    std::shared_ptr<EventTapPort> port = grab_->createTap(parameters, callback);
+    std::lock_guard<std::mutex> guard(mutex_);
+    commandCallback_ = std::move(callback);
+    capture_ = port ? Capture::x11 : Capture::commandsOnly;
+    Logger("keys").info(port ? kCaptureX11 : kCaptureCommands);
+    return port;
+}
+
+void LinuxKeyCapture::attachToCurrentRunLoop(const std::shared_ptr<EventTapPort>& port) {
+    grab_->attachToCurrentRunLoop(port);
+}
+
+}  // namespace tavlo
