@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -17,19 +18,20 @@
 
 namespace tavlo {
 
-// A real program a test starts itself, its standard output on a pipe (its
-// standard error stays the test's). Waits have deadlines and never sleep: they
-// poll the pipe or the process's pidfd. The destructor ends the program by its
-// process id (SIGTERM, then SIGKILL when it does not end within a second) and
-// reaps it. A program that cannot be started exits 127, so a missing tool
-// fails the test.
+// A real program a test starts itself, its standard output on a pipe (and its
+// standard error too when asked; otherwise that stays the test's). Waits have deadlines and never
+// sleep: they poll the pipe or the process's pidfd. The destructor ends the program by its process
+// id (SIGTERM, then SIGKILL when it does not end within a second) and reaps it. A program that
+// cannot be started exits 127, so a missing tool fails the test.
 class ChildProgram {
   public:
     using Milliseconds = std::chrono::milliseconds;
+    enum class StandardError { own, merged };
 
     // `environment` entries ("NAME=value") are added to the test's own.
     explicit ChildProgram(std::vector<std::string> arguments,
-                          std::vector<std::string> environment = {}) {
+                          std::vector<std::string> environment = {},
+                          StandardError standardError = StandardError::own) {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) {
             ADD_FAILURE() << "pipe";
@@ -52,6 +54,9 @@ class ChildProgram {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], STDOUT_FILENO);
+            if (standardError == StandardError::merged) {
+                ::dup2(out[1], STDERR_FILENO);
+            }
             ::execvpe(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
@@ -105,6 +110,26 @@ class ChildProgram {
             buffered_.append(chunk, static_cast<std::size_t>(n));
         }
     }
+    // Reads lines until one holds `text`; false when the output ended or the
+    // limit passed first.
+    bool awaitLine(const std::string& text, Milliseconds limit = Milliseconds(10000)) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            auto left = std::chrono::duration_cast<Milliseconds>(deadline -
+                                                                 std::chrono::steady_clock::now());
+            std::optional<std::string> line = readLine(std::max(left, Milliseconds(0)));
+            if (!line) {
+                return false;
+            }
+            seen_ += *line + "\n";
+            if (line->find(text) != std::string::npos) {
+                return true;
+            }
+        }
+    }
+    // The lines awaitLine() read so far.
+    const std::string& seen() const { return seen_; }
+
     // Everything it writes until it closes its output (or the limit passes).
     std::string readAll(Milliseconds limit = Milliseconds(5000)) {
         std::string all;
@@ -147,6 +172,7 @@ class ChildProgram {
     int pidfd_ = -1;
     std::string name_;
     std::string buffered_;
+    std::string seen_;
     std::optional<int> status_;
 };
 

@@ -19,6 +19,8 @@ constexpr const char* kNotRunning =
 constexpr const char* kNoAnswer = "tavlo: the running Tavlo did not take %s: %s\n";
 constexpr const char* kServing = "Command mode: serving %{public}s on the session bus";
 constexpr const char* kNoSessionBus = "Command mode: no session bus (%{public}s); commands are off";
+constexpr const char* kBusLost =
+    "Command mode: the session bus went away (%{public}s); commands are off";
 constexpr const char* kOpenPanelAsked = "Another Tavlo runs; asked it to open its panel";
 
 struct Command {
@@ -77,8 +79,15 @@ std::optional<int> CommandMode::runClient(int argc, char** argv, const std::stri
     if (!command) {
         return std::nullopt;
     }
+    std::unique_ptr<sdbus::IConnection> connection;
     try {
-        auto connection = sessionBus(busAddress);
+        connection = sessionBus(busAddress);
+    } catch (const sdbus::Error&) {
+        // No session bus, so no Tavlo on it.
+        std::fprintf(stderr, kNotRunning, argv[1]);
+        return 1;
+    }
+    try {
         callRunning(*connection, command->method);
         return 0;
     } catch (const sdbus::Error& error) {
@@ -138,12 +147,23 @@ CommandMode::CommandMode(std::unique_ptr<sdbus::IConnection> connection, Handler
         }
     });
     object_->finishRegistration();
-    connection_->enterEventLoopAsync();
+    // The library's own loop thread would end the process when the bus goes
+    // away; this one logs it and ends.
+    loop_ = std::thread([connection = connection_.get()] {
+        try {
+            connection->enterEventLoop();
+        } catch (const sdbus::Error& error) {
+            Logger("keys").error(kBusLost, error.getMessage());
+        }
+    });
 }
 
 CommandMode::~CommandMode() {
-    // The connection's thread ends before the object it calls into goes.
+    // The loop ends before the object it calls into goes.
     connection_->leaveEventLoop();
+    if (loop_.joinable()) {
+        loop_.join();
+    }
     object_.reset();
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "catalogue/MediaKey.h"
 
@@ -20,8 +21,10 @@ namespace tavlo {
 // second `tavlo` asks it to open its panel. Holding the name makes Tavlo
 // single-instance.
 //
-// - The server lives on its own bus connection and that connection's thread;
-//   onKey and onOpenPanel run there, so a key never waits for the main thread.
+// - The server lives on its own bus connection and a thread of its own that
+//   runs the connection's loop; onKey and onOpenPanel run there, so a key
+//   never waits for the main thread. When the bus goes away the thread logs
+//   it and ends; the process goes on without commands.
 // - Every call the client makes has a short limit (kCallLimit).
 class CommandMode {
   public:
@@ -64,6 +67,7 @@ class CommandMode {
     std::unique_ptr<sdbus::IConnection> connection_;
     std::unique_ptr<sdbus::IObject> object_;
     Handlers handlers_;
+    std::thread loop_;
 };
 
 }  // namespace tavlo
