@@ -17,7 +17,7 @@ packages=(
     qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
     qml6-module-qttest
     fonts-inter fonts-dejavu-core xvfb xauth x11-apps
-    libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev libsdbus-c++-dev
+    libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xtest0-dev libsdbus-c++-dev
     xdotool x11-xserver-utils dbus-daemon desktop-file-utils dpkg-dev
 )
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -12,13 +11,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tavlo {
 
-// A real program a test starts itself, its standard output on a pipe (and its
+// A real program a test (or a benchmark) starts itself, its standard output on a pipe (and its
 // standard error too when asked; otherwise that stays the test's). Waits have deadlines and never
 // sleep: they poll the pipe or the process's pidfd. The destructor ends the program by its process
 // id (SIGTERM, then SIGKILL when it does not end within a second) and reaps it. A program that
@@ -34,8 +34,7 @@ class ChildProgram {
                           StandardError standardError = StandardError::own) {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) {
-            ADD_FAILURE() << "pipe";
-            return;
+            throw std::runtime_error("no pipe for " + arguments.front());
         }
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
@@ -99,7 +98,6 @@ class ChildProgram {
                                                                  std::chrono::steady_clock::now());
             pollfd fd{out_, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
-                ADD_FAILURE() << name_ << " wrote no line in time";
                 return std::nullopt;
             }
             char chunk[512];
@@ -156,14 +154,12 @@ class ChildProgram {
         return status_;
     }
 
-    // Runs a program to its end and returns its exit status; fails the test
-    // when it does not end within the limit.
+    // Runs a program to its end and returns its exit status; -1 when it did
+    // not end within the limit.
     static int run(std::vector<std::string> arguments, std::vector<std::string> environment = {},
                    Milliseconds limit = Milliseconds(10000)) {
         ChildProgram program(std::move(arguments), std::move(environment));
-        std::optional<int> status = program.waitForExit(limit);
-        EXPECT_TRUE(status) << program.name_ << " did not end in time";
-        return status.value_or(-1);
+        return program.waitForExit(limit).value_or(-1);
     }
 
   private:

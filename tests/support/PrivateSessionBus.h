@@ -1,8 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "support/ChildProgram.h"
@@ -16,7 +15,9 @@ class PrivateSessionBus {
     PrivateSessionBus()
         : daemon_({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address"}) {
         std::optional<std::string> address = daemon_.readLine();
-        EXPECT_TRUE(address) << "dbus-daemon did not start";
+        if (!address) {
+            throw std::runtime_error("dbus-daemon did not start");
+        }
         address_ = address.value_or("");
     }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,9 @@ class VirtualDisplay {
     VirtualDisplay()
         : server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}) {
         std::optional<std::string> number = server_.readLine();
-        EXPECT_TRUE(number) << "Xvfb did not start";
+        if (!number) {
+            throw std::runtime_error("Xvfb did not start");
+        }
         name_ = ":" + number.value_or("none");
     }
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -25,6 +26,8 @@
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "backends/linux/CommandMode.h"
+#include "backends/linux/PackagedUpdates.h"
+#include "backends/linux/XdgAutostart.h"
 #include "backends/posix/FileDefaultsStore.h"
 #include "backends/posix/UserDefaultsLocation.h"
 #include "backends/qt/QtApplicationLoop.h"
@@ -131,6 +134,11 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     }
     // The user's settings, not the world's: a choice survives a restart.
     platform().defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
+    // The user's login too (XDG autostart, starting this program); the
+    // system's packages bring its updates.
+    platform().loginItems =
+        std::make_shared<XdgAutostart>(std::filesystem::read_symlink("/proc/self/exe").string());
+    platform().softwareUpdater = std::make_shared<PackagedUpdates>();
     // The demo's tracks have covers to find.
     serveDemoCovers(session->mac().http());
 

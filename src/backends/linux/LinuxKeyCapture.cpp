@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "backends/linux/MediaKeyTapEvent.h"
+#include "backends/linux/PortalShortcuts.h"
 #include "backends/linux/X11KeyGrab.h"
 #include "base/Logger.h"
 
@@ -16,7 +17,9 @@ constexpr const char* kCaptureCommands =
 
 }  // namespace
 
-LinuxKeyCapture::LinuxKeyCapture(std::shared_ptr<X11KeyGrab> grab) : grab_(std::move(grab)) {}
+LinuxKeyCapture::LinuxKeyCapture(std::shared_ptr<PortalShortcuts> portal,
+                                 std::shared_ptr<X11KeyGrab> grab)
+    : portal_(std::move(portal)), grab_(std::move(grab)) {}
 
 LinuxKeyCapture::Capture LinuxKeyCapture::capture() const {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -37,16 +40,30 @@ void LinuxKeyCapture::sendCommandKey(MediaKey key) {
 
 std::shared_ptr<EventTapPort> LinuxKeyCapture::createTap(const EventTapParameters& parameters,
                                                          Callback callback) {
-    std::shared_ptr<EventTapPort> port = grab_->createTap(parameters, callback);
+    Capture capture = Capture::commandsOnly;
+    std::shared_ptr<EventTapPort> port;
+    if (portal_ && (port = portal_->createTap(parameters, callback))) {
+        capture = Capture::portal;
+    } else if (grab_ && (port = grab_->createTap(parameters, callback))) {
+        capture = Capture::x11;
+        Logger("keys").info(kCaptureX11);
+    } else {
+        Logger("keys").info(kCaptureCommands);
+    }
     std::lock_guard<std::mutex> guard(mutex_);
     commandCallback_ = std::move(callback);
-    capture_ = port ? Capture::x11 : Capture::commandsOnly;
-    Logger("keys").info(port ? kCaptureX11 : kCaptureCommands);
+    capture_ = capture;
     return port;
 }
 
 void LinuxKeyCapture::attachToCurrentRunLoop(const std::shared_ptr<EventTapPort>& port) {
-    grab_->attachToCurrentRunLoop(port);
+    // Each source takes only its own ports.
+    if (portal_) {
+        portal_->attachToCurrentRunLoop(port);
+    }
+    if (grab_) {
+        grab_->attachToCurrentRunLoop(port);
+    }
 }
 
 }  // namespace tavlo

@@ -10,13 +10,13 @@
 #undef explicit
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "backends/linux/MediaKeyTapEvent.h"
+#include "backends/linux/RunLoopTapPort.h"
 #include "base/Identity.h"
 #include "base/Logger.h"
 #include "base/RunLoop.h"
@@ -62,10 +62,10 @@ using Reply = std::unique_ptr<T, FreeDeleter<T>>;
 }  // namespace
 
 // One connection with its grabs, and the thread that reads its events.
-class X11KeyGrab::Port final : public EventTapPort, public std::enable_shared_from_this<Port> {
+class X11KeyGrab::Port final : public RunLoopTapPort {
   public:
     Port(xcb_connection_t* connection, Callback callback)
-        : connection_(connection), callback_(std::move(callback)) {
+        : RunLoopTapPort(std::move(callback)), connection_(connection) {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         symbols_ = xcb_key_symbols_alloc(connection_);
         useDetectableAutoRepeat();
@@ -89,11 +89,9 @@ class X11KeyGrab::Port final : public EventTapPort, public std::enable_shared_fr
         return grabAllLocked();
     }
 
-    void attach(std::shared_ptr<RunLoop> loop) {
-        {
-            std::lock_guard<std::mutex> guard(loopLock_);
-            loop_ = std::move(loop);
-        }
+    // Starts the reader once the port has a run loop.
+    void startReading(std::shared_ptr<RunLoop> loop) {
+        attach(std::move(loop));
         if (::pipe(wake_) != 0) {
             return;
         }
@@ -102,20 +100,11 @@ class X11KeyGrab::Port final : public EventTapPort, public std::enable_shared_fr
                         wake = wake_[0]] { readEvents(weak, fd, wake); });
     }
 
-    void setEnabled(bool enabled) override { enabled_ = enabled; }
-    bool isEnabled() const override { return enabled_; }
-    void invalidate() override {
-        if (invalidated_.exchange(true)) {
-            return;
-        }
-        enabled_ = false;
+  protected:
+    void release() override {
         {
             std::lock_guard<std::mutex> guard(grabLock_);
             ungrabAllLocked();
-        }
-        {
-            std::lock_guard<std::mutex> guard(loopLock_);
-            loop_.reset();
         }
         if (wake_[1] >= 0) {
             char byte = 0;
@@ -129,12 +118,12 @@ class X11KeyGrab::Port final : public EventTapPort, public std::enable_shared_fr
         std::uint16_t modifiers;
     };
 
-    static void readEvents(const std::weak_ptr<Port>& weak, int fd, int wake) {
+    static void readEvents(const std::weak_ptr<RunLoopTapPort>& weak, int fd, int wake) {
         std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {wake, POLLIN, 0}}};
         for (;;) {
             {
-                auto self = weak.lock();
-                if (!self || self->invalidated_) {
+                auto self = std::static_pointer_cast<Port>(weak.lock());
+                if (!self || self->isInvalidated()) {
                     return;
                 }
                 if (!self->drain()) {
@@ -216,24 +205,6 @@ class X11KeyGrab::Port final : public EventTapPort, public std::enable_shared_fr
             held_.erase(event.detail);
         }
         deliver(mediaKeyTapEvent(*key, isPress, isRepeat));
-    }
-
-    void deliver(TapEvent event) {
-        std::shared_ptr<RunLoop> loop;
-        {
-            std::lock_guard<std::mutex> guard(loopLock_);
-            loop = loop_;
-        }
-        if (!loop || !enabled_) {
-            return;
-        }
-        loop->perform([weak = weak_from_this(), event] {
-            auto self = weak.lock();
-            if (self && !self->invalidated_ && self->enabled_) {
-                self->callback_(event);
-            }
-        });
-        loop->wakeUp();
     }
 
     // Without it the server repeats a held key as a release and a press; with
@@ -343,7 +314,6 @@ class X11KeyGrab::Port final : public EventTapPort, public std::enable_shared_fr
     }
 
     xcb_connection_t* const connection_;
-    const Callback callback_;
     xcb_window_t root_ = 0;
     // The first event code of XKB's events; 0 without the extension.
     std::uint8_t xkbEventBase_ = 0;
@@ -354,14 +324,9 @@ class X11KeyGrab::Port final : public EventTapPort, public std::enable_shared_fr
     xcb_key_symbols_t* symbols_ = nullptr;
     std::vector<Grab> grabs_;
 
-    std::mutex loopLock_;
-    std::shared_ptr<RunLoop> loop_;  // guarded
-
     // Reader thread only.
     std::set<xcb_keycode_t> held_;
 
-    std::atomic<bool> enabled_{true};
-    std::atomic<bool> invalidated_{false};
     int wake_[2] = {-1, -1};
 };
 
@@ -409,7 +374,7 @@ std::shared_ptr<EventTapPort> X11KeyGrab::createTap(const EventTapParameters&, C
 
 void X11KeyGrab::attachToCurrentRunLoop(const std::shared_ptr<EventTapPort>& port) {
     if (auto grab = std::dynamic_pointer_cast<Port>(port)) {
-        grab->attach(RunLoop::current());
+        grab->startReading(RunLoop::current());
     }
 }
 

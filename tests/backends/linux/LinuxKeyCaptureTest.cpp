@@ -62,7 +62,7 @@ class LinuxKeyCaptureTest : public ::testing::Test {
     VirtualDisplay display;
     PrivateSessionBus bus;
     std::shared_ptr<LinuxKeyCapture> capture =
-        std::make_shared<LinuxKeyCapture>(std::make_shared<X11KeyGrab>(display.name()));
+        std::make_shared<LinuxKeyCapture>(nullptr, std::make_shared<X11KeyGrab>(display.name()));
     std::shared_ptr<MediaKeyTap> tap = std::make_shared<MediaKeyTap>();
     std::shared_ptr<MediaKeyRecorder> recorder = std::make_shared<MediaKeyRecorder>();
     std::unique_ptr<CommandMode> commands;
