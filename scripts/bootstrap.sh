@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config perl python3 ccache
+    build-essential cmake ninja-build pkg-config perl python3 openssl ccache
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libboost-url1.81-dev libicu-dev libcurl4-openssl-dev

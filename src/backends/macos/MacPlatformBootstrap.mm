@@ -25,7 +25,9 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     auto context = std::make_shared<Context>(Runtime::Mode::real);
     Context::install(context);
     context->log().add(std::make_shared<MacLogSink>());
-    context->log().setMinimumLevel(LogLevel::debug);
+    // What the unified log shows by default: no debug lines, which every poll
+    // would add for as long as the program runs.
+    context->log().setMinimumLevel(LogLevel::info);
     installQtInterface(platform(), [](Platform& services) { installMacPlatform(services); });
     return std::make_shared<MacApplicationLoop>(std::move(qtLoop));
 }

@@ -126,8 +126,14 @@ void PanelController::showAutomationWarning(std::optional<AutomationWarning> war
 
 void PanelController::warnIfDenied(const std::string& bundleID, AutomationWarning warning) {
     AutomationPermission::refreshStatus(
-        bundleID, weakly(shared_from_this(), [warning = std::move(warning)](
-                                                 PanelController& self, AutomationStatus status) {
+        bundleID,
+        weakly(shared_from_this(), [warning = std::move(warning), asked = automationQuestion_](
+                                       PanelController& self, AutomationStatus status) {
+            // An answer about an earlier choice, or one that arrives after the
+            // panel closed, says nothing about what the panel shows now.
+            if (asked != self.automationQuestion_) {
+                return;
+            }
             self.showAutomationWarning(status == AutomationStatus::denied
                                            ? std::optional<AutomationWarning>(warning)
                                            : std::nullopt);
@@ -135,6 +141,7 @@ void PanelController::warnIfDenied(const std::string& bundleID, AutomationWarnin
 }
 
 void PanelController::refreshAutomationWarning() {
+    ++automationQuestion_;
     const std::optional<std::string>& selected = viewModel_.selectedTargetID.get();
     std::optional<TargetApp> player = selected ? TargetAppRegistry::app(*selected) : std::nullopt;
     if (!player) {
@@ -243,6 +250,7 @@ void PanelController::closeModel() {
     webTabDetection_->stop();
     viewModel_.isPanelOpen.set(false);
     viewModel_.keyboardHighlightedRowID.set(std::nullopt);
+    ++automationQuestion_;
     viewModel_.automationWarning.set(std::nullopt);
     viewModel_.browserPrimer.set(std::nullopt);
 }

@@ -122,8 +122,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     void commitSelection(const std::optional<std::string>& id);
     // Asks for the selected player's Automation consent (or its tab's
     // browser's) and shows the warning when it is denied. A key-stroke player,
-    // the automatic choice or no choice clear the warning at once. Answers are
-    // applied as they arrive: the last to arrive wins.
+    // the automatic choice or no choice clear the warning at once. Only the
+    // answer to the latest question counts, and only while the panel has not
+    // closed since: an answer about an earlier choice is dropped.
     void refreshAutomationWarning();
     // Offers browser access while no web player tab is known and the user has
     // not declined: the first running supported browser (the one that plays
@@ -166,6 +167,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     void warnIfDenied(const std::string& bundleID, AutomationWarning warning);
 
     PanelViewModel viewModel_;
+    // Counts the Automation questions asked and the closings of the panel; an
+    // answer counts only while it is the number its question was asked under.
+    std::uint64_t automationQuestion_ = 0;
     std::shared_ptr<NowPlaying> nowPlaying_;
     std::shared_ptr<AudioActivity> audioActivity_;
     std::shared_ptr<WebTabDetection> webTabDetection_;
