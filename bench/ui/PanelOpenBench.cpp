@@ -7,6 +7,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
+#include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <sys/resource.h>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <memory>
 
+#include "FloorRatio.h"
 #include "backends/qt/PanelViewAdaptor.h"
 #include "backends/qt/QtHostedContent.h"
 #include "backends/qt/QtHostedView.h"
@@ -100,16 +103,40 @@ void reportResidentMemory(benchmark::State& state) {
     state.counters["peak_resident_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The floor of a first open: the fresh engine's first view, an empty item of
+// Qt Quick (the module loaded, nothing of ours), in a window shown to its
+// first frame.
+void openEmptyWindow(QtUiEngine& ui) {
+    QQuickWindow window;
+    window.setColor(Qt::transparent);
+    window.resize(300, 360);
+    QQmlComponent component(&ui.engine());
+    component.setData("import QtQuick\nItem { anchors.fill: parent }", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    if (auto* item = qobject_cast<QQuickItem*>(root.get())) {
+        item->setParentItem(window.contentItem());
+    }
+    window.show();
+    QImage frame = window.grabWindow();
+    benchmark::DoNotOptimize(frame);
+}
+
+// Target: a ratio of at most 4 to the empty window.
 void BM_PanelFirstOpen(benchmark::State& state) {
     ensureApplication();
+    FloorRatio ratio(state, 4.0);
     for (auto _ : state) {
+        {
+            QtUiEngine fresh;
+            ratio.floor([&] { openEmptyWindow(fresh); });
+        }
         QtUiEngine ui;
-        auto start = std::chrono::steady_clock::now();
-        PanelWindowUnderTest panel(ui);
-        panel.open();
-        auto elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        ratio.work([&] {
+            PanelWindowUnderTest panel(ui);
+            panel.open();
+        });
     }
+    ratio.report();
     reportResidentMemory(state);
 }
 BENCHMARK(BM_PanelFirstOpen)
