@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +18,10 @@ class VirtualDisplay {
   public:
     VirtualDisplay()
         : server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}) {
+        // A connection that lets its grabs go after the server was ended
+        // writes to a closed socket: that must fail the write, not end the
+        // test's process.
+        ::signal(SIGPIPE, SIG_IGN);
         std::optional<std::string> number = server_.readLine();
         if (!number) {
             throw std::runtime_error("Xvfb did not start");

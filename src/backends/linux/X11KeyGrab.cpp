@@ -5,9 +5,16 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 // The XKB header names a field `explicit`, which C++ reserves.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit xkbExplicit
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 #include <array>
 #include <cstdlib>
@@ -61,11 +68,36 @@ using Reply = std::unique_ptr<T, FreeDeleter<T>>;
 
 }  // namespace
 
+namespace {
+
+// The connection and the reader's wake-up pipe, closed once the port and its
+// reader are both done with them: a reader still waiting never polls a
+// descriptor number that was closed and reused.
+struct X11Channel {
+    explicit X11Channel(xcb_connection_t* c) : connection(c) {}
+    ~X11Channel() {
+        xcb_disconnect(connection);
+        if (wake[0] >= 0) {
+            ::close(wake[0]);
+            ::close(wake[1]);
+        }
+    }
+    X11Channel(const X11Channel&) = delete;
+    X11Channel& operator=(const X11Channel&) = delete;
+
+    xcb_connection_t* const connection;
+    int wake[2] = {-1, -1};
+};
+
+}  // namespace
+
 // One connection with its grabs, and the thread that reads its events.
 class X11KeyGrab::Port final : public RunLoopTapPort {
   public:
     Port(xcb_connection_t* connection, Callback callback)
-        : RunLoopTapPort(std::move(callback)), connection_(connection) {
+        : RunLoopTapPort(std::move(callback)),
+          channel_(std::make_shared<X11Channel>(connection)),
+          connection_(connection) {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         symbols_ = xcb_key_symbols_alloc(connection_);
         useDetectableAutoRepeat();
@@ -75,11 +107,6 @@ class X11KeyGrab::Port final : public RunLoopTapPort {
         // of its wait.
         invalidate();
         xcb_key_symbols_free(symbols_);
-        xcb_disconnect(connection_);
-        if (wake_[0] >= 0) {
-            ::close(wake_[0]);
-            ::close(wake_[1]);
-        }
     }
 
     // Grabs every media key; on a refusal releases them all and returns the
@@ -92,12 +119,12 @@ class X11KeyGrab::Port final : public RunLoopTapPort {
     // Starts the reader once the port has a run loop.
     void startReading(std::shared_ptr<RunLoop> loop) {
         attach(std::move(loop));
-        if (::pipe(wake_) != 0) {
+        if (::pipe(channel_->wake) != 0) {
             return;
         }
-        Thread::detach(queueLabel(kThreadSuffix), QualityOfService::userInteractive,
-                       [weak = weak_from_this(), fd = xcb_get_file_descriptor(connection_),
-                        wake = wake_[0]] { readEvents(weak, fd, wake); });
+        Thread::detach(
+            queueLabel(kThreadSuffix), QualityOfService::userInteractive,
+            [weak = weak_from_this(), channel = channel_] { readEvents(weak, *channel); });
     }
 
   protected:
@@ -106,9 +133,9 @@ class X11KeyGrab::Port final : public RunLoopTapPort {
             std::lock_guard<std::mutex> guard(grabLock_);
             ungrabAllLocked();
         }
-        if (wake_[1] >= 0) {
+        if (channel_->wake[1] >= 0) {
             char byte = 0;
-            [[maybe_unused]] ssize_t written = ::write(wake_[1], &byte, 1);
+            [[maybe_unused]] ssize_t written = ::write(channel_->wake[1], &byte, 1);
         }
     }
 
@@ -118,8 +145,9 @@ class X11KeyGrab::Port final : public RunLoopTapPort {
         std::uint16_t modifiers;
     };
 
-    static void readEvents(const std::weak_ptr<RunLoopTapPort>& weak, int fd, int wake) {
-        std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {wake, POLLIN, 0}}};
+    static void readEvents(const std::weak_ptr<RunLoopTapPort>& weak, const X11Channel& channel) {
+        std::array<pollfd, 2> fds{{{xcb_get_file_descriptor(channel.connection), POLLIN, 0},
+                                   {channel.wake[0], POLLIN, 0}}};
         for (;;) {
             {
                 auto self = std::static_pointer_cast<Port>(weak.lock());
@@ -313,6 +341,7 @@ class X11KeyGrab::Port final : public RunLoopTapPort {
         xcb_flush(connection_);
     }
 
+    const std::shared_ptr<X11Channel> channel_;
     xcb_connection_t* const connection_;
     xcb_window_t root_ = 0;
     // The first event code of XKB's events; 0 without the extension.
@@ -326,8 +355,6 @@ class X11KeyGrab::Port final : public RunLoopTapPort {
 
     // Reader thread only.
     std::set<xcb_keycode_t> held_;
-
-    int wake_[2] = {-1, -1};
 };
 
 X11KeyGrab::X11KeyGrab(std::string display) : display_(std::move(display)) {}
