@@ -25,9 +25,11 @@ class DesktopCommandModeTest : public ::testing::Test {
         GTEST_SKIP() << "built without the desktop interface";
 #endif
     }
+    // Under the address sanitizer without its leak checker, as every Qt
+    // program of the tests: Qt keeps its caches past the end of the process.
     std::vector<std::string> environment() const {
         return {bus.environment(), "QT_QPA_PLATFORM=offscreen",
-                "XDG_CONFIG_HOME=" + config.path("config")};
+                "XDG_CONFIG_HOME=" + config.path("config"), "ASAN_OPTIONS=detect_leaks=0"};
     }
     ChildProgram::Milliseconds limit{30000};
 
@@ -40,10 +42,12 @@ TEST_F(DesktopCommandModeTest, ACommandReachesTheRunningInstanceAndItsRouting) {
     ASSERT_TRUE(tavlo.awaitLine("Event tap running", limit)) << tavlo.seen();
     ChildProgram client({TAVLO_APP_EXECUTABLE, "play-pause"}, environment(), StandardError::merged);
     EXPECT_EQ(client.waitForExit(limit), 0) << client.readAll();
-    // The key went through the tap to the coordinator, which routed it.
-    EXPECT_TRUE(tavlo.awaitLine("[coordinator] info: media key: playPause down", limit))
-        << tavlo.seen();
+    // The key went through the tap to the coordinator, which decided on it;
+    // the two lines come from different threads, in either order.
+    const std::string decided = "[coordinator] info: media key: playPause down";
     EXPECT_TRUE(tavlo.awaitLine("[sim] info: playPause up swallowed", limit)) << tavlo.seen();
+    EXPECT_TRUE(tavlo.seen().find(decided) != std::string::npos || tavlo.awaitLine(decided, limit))
+        << tavlo.seen();
 }
 
 TEST_F(DesktopCommandModeTest, ASecondTavloOpensTheFirstOnesPanelAndEnds) {
@@ -80,7 +84,7 @@ TEST_F(DesktopCommandModeTest, TheBusGoingAwayLeavesTheProgramRunning) {
     auto ownBus = std::make_unique<PrivateSessionBus>();
     ChildProgram tavlo({TAVLO_APP_EXECUTABLE},
                        {ownBus->environment(), "QT_QPA_PLATFORM=offscreen",
-                        "XDG_CONFIG_HOME=" + config.path("config")},
+                        "XDG_CONFIG_HOME=" + config.path("config"), "ASAN_OPTIONS=detect_leaks=0"},
                        StandardError::merged);
     ASSERT_TRUE(tavlo.awaitLine(kServing, limit)) << tavlo.seen();
     ownBus.reset();
