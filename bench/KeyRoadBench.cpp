@@ -90,7 +90,7 @@ class KeyRoad {
                 });
         }
         Preferences::setSelectedTargetAppID(std::string(player_.targetID));
-        coordinator_ = AppCoordinator::make();
+        coordinator_ = AppCoordinator::make(platform());
         coordinator_->start();
     }
     KeyRoad(const KeyRoad&) = delete;

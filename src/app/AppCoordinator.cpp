@@ -64,15 +64,17 @@ SessionFacts sessionFacts() {
 }
 }  // namespace
 
-std::shared_ptr<AppCoordinator> AppCoordinator::make(Parts parts) {
-    auto coordinator = std::make_shared<AppCoordinator>(Key{}, std::move(parts));
+std::shared_ptr<AppCoordinator> AppCoordinator::make(const Platform& services, Parts parts) {
+    auto coordinator = std::make_shared<AppCoordinator>(Key{}, services, std::move(parts));
     coordinator->routeReports();
     return coordinator;
 }
 
-AppCoordinator::AppCoordinator(Key, Parts parts)
-    : tap_(std::make_shared<MediaKeyTap>()),
-      permission_(std::make_shared<AccessibilityPermission>()),
+AppCoordinator::AppCoordinator(Key, const Platform& services, Parts parts)
+    : services_(services),
+      tap_(std::make_shared<MediaKeyTap>(*services.eventTaps)),
+      permission_(std::make_shared<AccessibilityPermission>(*services.accessibility,
+                                                            services.distributedNotifications)),
       parts_(std::move(parts)),
       commandQueue_(queueLabel(".commands")) {}
 
@@ -126,6 +128,7 @@ void AppCoordinator::start() {
         }
         std::weak_ptr<AppCoordinator> weak = self;
         onboardingWindowController_ = OnboardingWindowController::make(
+            OnboardingWindowController::Services::of(services_),
             [weak] {
                 auto c = weak.lock();
                 return c ? c->onboardingGranted() : true;
@@ -141,9 +144,10 @@ void AppCoordinator::start() {
         parts_.startUpdater();
     }
     if (std::optional<std::string> script = AdapterNowPlaying::scriptURL()) {
-        globalQueue(QualityOfService::utility).async([path = *script] {
-            LeftoverHelperCleanup::run(path);
-        });
+        globalQueue(QualityOfService::utility)
+            .async([launcher = services_.processes, path = *script] {
+                LeftoverHelperCleanup::run(*launcher, path);
+            });
     }
 }
 
@@ -249,7 +253,8 @@ void AppCoordinator::updateActiveController() {
         if (auto target = TargetAppRegistry::app(id)) {
             currentTargetID_ = target->id;
             // A fresh controller on every change of selection.
-            std::shared_ptr<MusicAppController> controller = ControllerFactory::controller(*target);
+            std::shared_ptr<MusicAppController> controller =
+                ControllerFactory::controller(*target, services_);
             {
                 std::lock_guard<std::mutex> guard(controllerLock_);
                 activeController_ = std::move(controller);
@@ -342,7 +347,7 @@ void AppCoordinator::dispatch(MediaKey key, MusicAppController& controller) {
 }
 
 void AppCoordinator::openApplication(const std::string& url) {
-    platform().workspace->openApplication(url, OpenConfiguration{}, nullptr);
+    services_.workspace->openApplication(url, OpenConfiguration{}, nullptr);
 }
 
 std::shared_ptr<MusicAppController> AppCoordinator::controllerFor(const TargetApp& target) {
@@ -350,7 +355,7 @@ std::shared_ptr<MusicAppController> AppCoordinator::controllerFor(const TargetAp
     if (it != autoControllers_.end()) {
         return it->second;
     }
-    auto controller = ControllerFactory::controller(target);
+    auto controller = ControllerFactory::controller(target, services_);
     if (controller) {
         autoControllers_.emplace(target.id, controller);
     }

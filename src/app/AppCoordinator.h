@@ -13,6 +13,7 @@
 #include "base/SerialQueue.h"
 #include "catalogue/MediaKey.h"
 #include "keys/MediaKeyTapDelegate.h"
+#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -54,9 +55,12 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     };
 
     // Creates the tap, the Accessibility monitor, the logger, the queue and the
-    // lock, and routes the reports to the status item and the panel; touches
-    // nothing on the system.
-    static std::shared_ptr<AppCoordinator> make(Parts parts = {});
+    // lock over `services`, and routes the reports to the status item and the
+    // panel; touches nothing on the system. Services: the workspace, the event
+    // taps, the Accessibility service and the distributed notification centre
+    // for itself, and what the onboarding window and the controllers use; all
+    // required.
+    static std::shared_ptr<AppCoordinator> make(const Platform& services, Parts parts = {});
     ~AppCoordinator() override;
     AppCoordinator(const AppCoordinator&) = delete;
     AppCoordinator& operator=(const AppCoordinator&) = delete;
@@ -105,7 +109,7 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     bool mediaKeyTap(MediaKeyTap& tap, MediaKey key, bool isKeyDown, bool isRepeat) override;
 
     struct Key {};
-    AppCoordinator(Key, Parts parts);
+    AppCoordinator(Key, const Platform& services, Parts parts);
 
   private:
     // Benchmarks time autoController() through it, off the command queue
@@ -138,6 +142,8 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     void launchDefaultPlayer();
     void openApplication(const std::string& url);
 
+    // Its own copy: the services outlive every call into the coordinator.
+    const Platform services_;
     std::shared_ptr<MediaKeyTap> tap_;
     std::shared_ptr<AccessibilityPermission> permission_;
     Parts parts_;

@@ -10,7 +10,6 @@
 #include "platform/AccessibilityService.h"
 #include "platform/ApplicationShell.h"
 #include "platform/CollectedRun.h"
-#include "platform/Platform.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Workspace.h"
 #include "settings/Preferences.h"
@@ -36,8 +35,11 @@ constexpr Duration kTccutilLimit = std::chrono::seconds(10);
 
 }  // namespace
 
-AccessibilityPermission::AccessibilityPermission()
-    : isTrusted_(platform().accessibility->isProcessTrusted()) {
+AccessibilityPermission::AccessibilityPermission(
+    AccessibilityService& accessibility, std::shared_ptr<DistributedNotifications> notifications)
+    : accessibility_(accessibility),
+      isTrusted_(accessibility_.isProcessTrusted()),
+      notifications_(std::move(notifications)) {
     if (isTrusted_) {
         Preferences::setHasBeenAccessibilityTrusted(true);
     }
@@ -54,7 +56,7 @@ void AccessibilityPermission::noteTrusted() {
 }
 
 void AccessibilityPermission::promptIfNeeded() {
-    AccessibilityService& service = *platform().accessibility;
+    AccessibilityService& service = accessibility_;
     isTrusted_ = service.isProcessTrusted();
     if (isTrusted_) {
         noteTrusted();
@@ -76,7 +78,6 @@ void AccessibilityPermission::startMonitoring() {
     }
     scheduleTimer();
     if (!observer_) {
-        notifications_ = platform().distributedNotifications;
         observer_ = notifications_->addObserver(
             std::string(axChangedNotification),
             weakly(shared_from_this(),
@@ -95,7 +96,7 @@ void AccessibilityPermission::scheduleTimer() {
 }
 
 void AccessibilityPermission::check() {
-    bool trusted = platform().accessibility->isProcessTrusted();
+    bool trusted = accessibility_.isProcessTrusted();
     if (trusted == isTrusted_) {
         return;
     }
@@ -125,15 +126,15 @@ void AccessibilityPermission::axPermissionsMayHaveChanged() {
                                    }));
 }
 
-void AccessibilityPermission::openSystemSettings() {
-    platform().workspace->openURL(std::string(settingsURLString));
+void AccessibilityPermission::openSystemSettings(Workspace& workspace) {
+    workspace.openURL(std::string(settingsURLString));
 }
 
-void AccessibilityPermission::relaunch() {
-    auto quit = [shell = platform().shell](bool /*launched*/) {
+void AccessibilityPermission::relaunch(const RecoveryServices& services) {
+    auto quit = [shell = &services.shell](bool /*launched*/) {
         MainQueue::shared().async([shell] { shell->terminate(); });
     };
-    std::optional<std::string> location = platform().shell->bundleURL();
+    std::optional<std::string> location = services.shell.bundleURL();
     if (!location) {
         Logger("coordinator").error(kNoBundleLocation);
         quit(false);
@@ -141,21 +142,21 @@ void AccessibilityPermission::relaunch() {
     }
     OpenConfiguration configuration;
     configuration.createsNewApplicationInstance = true;
-    platform().workspace->openApplication(*location, configuration, quit);
+    services.workspace.openApplication(*location, configuration, quit);
 }
 
-void AccessibilityPermission::resetAndReopenSettings() {
-    std::string bundleID =
-        platform().shell->bundleIdentifier().value_or(std::string(kAppIdentifier));
-    globalQueue(QualityOfService::userInitiated).async([launcher = platform().processes, bundleID] {
-        LaunchRequest request;
-        request.executable = kTccutil;
-        request.arguments = {kTccutilReset, kTccutilService, bundleID};
-        request.standardOutput = OutputMode::nullDevice;
-        request.standardError = OutputMode::nullDevice;
-        CollectedRun::run(*launcher, std::move(request), kTccutilLimit);
-        MainQueue::shared().async([] { openSystemSettings(); });
-    });
+void AccessibilityPermission::resetAndReopenSettings(const RecoveryServices& services) {
+    std::string bundleID = services.shell.bundleIdentifier().value_or(std::string(kAppIdentifier));
+    globalQueue(QualityOfService::userInitiated)
+        .async([launcher = &services.processes, workspace = &services.workspace, bundleID] {
+            LaunchRequest request;
+            request.executable = kTccutil;
+            request.arguments = {kTccutilReset, kTccutilService, bundleID};
+            request.standardOutput = OutputMode::nullDevice;
+            request.standardError = OutputMode::nullDevice;
+            CollectedRun::run(*launcher, std::move(request), kTccutilLimit);
+            MainQueue::shared().async([workspace] { openSystemSettings(*workspace); });
+        });
 }
 
 }  // namespace tavlo

@@ -68,7 +68,7 @@ class AppCoordinatorTest : public SimFixture {
     // now) and starts it.
     void startWith(const std::optional<std::string>& selection) {
         Preferences::setSelectedTargetAppID(selection);
-        coordinator = AppCoordinator::make();
+        coordinator = AppCoordinator::make(platform());
         coordinator->reportRoutingOff = [this](bool off) {
             report(std::string("routing off ") + (off ? "true" : "false"));
         };
@@ -496,7 +496,7 @@ TEST_F(AppCoordinatorTest, TapRefusedAtStartIsReportedBeforeTheRoutingMode) {
 TEST_F(AppCoordinatorTest, ReportsLeftUnsetAreSkipped) {
     launch(kTidal, "TIDAL");
     Preferences::setSelectedTargetAppID("tidal");
-    coordinator = AppCoordinator::make();
+    coordinator = AppCoordinator::make(platform());
     coordinator->start();
     select("winamp");
     coordinator->startTap();

@@ -116,7 +116,7 @@ class AppCoordinatorWiringTest : public SimFixture {
 
     void start() {
         coordinator = AppCoordinator::make(
-            {statusItem, panel, [this] { calls.lines.push_back("updater started"); }});
+            platform(), {statusItem, panel, [this] { calls.lines.push_back("updater started"); }});
         coordinator->start();
     }
     void laterLaunch() { Preferences::setHasCompletedOnboarding(true); }
@@ -403,7 +403,8 @@ TEST_F(AppCoordinatorWiringTest, OpenPanelRunsExactlyItsPollsAndClosingStopsThem
     advance(1.0);
     std::map<double, int> firings;
     Timer::setFiringObserver([&](const Timer& timer) { ++firings[toSeconds(timer.interval())]; });
-    std::shared_ptr<PanelController> openPanel = PanelController::create();
+    std::shared_ptr<PanelController> openPanel =
+        PanelController::create(PanelController::Services::of(platform()));
     openPanel->openModel();
     advance(60.0);
 

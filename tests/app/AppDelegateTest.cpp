@@ -39,7 +39,7 @@ class AppDelegateTest : public SimFixture {
         mac->workspace().launch(kTidal, "TIDAL");
         Preferences::setSelectedTargetAppID("tidal");
         // Made once the world is set up: the coordinator reads the trust.
-        delegate = std::make_shared<AppDelegate>();
+        delegate = std::make_shared<AppDelegate>(platform());
     }
     // Stops the tap and lets its thread finish before the context goes.
     ~AppDelegateTest() override {

@@ -94,7 +94,7 @@ class MediaKeyTapTest : public SimFixture {
     }
 
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
-    std::shared_ptr<MediaKeyTap> tap = std::make_shared<MediaKeyTap>();
+    std::shared_ptr<MediaKeyTap> tap = std::make_shared<MediaKeyTap>(*platform().eventTaps);
 };
 
 TEST_F(MediaKeyTapTest, StartsASessionTapForSystemDefinedEventsOnItsOwnThread) {
@@ -374,7 +374,7 @@ TEST_F(MediaKeyTapTest, TapThreadAndPortDoNotKeepTheTapAlive) {
     // Only the system can end that thread now.
     taps().removeAllTaps();
     rt().runUntilIdle();
-    tap = std::make_shared<MediaKeyTap>();
+    tap = std::make_shared<MediaKeyTap>(*platform().eventTaps);
 }
 
 }  // namespace

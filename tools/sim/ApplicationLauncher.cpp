@@ -31,10 +31,10 @@ PanelController& panelOf(ScenarioSession& session) {
 
 void launchApplication(ScenarioSession& session) {
     auto& app = session.state<ApplicationUnderTest>();
-    app.statusItem = StatusItemController::create();
-    app.panel = PanelController::create();
-    app.delegate =
-        std::make_shared<AppDelegate>(AppCoordinator::Parts{app.statusItem, app.panel, {}});
+    app.statusItem = StatusItemController::create(StatusItemController::Services::of(platform()));
+    app.panel = PanelController::create(PanelController::Services::of(platform()));
+    app.delegate = std::make_shared<AppDelegate>(
+        platform(), AppCoordinator::Parts{app.statusItem, app.panel, {}});
     AppCoordinator& coordinator = *app.delegate->coordinator();
     // The coordinator's reports, as the transcript shows them, on their way
     // to the status item and the panel.

@@ -22,6 +22,7 @@
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
 #include "keys/TargetAppRegistry.h"
+#include "platform/Platform.h"
 
 namespace tavlo::sim {
 
@@ -161,7 +162,7 @@ void registerPlayerWords(StepRegistry& r) {
          },
          [](ScenarioSession& session, const Json& s) {
              TargetApp target = *TargetAppRegistry::app(s["to"].get<std::string>());
-             auto controller = ControllerFactory::controller(target);
+             auto controller = ControllerFactory::controller(target, platform());
              if (!controller) {
                  session.print("# no controller for " + target.displayName);
                  return;

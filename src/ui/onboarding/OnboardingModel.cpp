@@ -18,21 +18,26 @@ constexpr std::string_view kTapFailed = "tap failed to start despite grant; offe
 constexpr std::string_view kFixAndRetry =
     "user-initiated Accessibility reset + reopen from onboarding";
 
-bool platformTrusts() {
-    return platform().accessibility->isProcessTrusted();
-}
-
 bool isScriptingBridgePlayer(const std::optional<TargetApp>& app) {
     return app && app->method.isScriptingBridge();
 }
 }  // namespace
 
-std::shared_ptr<OnboardingModel> OnboardingModel::make(std::function<void()> onFinished) {
-    return std::make_shared<OnboardingModel>(Key{}, std::move(onFinished));
+OnboardingModel::Services OnboardingModel::Services::of(const Platform& platform) {
+    return {*platform.accessibility,
+            platform.distributedNotifications,
+            {*platform.workspace, *platform.shell, *platform.processes}};
 }
 
-OnboardingModel::OnboardingModel(Key, std::function<void()> onFinished)
-    : onFinished_(std::move(onFinished)), isTrusted_(platformTrusts()) {}
+std::shared_ptr<OnboardingModel> OnboardingModel::make(Services services,
+                                                       std::function<void()> onFinished) {
+    return std::make_shared<OnboardingModel>(Key{}, std::move(services), std::move(onFinished));
+}
+
+OnboardingModel::OnboardingModel(Key, Services services, std::function<void()> onFinished)
+    : services_(std::move(services)),
+      onFinished_(std::move(onFinished)),
+      isTrusted_(services_.accessibility.isProcessTrusted()) {}
 
 OnboardingModel::~OnboardingModel() {
     if (pollTimer_) {
@@ -42,12 +47,12 @@ OnboardingModel::~OnboardingModel() {
         reopenHelperTimer_->invalidate();
     }
     if (observer_) {
-        notifications_->removeObserver(*observer_);
+        services_.notifications->removeObserver(*observer_);
     }
 }
 
 void OnboardingModel::begin() {
-    if (platformTrusts()) {
+    if (services_.accessibility.isProcessTrusted()) {
         isTrusted_.set(true);
         advanceToDone();
         return;
@@ -69,8 +74,7 @@ void OnboardingModel::begin() {
         kPollInterval, Duration::zero(), Repeats::repeating,
         weakly(shared_from_this(), [](OnboardingModel& self) { self.pollPermission(); }));
     if (!observer_) {
-        notifications_ = platform().distributedNotifications;
-        observer_ = notifications_->addObserver(
+        observer_ = services_.notifications->addObserver(
             std::string(AccessibilityPermission::axChangedNotification),
             weakly(shared_from_this(), [](OnboardingModel& self) {
                 MainQueue::shared().asyncAfter(
@@ -83,7 +87,8 @@ void OnboardingModel::begin() {
 
 void OnboardingModel::pollPermission() {
     // A check the notification scheduled can arrive after polling stopped.
-    if (!pollTimer_ || step_.get() != Step::permission || !platformTrusts()) {
+    if (!pollTimer_ || step_.get() != Step::permission ||
+        !services_.accessibility.isProcessTrusted()) {
         return;
     }
     log_.info(kGranted);
@@ -141,22 +146,22 @@ void OnboardingModel::stopPolling() {
         reopenHelperTimer_.reset();
     }
     if (observer_) {
-        notifications_->removeObserver(*observer_);
+        services_.notifications->removeObserver(*observer_);
         observer_.reset();
     }
 }
 
 void OnboardingModel::openSystemSettings() {
-    AccessibilityPermission::openSystemSettings();
+    AccessibilityPermission::openSystemSettings(services_.recovery.workspace);
 }
 
 void OnboardingModel::quitAndReopen() {
-    AccessibilityPermission::relaunch();
+    AccessibilityPermission::relaunch(services_.recovery);
 }
 
 void OnboardingModel::fixAndRetry() {
     log_.info(kFixAndRetry);
-    AccessibilityPermission::resetAndReopenSettings();
+    AccessibilityPermission::resetAndReopenSettings(services_.recovery);
 }
 
 void OnboardingModel::skipPermission() {

@@ -27,8 +27,20 @@
 
 namespace tavlo {
 
-std::shared_ptr<PanelController> PanelController::create() {
-    std::shared_ptr<PanelController> controller(new PanelController());
+PanelController::Services PanelController::Services::of(const Platform& platform) {
+    return {platform.notifications,
+            platform.workspaceNotifications,
+            platform.eventMonitors,
+            *platform.haptics,
+            *platform.screens,
+            *platform.reduceMotion,
+            *platform.windows,
+            {{*platform.workspace, *platform.shell, *platform.processes},
+             GearMenuServices::of(platform)}};
+}
+
+std::shared_ptr<PanelController> PanelController::create(const Services& services) {
+    std::shared_ptr<PanelController> controller(new PanelController(services));
     controller->nowPlaying_->targetProvider =
         [weak = std::weak_ptr<PanelController>(controller)]() -> std::optional<TargetApp> {
         auto self = weak.lock();
@@ -48,23 +60,22 @@ std::shared_ptr<PanelController> PanelController::create() {
     return controller;
 }
 
-PanelController::PanelController()
-    : nowPlaying_(NowPlaying::create()),
+PanelController::PanelController(const Services& services)
+    : services_(services),
+      nowPlaying_(NowPlaying::create()),
       audioActivity_(AudioActivity::create()),
       webTabDetection_(WebTabDetection::create()) {}
 
 PanelController::~PanelController() {
     removeMonitors();
-    auto& notifications = platform().notifications;
-    auto& workspace = platform().workspaceNotifications;
     for (auto* token : {&primerRestoredObserver_, &screenParametersObserver_}) {
-        if (*token && notifications) {
-            notifications->removeObserver(**token);
+        if (*token) {
+            services_.notifications->removeObserver(**token);
         }
     }
     for (auto* token : {&browserActivationObserver_, &activeSpaceObserver_}) {
-        if (*token && workspace) {
-            workspace->removeObserver(**token);
+        if (*token) {
+            services_.workspaceNotifications->removeObserver(**token);
         }
     }
 }
@@ -111,7 +122,7 @@ void PanelController::setSelection(const std::optional<std::string>& id) {
 
 void PanelController::commitSelection(const std::optional<std::string>& id) {
     if (id != viewModel_.selectedTargetID.get()) {
-        platform().haptics->perform(HapticPattern::alignment, HapticPerformanceTime::defaultTime);
+        services_.haptics.perform(HapticPattern::alignment, HapticPerformanceTime::defaultTime);
     }
     viewModel_.selectedTargetID.set(id);
     if (onSelectTarget) {
@@ -303,26 +314,21 @@ void PanelController::makePanel() {
 
     WindowContent content;
     content.view = std::make_shared<PanelHostedView>(viewModel_, *nowPlaying_, *audioActivity_,
-                                                     std::move(callbacks));
-    content.background = WindowContent::Background::visualEffect;
+                                                     std::move(callbacks), services_.view);
+    content.background = WindowContent::Background::glassEffect;
     content.cornerRadius = kCornerRadius;
     content.acceptsFirstMouse = true;
-    panel_ = std::make_unique<TavloPanel>(Rect{{0, 0}, kInitialSize}, content);
+    panel_ = std::make_unique<TavloPanel>(Rect{{0, 0}, kInitialSize}, content, services_.windows,
+                                          services_.view.recovery.shell);
     panel_->onCancel = weakly(self, [](PanelController& c) { c.close(); });
     panel_->window().setOnResignKey(
         weakly(self, [](PanelController& c) { c.windowDidResignKey(); }));
-    if (auto& workspace = platform().workspaceNotifications) {
-        activeSpaceObserver_ = workspace->addObserver(
-            NotificationNames::kWorkspaceActiveSpaceDidChange,
-            weakly(self,
-                   [](PanelController& c, const Notification&) { c.activeSpaceDidChange(); }));
-    }
-    if (auto& notifications = platform().notifications) {
-        screenParametersObserver_ = notifications->addObserver(
-            NotificationNames::kApplicationDidChangeScreenParameters,
-            weakly(self,
-                   [](PanelController& c, const Notification&) { c.screenParametersChanged(); }));
-    }
+    activeSpaceObserver_ = services_.workspaceNotifications->addObserver(
+        NotificationNames::kWorkspaceActiveSpaceDidChange,
+        weakly(self, [](PanelController& c, const Notification&) { c.activeSpaceDidChange(); }));
+    screenParametersObserver_ = services_.notifications->addObserver(
+        NotificationNames::kApplicationDidChangeScreenParameters,
+        weakly(self, [](PanelController& c, const Notification&) { c.screenParametersChanged(); }));
 }
 
 void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo) {
@@ -336,7 +342,7 @@ void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo)
     }
     PanelWindow& window = panel_->window();
     Size size = window.frame().size;
-    window.setFrame(Rect{idealOrigin(size, *relativeTo), size}, false);
+    window.setFrame(Rect{idealOrigin(size, *relativeTo, services_.screens), size}, false);
     relativeTo->setHighlighted(true);
     window.makeKeyAndOrderFront();
     window.invalidateShadow();
@@ -344,25 +350,20 @@ void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo)
     openModel();
 
     auto self = shared_from_this();
-    if (auto& workspace = platform().workspaceNotifications) {
-        browserActivationObserver_ = workspace->addObserver(
-            NotificationNames::kWorkspaceDidActivateApplication,
-            weakly(self, [](PanelController& c, const Notification& notification) {
-                std::optional<std::string> bundleID;
-                if (notification.application) {
-                    bundleID = notification.application->bundleIdentifier;
-                }
-                if (WebTabDetection::isSupported(bundleID)) {
-                    c.webTabDetection_->scanSoon();
-                }
-            }));
-    }
-    if (auto& notifications = platform().notifications) {
-        primerRestoredObserver_ = notifications->addObserver(
-            Preferences::tavloBrowserPrimerRestored,
-            weakly(self,
-                   [](PanelController& c, const Notification&) { c.refreshBrowserPrimer(); }));
-    }
+    browserActivationObserver_ = services_.workspaceNotifications->addObserver(
+        NotificationNames::kWorkspaceDidActivateApplication,
+        weakly(self, [](PanelController& c, const Notification& notification) {
+            std::optional<std::string> bundleID;
+            if (notification.application) {
+                bundleID = notification.application->bundleIdentifier;
+            }
+            if (WebTabDetection::isSupported(bundleID)) {
+                c.webTabDetection_->scanSoon();
+            }
+        }));
+    primerRestoredObserver_ = services_.notifications->addObserver(
+        Preferences::tavloBrowserPrimerRestored,
+        weakly(self, [](PanelController& c, const Notification&) { c.refreshBrowserPrimer(); }));
 }
 
 void PanelController::close() {
@@ -371,10 +372,10 @@ void PanelController::close() {
     }
     removeMonitors();
     if (primerRestoredObserver_) {
-        platform().notifications->removeObserver(*std::exchange(primerRestoredObserver_, {}));
+        services_.notifications->removeObserver(*std::exchange(primerRestoredObserver_, {}));
     }
     if (browserActivationObserver_) {
-        platform().workspaceNotifications->removeObserver(
+        services_.workspaceNotifications->removeObserver(
             *std::exchange(browserActivationObserver_, {}));
     }
     closeModel();
@@ -384,15 +385,14 @@ void PanelController::close() {
     panel_->window().orderOut();
 }
 
-Point PanelController::idealOrigin(Size size, StatusBarButton& button) {
+Point PanelController::idealOrigin(Size size, StatusBarButton& button, ScreenGeometry& screens) {
     Rect b = button.windowFrame().value_or(Rect{});
     std::optional<Screen> screen;
-    auto& screens = platform().screens;
-    if (screens && button.windowFrame()) {
-        screen = screens->screenAt(b.center());
+    if (button.windowFrame()) {
+        screen = screens.screenAt(b.center());
     }
-    if (!screen && screens) {
-        screen = screens->mainScreen();
+    if (!screen) {
+        screen = screens.mainScreen();
     }
     Rect v = screen ? screen->visibleFrame : b;
     double x0 = b.midX() - size.width / 2;
@@ -413,13 +413,12 @@ void PanelController::sizeChanged(Size size) {
     }
     Rect next{current.origin, size};
     if (auto button = statusButton_.lock()) {
-        next.origin = idealOrigin(size, *button);
+        next.origin = idealOrigin(size, *button, services_.screens);
     } else {
         next.origin.y = current.origin.y - (size.height - current.size.height);
     }
     // Motion only on screen, and not when the user asked for less of it.
-    auto& reduceMotion = platform().reduceMotion;
-    applyFrame(next, window.isVisible() && !(reduceMotion && reduceMotion->isEnabled()));
+    applyFrame(next, window.isVisible() && !services_.reduceMotion.isEnabled());
 }
 
 void PanelController::applyFrame(const Rect& frame, bool animate) {
@@ -453,27 +452,24 @@ void PanelController::screenParametersChanged() {
     }
     PanelWindow& window = panel_->window();
     Size size = window.frame().size;
-    window.setFrame(Rect{idealOrigin(size, *button), size}, true);
+    window.setFrame(Rect{idealOrigin(size, *button, services_.screens), size}, true);
     window.invalidateShadow();
 }
 
 void PanelController::installMonitors() {
-    auto& monitors = platform().eventMonitors;
-    if (!monitors) {
-        return;
-    }
+    EventMonitors& monitors = *services_.eventMonitors;
     std::weak_ptr<PanelController> weak = weak_from_this();
     keyMonitor_ =
-        monitors->addLocalMonitor({InputEventType::keyDown}, [weak](const InputEvent& event) {
+        monitors.addLocalMonitor({InputEventType::keyDown}, [weak](const InputEvent& event) {
             auto self = weak.lock();
             return self ? self->handleKey(event) : MonitorDisposition::pass;
         });
-    globalMouseMonitor_ = monitors->addGlobalMonitor(kMouseDowns, [weak](const InputEvent&) {
+    globalMouseMonitor_ = monitors.addGlobalMonitor(kMouseDowns, [weak](const InputEvent&) {
         if (auto self = weak.lock()) {
             self->close();
         }
     });
-    localMouseMonitor_ = monitors->addLocalMonitor(kMouseDowns, [weak](const InputEvent& event) {
+    localMouseMonitor_ = monitors.addLocalMonitor(kMouseDowns, [weak](const InputEvent& event) {
         if (auto self = weak.lock()) {
             self->handleLocalMouse(event);
         }
@@ -482,10 +478,9 @@ void PanelController::installMonitors() {
 }
 
 void PanelController::removeMonitors() {
-    auto& monitors = platform().eventMonitors;
     for (auto* token : {&keyMonitor_, &globalMouseMonitor_, &localMouseMonitor_}) {
-        if (*token && monitors) {
-            monitors->removeMonitor(**token);
+        if (*token) {
+            services_.eventMonitors->removeMonitor(**token);
         }
         token->reset();
     }

@@ -12,12 +12,19 @@
 #include "platform/Geometry.h"
 #include "platform/NotificationCenter.h"
 #include "ui/panel/PanelControl.h"
+#include "ui/panel/PanelHostedView.h"
 #include "ui/panel/PanelViewModel.h"
 
 namespace tavlo {
 
 class AudioActivity;
+class Haptics;
+class NotificationCenter;
 class NowPlaying;
+class ReduceMotionSetting;
+class ScreenGeometry;
+class WindowFactory;
+struct Platform;
 class StatusBarButton;
 class TavloPanel;
 class WebTabDetection;
@@ -35,6 +42,8 @@ class WebTabDetection;
 // - The window half: building, placing, showing and dismissing the panel
 //   window, its event monitors and keyboard handling. toggle() and close()
 //   there call openModel() and closeModel() around the window's own steps.
+//
+// Services (Services): all required but the about panel of the gear's menu.
 class PanelController : public PanelControl, public std::enable_shared_from_this<PanelController> {
   public:
     static constexpr std::string_view kScriptingPlayerTitleSuffix = " can't hear Tavlo";
@@ -56,6 +65,22 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // In automatic mode the card follows a session owner seen this recently.
     static constexpr double kRecentOwnerAge = 15.0;
 
+    // What the controller and its window use.
+    struct Services {
+        // Kept: the destructor removes its observers and monitors there.
+        std::shared_ptr<NotificationCenter> notifications;
+        std::shared_ptr<NotificationCenter> workspaceNotifications;
+        std::shared_ptr<EventMonitors> eventMonitors;
+        Haptics& haptics;
+        ScreenGeometry& screens;
+        ReduceMotionSetting& reduceMotion;
+        WindowFactory& windows;
+        // The panel's view: its notice rows, footer and gear's menu.
+        PanelHostedView::Services view;
+        // The ones `platform` holds.
+        static Services of(const Platform& platform);
+    };
+
     // A controller whose now-playing card describes the selected player (in
     // automatic mode, the one routing follows from the recent session owner)
     // and whose tab detection writes every scan result into the model and
@@ -65,7 +90,7 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // The panel window itself is built on the next turn of the main queue
     // (or by the first opening, whichever comes first), and player detection
     // runs then.
-    static std::shared_ptr<PanelController> create();
+    static std::shared_ptr<PanelController> create(const Services& services);
     ~PanelController() override;
     PanelController(const PanelController&) = delete;
     PanelController& operator=(const PanelController&) = delete;
@@ -96,8 +121,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // panel is not visible.
     void close();
     bool isVisible() const;
-    // Where the panel of `size` goes under `button`, in screen coordinates.
-    static Point idealOrigin(Size size, StatusBarButton& button);
+    // Where the panel of `size` goes under `button`, in screen coordinates,
+    // inside the visible frame of the screen of `screens` it is on.
+    static Point idealOrigin(Size size, StatusBarButton& button, ScreenGeometry& screens);
     // The content's measured size: ignored without a panel, for an empty size
     // or the current one; animated while visible (unless reduce motion is
     // on); placed under the status item once it is known, else keeping the
@@ -152,7 +178,7 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     void closeModel();
 
   private:
-    PanelController();
+    explicit PanelController(const Services& services);
     void makePanel();
     void applyFrame(const Rect& frame, bool animate);
     void installMonitors();
@@ -166,6 +192,7 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // clears the row for any other answer.
     void warnIfDenied(const std::string& bundleID, AutomationWarning warning);
 
+    const Services services_;
     PanelViewModel viewModel_;
     // Counts the Automation questions asked and the closings of the panel; an
     // answer counts only while it is the number its question was asked under.

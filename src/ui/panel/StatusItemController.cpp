@@ -22,9 +22,13 @@ constexpr double kDimmedAlpha = 0.35;
 
 }  // namespace
 
-std::shared_ptr<StatusItemController> StatusItemController::create() {
-    std::shared_ptr<StatusItemController> controller(new StatusItemController());
-    auto& bar = platform().statusBar;
+StatusItemController::Services StatusItemController::Services::of(const Platform& platform) {
+    return {platform.statusBar.get(), *platform.shell, platform.aboutPanel.get()};
+}
+
+std::shared_ptr<StatusItemController> StatusItemController::create(const Services& services) {
+    std::shared_ptr<StatusItemController> controller(new StatusItemController(services));
+    StatusBar* bar = services.statusBar;
     controller->statusItem_ = bar ? bar->makeStatusItem() : nullptr;
     if (!controller->statusItem_) {
         return controller;
@@ -96,7 +100,7 @@ void StatusItemController::handleClick(const std::optional<InputEvent>& currentE
         Menu::Item quit;
         quit.title = kQuitTitle;
         quit.keyEquivalent = kQuitKey;
-        quit.action = [] { platform().shell->terminate(); };
+        quit.action = [shell = &services_.shell] { shell->terminate(); };
         menu.items = {about, Menu::separator(), quit};
         menu.onClose = [weak] {
             if (auto self = weak.lock()) {
@@ -113,9 +117,9 @@ void StatusItemController::handleClick(const std::optional<InputEvent>& currentE
 }
 
 void StatusItemController::showAbout() {
-    platform().shell->activate();
-    if (platform().aboutPanel) {
-        platform().aboutPanel->orderFrontStandardAboutPanel();
+    services_.shell.activate();
+    if (services_.aboutPanel) {
+        services_.aboutPanel->orderFrontStandardAboutPanel();
     }
 }
 

@@ -37,7 +37,8 @@ class OnboardingModelTest : public SimFixture {
     }
 
     void make() {
-        model = OnboardingModel::make([this] { ++finishes; });
+        model = OnboardingModel::make(OnboardingModel::Services::of(platform()),
+                                      [this] { ++finishes; });
         model->onRequestDismiss = [this] { ++dismissals; };
         model->onPermissionGranted = [this] {
             ++grants;

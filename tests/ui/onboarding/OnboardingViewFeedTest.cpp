@@ -16,7 +16,8 @@ using Step = OnboardingViewContent::Step;
 
 class OnboardingViewFeedTest : public SimFixture {
   protected:
-    std::shared_ptr<OnboardingModel> model = OnboardingModel::make([this] { ++finishes; });
+    std::shared_ptr<OnboardingModel> model =
+        OnboardingModel::make(OnboardingModel::Services::of(platform()), [this] { ++finishes; });
     std::vector<OnboardingViewContent> seen;
     int finishes = 0;
 };

@@ -44,7 +44,8 @@ class PanelControllerTest : public WebFixture {
         ASSERT_TRUE(panel->isVisible());
     }
 
-    std::shared_ptr<PanelController> panel = PanelController::create();
+    std::shared_ptr<PanelController> panel =
+        PanelController::create(PanelController::Services::of(platform()));
     std::shared_ptr<SimStatusItem> statusItem =
         std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
     std::vector<std::optional<std::string>> chosen;

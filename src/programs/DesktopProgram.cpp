@@ -1,8 +1,8 @@
-// The entry point's backend on Linux: the same application, with its Qt
-// windows, against a simulated Mac on the system clock, set up from a
-// scenario's world (`tavlo --world FILE`; the built-in tour's world by
-// default), beside a control window for that Mac. Logs go to standard error;
-// the settings are the user's file, as without the interface.
+// The desktop program on Linux: the application, with its Qt windows, against
+// a simulated Mac on the system clock, set up from a scenario's world (`tavlo
+// --world FILE`; the built-in tour's world by default), beside a control
+// window for that Mac. Logs go to standard error; the settings are the user's
+// file, as without the interface.
 
 #include <QApplication>
 #include <QTimer>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -31,8 +32,7 @@
 #include "backends/posix/FileDefaultsStore.h"
 #include "backends/posix/UserDefaultsLocation.h"
 #include "backends/qt/QtApplicationLoop.h"
-#include "backends/qt/QtPlatform.h"
-#include "backends/qt/QtUiEngine.h"
+#include "backends/qt/QtInterface.h"
 #include "backends/qt/QtWindowIDs.h"
 #include "backends/sim/SimEventTapService.h"
 #include "backends/sim/SimulatedMac.h"
@@ -42,11 +42,8 @@
 #include "base/Logger.h"
 #include "base/StderrLogSink.h"
 #include "platform/Platform.h"
-#include "platform/PlatformBootstrap.h"
 #include "platform/StatusBarButton.h"
-
-#include <QtQml/qqmlextensionplugin.h>
-Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)
+#include "programs/ApplicationMain.h"
 
 namespace tavlo {
 
@@ -101,14 +98,9 @@ sim::Scenario worldScenario(int argc, char** argv) {
     }
 }
 
-}  // namespace
-
-std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
-    // `tavlo play-pause|next|previous` hands its key to the running instance
-    // and ends, before anything else is set up.
-    if (std::optional<int> status = CommandMode::runClient(argc, argv)) {
-        std::exit(*status);
-    }
+// Installs the context with the world's simulated Mac and the interface's
+// services, shows the control window, and returns the loop.
+std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
     // First, while this is the only thread: every later thread inherits the
     // loop's signal mask, Qt's own among them.
     // Qt Quick draws in software unless told otherwise: a desktop without
@@ -118,7 +110,6 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     }
     static int qtArgc = argc;
     auto loop = std::make_shared<QtApplicationLoop>(qtArgc, argv);
-    QtUiEngine::configureApplication(loop->application());
     sim::Scenario scenario = worldScenario(argc, argv);
 
     static NullBuffer nothing;
@@ -132,23 +123,23 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
         std::fprintf(stderr, "tavlo: world setup: %s\n", error.what());
         std::exit(2);
     }
-    // The user's settings, not the world's: a choice survives a restart.
-    platform().defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
-    // The user's login too (XDG autostart, starting this program); the
-    // system's packages bring its updates.
-    platform().loginItems =
-        std::make_shared<XdgAutostart>(std::filesystem::read_symlink("/proc/self/exe").string());
-    platform().softwareUpdater = std::make_shared<PackagedUpdates>();
     // The demo's tracks have covers to find.
     serveDemoCovers(session->mac().http());
 
-    // The interface's services, then a status bar that always gives the
-    // application an item: a desktop without a tray gets one the control
-    // window clicks.
-    auto* ui = new QtUiEngine();
-    static Connection themeFollows = installQtPlatform(platform(), *ui);
+    // The interface's services, with the program's own over them: the user's
+    // settings, not the world's, so a choice survives a restart; and a status
+    // bar that always gives the application an item: a desktop without a tray
+    // gets one the control window clicks.
     auto statusBar = std::make_shared<DesktopStatusBar>();
-    platform().statusBar = statusBar;
+    installQtInterface(platform(), [statusBar](Platform& services) {
+        services.defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
+        services.statusBar = statusBar;
+        // The user's login too (XDG autostart, starting this program); the
+        // system's packages bring its updates.
+        services.loginItems = std::make_shared<XdgAutostart>(
+            std::filesystem::read_symlink("/proc/self/exe").string());
+        services.softwareUpdater = std::make_shared<PackagedUpdates>();
+    });
     std::weak_ptr<DesktopStatusBar> bar = statusBar;
     auto clickStatusItem = [bar] {
         auto live = bar.lock();
@@ -203,4 +194,15 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     return loop;
 }
 
+}  // namespace
+
 }  // namespace tavlo
+
+int main(int argc, char** argv) {
+    // `tavlo play-pause|next|previous` hands its key to the running instance
+    // and ends, before anything else is set up.
+    if (std::optional<int> status = tavlo::CommandMode::runClient(argc, argv)) {
+        return *status;
+    }
+    tavlo::runApplication(tavlo::startDesktopProgram(argc, argv), argc, argv);
+}

@@ -1,11 +1,9 @@
-// The entry point's backend without a user interface (builds without Qt): the
-// application runs on the system clock against a simulated Mac whose
-// Accessibility trust is granted, logging to standard error. The settings are real: a file in the
+// The program without a user interface (builds without Qt): the application
+// runs on the system clock against a simulated Mac whose Accessibility trust
+// is granted, logging to standard error. The settings are real: a file in the
 // user's configuration folder, so a choice survives a restart.
 
-#include <cstdlib>
 #include <memory>
-#include <string>
 
 #include "backends/posix/FileDefaultsStore.h"
 #include "backends/posix/UserDefaultsLocation.h"
@@ -16,11 +14,14 @@
 #include "base/LogRouter.h"
 #include "base/StderrLogSink.h"
 #include "platform/Platform.h"
-#include "platform/PlatformBootstrap.h"
+#include "programs/ApplicationMain.h"
 
 namespace tavlo {
 
-std::shared_ptr<ApplicationLoop> bootstrapPlatform(int /*argc*/, char** /*argv*/) {
+namespace {
+
+// Installs the context with the simulated Mac's services and returns the loop.
+std::shared_ptr<ApplicationLoop> startHeadlessProgram() {
     // First, while this is the only thread: the runtime's threads inherit the
     // loop's signal mask.
     auto loop = std::make_shared<SimApplicationLoop>();
@@ -36,4 +37,10 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int /*argc*/, char** /*argv*/
     return loop;
 }
 
+}  // namespace
+
 }  // namespace tavlo
+
+int main(int argc, char** argv) {
+    tavlo::runApplication(tavlo::startHeadlessProgram(), argc, argv);
+}

@@ -1,6 +1,6 @@
-// The entry point's backend in Tavlo.app: the Qt interface's windows on the
-// shared application, driven by Qt's loop, with the system clock, the unified
-// log and every macOS service over the interface's own.
+// Tavlo.app: the Qt interface's windows on the shared application, driven by
+// Qt's loop, with the system clock, the unified log and every macOS service
+// over the interface's own.
 
 #include <memory>
 #include <utility>
@@ -12,11 +12,14 @@
 #include "base/Context.h"
 #include "base/LogRouter.h"
 #include "platform/Platform.h"
-#include "platform/PlatformBootstrap.h"
+#include "programs/ApplicationMain.h"
 
 namespace tavlo {
 
-std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
+namespace {
+
+// Installs the context with its services and returns the loop.
+std::shared_ptr<ApplicationLoop> startMacApplication(int argc, char** argv) {
     // First, while this is the only thread: every later thread inherits the
     // loop's signal mask. Qt keeps `argc` for the life of the application.
     static int qtArgc = argc;
@@ -32,4 +35,10 @@ std::shared_ptr<ApplicationLoop> bootstrapPlatform(int argc, char** argv) {
     return std::make_shared<MacApplicationLoop>(std::move(qtLoop));
 }
 
+}  // namespace
+
 }  // namespace tavlo
+
+int main(int argc, char** argv) {
+    tavlo::runApplication(tavlo::startMacApplication(argc, argv), argc, argv);
+}

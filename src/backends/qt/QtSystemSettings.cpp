@@ -1,18 +1,15 @@
-#include "backends/qt/QtPlatform.h"
+#include "backends/qt/QtSystemSettings.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "backends/qt/QtEventMonitors.h"
-#include "backends/qt/QtImageDecoder.h"
-#include "backends/qt/QtReduceMotionSetting.h"
-#include "backends/qt/QtScreenGeometry.h"
-#include "backends/qt/QtStatusBar.h"
-#include "backends/qt/QtWindowFactory.h"
+#include <memory>
+
+#include "backends/qt/QtTheme.h"
 #include "platform/Platform.h"
-#include "platform/RecentImageDecoder.h"
+#include "platform/ReduceMotionSetting.h"
 
 namespace tavlo {
 
@@ -46,16 +43,6 @@ class PaletteWatcher final : public QObject {
 
 }  // namespace
 
-void installQtServices(Platform& platform, QtUiEngine& ui) {
-    platform.statusBar = std::make_shared<QtStatusBar>();
-    platform.windows = std::make_shared<QtWindowFactory>(ui);
-    platform.eventMonitors = std::make_shared<QtEventMonitors>();
-    platform.screens = std::make_shared<QtScreenGeometry>();
-    platform.reduceMotion = std::make_shared<QtReduceMotionSetting>();
-    platform.imageDecoder =
-        std::make_shared<RecentImageDecoder>(std::make_shared<QtImageDecoder>());
-}
-
 Connection followSystemSettings(Platform& platform, QtTheme& theme) {
     QtTheme* followed = &theme;
     std::shared_ptr<ReduceMotionSetting> reduceMotion = platform.reduceMotion;
@@ -68,11 +55,6 @@ Connection followSystemSettings(Platform& platform, QtTheme& theme) {
         palette.reset();
         motion->disconnect();
     });
-}
-
-Connection installQtPlatform(Platform& platform, QtUiEngine& ui) {
-    installQtServices(platform, ui);
-    return followSystemSettings(platform, ui.theme());
 }
 
 }  // namespace tavlo
