@@ -102,9 +102,9 @@ void BM_X11KeyToPlayer(benchmark::State& state) {
     VirtualDisplay display;
     PrivateSessionBus bus;
     ArrivalPlayer player(bus.address());
-    platform().eventTaps = std::make_shared<X11KeyGrab>(display.name());
+    X11KeyGrab grab(display.name());
     auto delegate = std::make_shared<CallingDelegate>(bus.address());
-    auto tap = std::make_shared<MediaKeyTap>();
+    auto tap = std::make_shared<MediaKeyTap>(grab);
     tap->setDelegate(delegate);
     if (!tap->start()) {
         state.SkipWithError("the key grab was refused");

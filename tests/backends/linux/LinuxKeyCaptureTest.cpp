@@ -29,7 +29,6 @@ using Capture = LinuxKeyCapture::Capture;
 class LinuxKeyCaptureTest : public ::testing::Test {
   protected:
     LinuxKeyCaptureTest() {
-        platform().eventTaps = capture;
         tap->setDelegate(recorder);
         bool another = false;
         commands =
@@ -63,7 +62,7 @@ class LinuxKeyCaptureTest : public ::testing::Test {
     PrivateSessionBus bus;
     std::shared_ptr<LinuxKeyCapture> capture =
         std::make_shared<LinuxKeyCapture>(nullptr, std::make_shared<X11KeyGrab>(display.name()));
-    std::shared_ptr<MediaKeyTap> tap = std::make_shared<MediaKeyTap>();
+    std::shared_ptr<MediaKeyTap> tap = std::make_shared<MediaKeyTap>(*capture);
     std::shared_ptr<MediaKeyRecorder> recorder = std::make_shared<MediaKeyRecorder>();
     std::unique_ptr<CommandMode> commands;
 };

@@ -158,10 +158,14 @@ class PortalShortcutsTest : public ::testing::Test {
     void makeCapture(std::string display) {
         capture = std::make_shared<LinuxKeyCapture>(
             portal, display.empty() ? nullptr : std::make_shared<X11KeyGrab>(display));
-        platform().eventTaps = capture;
+        tap = std::make_shared<MediaKeyTap>(*capture);
         tap->setDelegate(recorder);
     }
-    ~PortalShortcutsTest() override { tap->stop(); }
+    ~PortalShortcutsTest() override {
+        if (tap) {
+            tap->stop();
+        }
+    }
 
     std::vector<std::string> keyLines() {
         std::vector<std::string> lines;
@@ -177,7 +181,7 @@ class PortalShortcutsTest : public ::testing::Test {
     PrivateSessionBus bus;
     std::shared_ptr<PortalShortcuts> portal = std::make_shared<PortalShortcuts>(bus.address());
     std::shared_ptr<LinuxKeyCapture> capture;
-    std::shared_ptr<MediaKeyTap> tap = std::make_shared<MediaKeyTap>();
+    std::shared_ptr<MediaKeyTap> tap;
     std::shared_ptr<MediaKeyRecorder> recorder = std::make_shared<MediaKeyRecorder>();
 };
 

@@ -27,10 +27,7 @@ using DecodedKey = MediaKeyTap::DecodedKey;
 
 class X11KeyGrabTest : public ::testing::Test {
   protected:
-    X11KeyGrabTest() {
-        platform().eventTaps = grab;
-        tap->setDelegate(recorder);
-    }
+    X11KeyGrabTest() { tap->setDelegate(recorder); }
     ~X11KeyGrabTest() override { tap->stop(); }
 
     std::vector<std::string> keyLines() {
@@ -46,7 +43,7 @@ class X11KeyGrabTest : public ::testing::Test {
     ScopedContext context{Runtime::Mode::real};
     VirtualDisplay display;
     std::shared_ptr<X11KeyGrab> grab = std::make_shared<X11KeyGrab>(display.name());
-    std::shared_ptr<MediaKeyTap> tap = std::make_shared<MediaKeyTap>();
+    std::shared_ptr<MediaKeyTap> tap = std::make_shared<MediaKeyTap>(*grab);
     std::shared_ptr<MediaKeyRecorder> recorder = std::make_shared<MediaKeyRecorder>();
 };
 
