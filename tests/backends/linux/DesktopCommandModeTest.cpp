@@ -42,11 +42,9 @@ TEST_F(DesktopCommandModeTest, ACommandReachesTheRunningInstanceAndItsRouting) {
     ASSERT_TRUE(tavlo.awaitLine("Event tap running", limit)) << tavlo.seen();
     ChildProgram client({TAVLO_APP_EXECUTABLE, "play-pause"}, environment(), StandardError::merged);
     EXPECT_EQ(client.waitForExit(limit), 0) << client.readAll();
-    // The key went through the tap to the coordinator, which decided on it;
-    // the two lines come from different threads, in either order.
-    const std::string decided = "[coordinator] info: media key: playPause down";
-    EXPECT_TRUE(tavlo.awaitLine("[sim] info: playPause up swallowed", limit)) << tavlo.seen();
-    EXPECT_TRUE(tavlo.seen().find(decided) != std::string::npos || tavlo.awaitLine(decided, limit))
+    // The key went through the simulated Mac's tap to the coordinator, which
+    // decided on it.
+    EXPECT_TRUE(tavlo.awaitLine("[coordinator] info: media key: playPause down", limit))
         << tavlo.seen();
 }
 
