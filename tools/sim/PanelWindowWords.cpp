@@ -5,6 +5,7 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "backends/sim/SimEventMonitors.h"
 #include "backends/sim/SimPanelWindow.h"
 #include "backends/sim/SimStatusBar.h"
@@ -59,13 +60,7 @@ void registerPanelWindowWords(StepRegistry& r) {
     r.addStep({"clickStatusItem",
                "clicks the status item: \"left\" opens or closes the panel, \"right\" shows its "
                "menu",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = check::oneOf(s["clickStatusItem"], "clickStatusItem",
-                                                 {"left", "right"})) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"clickStatusItem"});
-               },
+               WordSchema{{WordSchema::oneOf("clickStatusItem", {"left", "right"})}},
                [](ScenarioSession& session, const Json& s) {
                    panelOf(session);
                    bool left = s["clickStatusItem"] == "left";
@@ -89,14 +84,8 @@ void registerPanelWindowWords(StepRegistry& r) {
     r.addStep({"panelKey",
                "presses a key in the open panel: \"down\", \"up\", \"return\", \"space\", "
                "\"tab\" or \"escape\"",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error =
-                           check::oneOf(s["panelKey"], "panelKey",
-                                        {"down", "up", "return", "space", "tab", "escape"})) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"panelKey"});
-               },
+               WordSchema{{WordSchema::oneOf("panelKey",
+                                             {"down", "up", "return", "space", "tab", "escape"})}},
                [](ScenarioSession& session, const Json& s) {
                    PanelController& panel = panelOf(session);
                    if (!panel.isVisible()) {
@@ -113,12 +102,7 @@ void registerPanelWindowWords(StepRegistry& r) {
                }});
     r.addStep({"clickPanelRow",
                "clicks a player's row in the open panel (by the player's id), as the user does",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = check::isString(s["clickPanelRow"], "clickPanelRow")) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"clickPanelRow"});
-               },
+               WordSchema{{WordSchema::required("clickPanelRow", WordSchema::Kind::text)}},
                [](ScenarioSession& session, const Json& s) {
                    PanelHostedView* view = hostedView(session);
                    if (view == nullptr || !panelOf(session).isVisible()) {
@@ -135,12 +119,7 @@ void registerPanelWindowWords(StepRegistry& r) {
                    throw ExpectationFailure("the panel has no row " + id);
                }});
     r.addExpectation({"panelOpen", "whether the panel is on screen (true or false)",
-                      [](const Json& e) -> std::optional<std::string> {
-                          if (auto error = check::isBool(e["panelOpen"], "panelOpen")) {
-                              return error;
-                          }
-                          return check::onlyKeys(e, {"panelOpen"});
-                      },
+                      WordSchema{{WordSchema::required("panelOpen", WordSchema::Kind::flag)}},
                       [](ScenarioSession& session, const Json& e) {
                           bool open = panelOf(session).isVisible();
                           if (open != e["panelOpen"].get<bool>()) {
