@@ -10,7 +10,7 @@ MACOS_CXX ?= ../shared/tools/macos-cxx
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap configure build demo test asan tsan fuzz bench pictures app macos-test macos-check format clean
+.PHONY: all bootstrap configure build demo test asan tsan fuzz bench package pictures app macos-test macos-check format clean
 
 all: build
 
@@ -42,6 +42,11 @@ tsan:
 fuzz:
 	@$(MAKE) --no-print-directory build PRESET=asan
 	@scripts/fuzz.sh build/asan $(FUZZ_SECONDS)
+
+# The Debian package of the release build, in build/release.
+package:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@cmake --build --preset release --target package
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -17,7 +17,9 @@ packages=(
     qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
     qml6-module-qttest
     fonts-inter fonts-dejavu-core xvfb xauth x11-apps
-    libsdbus-c++-dev libpulse-dev dbus-daemon mpv mpv-mpris pulseaudio
+    libsdbus-c++-dev libpulse-dev dbus-daemon mpv mpv-mpris pulseaudio pulseaudio-utils
+    libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xtest0-dev
+    xdotool x11-xserver-utils desktop-file-utils dpkg-dev
 )
 
 if [[ "$(uname -s)" == "Darwin" ]]; then

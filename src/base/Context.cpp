@@ -57,7 +57,11 @@ Context::~Context() {
     // A slot's last jobs may have reached for a global queue again.
     shutDownGlobalQueues();
     log_.reset();
-    runtime_.reset();
+    // The runtime joins the threads it adopted while this still points at it:
+    // a thread ending then (a key tap's, after its stop) may still read the
+    // pointer, and the join orders that read before the pointer is cleared.
+    delete runtime_.get();
+    static_cast<void>(runtime_.release());
 }
 
 void Context::shutDownGlobalQueues() {

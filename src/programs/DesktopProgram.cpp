@@ -12,8 +12,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -28,6 +30,9 @@
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "backends/linux/LinuxPlayerServices.h"
+#include "backends/linux/CommandMode.h"
+#include "backends/linux/PackagedUpdates.h"
+#include "backends/linux/XdgAutostart.h"
 #include "backends/posix/FileDefaultsStore.h"
 #include "backends/posix/PosixHttpClient.h"
 #include "backends/posix/UserDefaultsLocation.h"
@@ -59,6 +64,7 @@ constexpr const char* kOpeningPanel = "Opening the panel, as TAVLO_OPEN_PANEL as
 constexpr const char* kPressingKey = "Pressing %{public}s, as TAVLO_PRESS_KEY asks";
 // The real desktop's start: nothing simulated but the keys' way in.
 constexpr const char* kEmptyWorld = R"({"world": {}, "steps": []})";
+constexpr const char* kOpeningPanelForSecond = "Opening the panel, as another tavlo asks";
 
 // A stream that keeps nothing: the session's own transcript is not wanted
 // here; standard error gets the log.
@@ -192,6 +198,11 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
     installQtInterface(platform(), [statusBar](Platform& services) {
         services.defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
         services.statusBar = statusBar;
+        // The user's login too (XDG autostart, starting this program); the
+        // system's packages bring its updates.
+        services.loginItems = std::make_shared<XdgAutostart>(
+            std::filesystem::read_symlink("/proc/self/exe").string());
+        services.softwareUpdater = std::make_shared<PackagedUpdates>();
     });
     std::weak_ptr<DesktopStatusBar> bar = statusBar;
     auto clickStatusItem = [bar] {
@@ -200,6 +211,30 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
             button->performClick();
         }
     };
+
+    // Tavlo's name on the session bus: a second tavlo opens this one's panel
+    // and ends; the bound commands press the simulated Mac's keys.
+    QApplication* application = &loop->application();
+    bool anotherInstance = false;
+    static std::unique_ptr<CommandMode> commands = CommandMode::serve(
+        {[session](MediaKey key) {
+             using Taps = SimEventTapService;
+             session->mac().eventTaps().inject(Taps::mediaKeyEvent(key, Taps::KeyPhase::down));
+             session->mac().eventTaps().inject(Taps::mediaKeyEvent(key, Taps::KeyPhase::up));
+         },
+         [application, clickStatusItem] {
+             QMetaObject::invokeMethod(
+                 application,
+                 [clickStatusItem] {
+                     Logger("desktop").info(kOpeningPanelForSecond);
+                     clickStatusItem();
+                 },
+                 Qt::QueuedConnection);
+         }},
+        anotherInstance);
+    if (anotherInstance) {
+        std::exit(0);
+    }
 
     if (start.simulated) {
         auto* control = new ControlWindow(session->mac(), clickStatusItem);
@@ -232,5 +267,10 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
 }  // namespace tavlo
 
 int main(int argc, char** argv) {
+    // `tavlo play-pause|next|previous` hands its key to the running instance
+    // and ends, before anything else is set up.
+    if (std::optional<int> status = tavlo::CommandMode::runClient(argc, argv)) {
+        return *status;
+    }
     tavlo::runApplication(tavlo::startDesktopProgram(argc, argv), argc, argv);
 }

@@ -100,7 +100,10 @@ TEST(DesktopProgram, ShowsTheOnboardingWindowAndThePanelAndEndsCleanlyOnSigterm)
     Watched log("[desktop] info: Opening the panel, as TAVLO_OPEN_PANEL asks");
     LaunchRequest app;
     app.executable = "/usr/bin/env";
+    // No session bus: a Tavlo the user runs on theirs would otherwise take
+    // this one for a second instance.
     app.arguments = {"DISPLAY=" + screen, "XDG_CONFIG_HOME=" + config.path(""),
+                     "DBUS_SESSION_BUS_ADDRESS=unix:path=" + config.path("no-bus"),
                      "TAVLO_OPEN_PANEL=1", TAVLO_APP_EXECUTABLE};
     app.standardOutput = OutputMode::nullDevice;
     app.standardError = OutputMode::pipe;
