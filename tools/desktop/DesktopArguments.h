@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavlo {
+
+// What the desktop program was asked for on its command line: `--world FILE`
+// sets the Mac up from a scenario's world, `--help` (or `-h`) asks for the
+// usage, and Qt's own display options (`-platform NAME`, `-display NAME`)
+// pass through to Qt. Anything else is an error.
+struct DesktopArguments {
+    enum class Action { run, showUsage, fail };
+
+    Action action = Action::run;
+    // The scenario whose world the Mac starts from; empty for the built-in one.
+    std::string worldPath;
+    // Why the line was refused, when the action is `fail`.
+    std::string error;
+
+    // `arguments` without the program's name.
+    static DesktopArguments parse(const std::vector<std::string>& arguments);
+    static const char* usage();
+};
+
+}  // namespace tavlo
