@@ -39,6 +39,8 @@ void installQtInterface(Platform& platform, const std::function<void(Platform&)>
     if (native) {
         native(platform);
     }
+    // A native window style puts the system's material behind the views.
+    ui->theme().setNativeMaterial(platform.nativeWindowStyle != nullptr);
     static Connection themeFollows = followSystemSettings(platform, ui->theme());
 }
 

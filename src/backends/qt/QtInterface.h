@@ -27,7 +27,9 @@ std::shared_ptr<ApplicationLoop> makeQtApplicationLoop(int& argc, char** argv);
 // - runs `native` (may be empty), whose services win over them: the program's
 //   own backend, or a status bar of its own;
 // - makes the views' theme follow the system's appearance (the palette's
-//   lightness) and the reduce-motion setting `platform` ends up with.
+//   lightness) and the reduce-motion setting `platform` ends up with, and,
+//   where `platform` ends up with a native window style, leaves the views'
+//   background clear over the style's material.
 // Main thread, once, at start-up: after the QApplication exists
 // (makeQtApplicationLoop() or a QtApplicationLoop), once a context is
 // installed, and before the application's objects are made.

@@ -23,6 +23,13 @@ void QtTheme::setReduceMotion(bool reduceMotion) {
     }
 }
 
+void QtTheme::setNativeMaterial(bool nativeMaterial) {
+    if (nativeMaterial_ != nativeMaterial) {
+        nativeMaterial_ = nativeMaterial;
+        Q_EMIT appearanceChanged();
+    }
+}
+
 QColor QtTheme::tavlo() const {
     RgbColor c = ThemeColor::tavlo(appearance_);
     return QColor(c.red, c.green, c.blue);
@@ -44,8 +51,12 @@ QColor QtTheme::orange() const {
     return dark() ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xF5, 0x8A, 0x00);
 }
 
-// Translucent material: nearly opaque, since windows here get no blur behind.
+// Translucent material: nearly opaque where windows get no blur behind;
+// clear over the window system's own material.
 QColor QtTheme::glass() const {
+    if (nativeMaterial_) {
+        return QColor(Qt::transparent);
+    }
     return dark() ? QColor::fromRgbF(0.16f, 0.16f, 0.18f, 0.94f)
                   : QColor::fromRgbF(0.965f, 0.965f, 0.972f, 0.95f);
 }

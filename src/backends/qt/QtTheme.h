@@ -32,6 +32,10 @@ class QtTheme final : public QObject {
 
     void setAppearance(Appearance appearance);
     void setReduceMotion(bool reduceMotion);
+    // Whether the window system draws the windows' translucent material
+    // behind the views (the native window style): `glass` is then clear, so
+    // the material shows through. Off by default: the views paint their own.
+    void setNativeMaterial(bool nativeMaterial);
 
     bool dark() const { return appearance_ == Appearance::dark; }
     QColor tavlo() const;
@@ -59,6 +63,7 @@ class QtTheme final : public QObject {
   private:
     Appearance appearance_ = Appearance::light;
     bool reduceMotion_ = false;
+    bool nativeMaterial_ = false;
 };
 
 }  // namespace tavlo

@@ -12,7 +12,8 @@ namespace tavlo {
 
 namespace {
 constexpr char kSystemFontStandIn[] = "Inter";
-}
+constexpr char kMacPlatform[] = "cocoa";
+}  // namespace
 
 QtUiEngine::QtUiEngine() {
     engine_.addImportPath(QStringLiteral("qrc:/"));
@@ -21,6 +22,11 @@ QtUiEngine::QtUiEngine() {
 }
 
 void QtUiEngine::configureApplication(QGuiApplication& application) {
+    // On macOS ("cocoa", Qt's platform there) Qt's application font already
+    // is the system's interface font.
+    if (QGuiApplication::platformName() == QLatin1String(kMacPlatform)) {
+        return;
+    }
     if (QFontDatabase::families().contains(kSystemFontStandIn)) {
         QFont font(kSystemFontStandIn);
         font.setHintingPreference(QFont::PreferNoHinting);

@@ -24,8 +24,9 @@ class QtUiEngine {
     QtTheme& theme() { return theme_; }
     const std::shared_ptr<QtImageStore>& images() { return images_; }
 
-    // Sets the application font (Inter stands in for the system font where
-    // the system has no San Francisco). Call once the application exists.
+    // Sets the application font: on macOS the system's own, elsewhere Inter
+    // where it is installed, standing in for it. Call once the application
+    // exists.
     static void configureApplication(QGuiApplication& application);
     // Prepares the environment for QML under the offscreen platform before the
     // application is made: the software renderer, 96 dots per inch, and

@@ -41,7 +41,7 @@ void OnboardingWindowController::build(std::function<bool()> onPermissionGranted
     options.movableByWindowBackground = true;
     WindowContent content;
     content.view = std::make_shared<OnboardingHostedView>(model_);
-    content.background = WindowContent::Background::visualEffect;
+    content.background = WindowContent::Background::glassEffect;
     content.cornerRadius = kCornerRadius;
     window_ = services_.windows.makeTitledWindow(options, content);
     window_->center();

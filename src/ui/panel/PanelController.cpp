@@ -315,7 +315,7 @@ void PanelController::makePanel() {
     WindowContent content;
     content.view = std::make_shared<PanelHostedView>(viewModel_, *nowPlaying_, *audioActivity_,
                                                      std::move(callbacks), services_.view);
-    content.background = WindowContent::Background::visualEffect;
+    content.background = WindowContent::Background::glassEffect;
     content.cornerRadius = kCornerRadius;
     content.acceptsFirstMouse = true;
     panel_ = std::make_unique<TavloPanel>(Rect{{0, 0}, kInitialSize}, content, services_.windows,

@@ -45,6 +45,7 @@ TEST_F(OnboardingWindowControllerTest, BuildsTheWindowOverItsModelAndBeginsTheFl
     EXPECT_TRUE(options.movableByWindowBackground);
     EXPECT_EQ(window->contentSize(), (Size{400, 352}));
     EXPECT_EQ(window->content().cornerRadius, 16);
+    EXPECT_EQ(window->content().background, WindowContent::Background::glassEffect);
     auto view = std::dynamic_pointer_cast<OnboardingHostedView>(window->content().view);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->model(), controller->model());

@@ -70,6 +70,7 @@ TEST_F(PanelWindowTest, PanelIsBuiltOnTheNextMainTurnHidden) {
     EXPECT_EQ(frame(), (Rect{{0, 0}, {300, 360}}));
     WindowContent content = mac->windows().panelContents().at(0);
     EXPECT_DOUBLE_EQ(content.cornerRadius, 17);
+    EXPECT_EQ(content.background, WindowContent::Background::glassEffect);
     EXPECT_TRUE(content.acceptsFirstMouse);
     EXPECT_NE(dynamic_cast<PanelHostedView*>(content.view.get()), nullptr);
     // Building twice never happens: the first opening finds it.
