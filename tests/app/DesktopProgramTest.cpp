@@ -177,9 +177,9 @@ TEST_F(DesktopProgramTest, QuitInThePanelEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(viewable("Tavlo panel")) << log.snapshot();
 
-    EXPECT_TRUE(runTool(kXdotool, {"search", "--name", "^Tavlo panel$", "windowactivate", "--sync",
-                                   "key", "super+q"}))
-        << log.snapshot();
+    // Focus is given directly (no window manager here); xdotool's own status
+    // is not asked for, since the window may be gone before it is done.
+    runTool(kXdotool, {"search", "--name", "^Tavlo panel$", "windowfocus", "key", "super+q"});
     auto exit = program->waitUntilExit(kLimit);
     EXPECT_EQ(exit, (ProcessExit{TerminationReason::exit, 0})) << log.snapshot();
     EXPECT_NE(log.snapshot().find("Tavlo asked to terminate"), std::string::npos) << log.snapshot();

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DesktopShellTest, ReopenFromThePermissionStepStartsTheProgramAgain) {
     auto shell = makeShell();
     auto relaunches = runProgram(shell, [&] {
-        AccessibilityPermission::relaunch({mac->workspace(), *shell, mac->processes()});
+        AccessibilityPermission::relaunch({*platform().workspace, *shell, *platform().processes});
         rt().runUntilIdle();
     });
     EXPECT_EQ(loopsEnded, 1);

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"QtDisplayPassesThrough", {"-display", ":3"}, Action::run, ""},
         ArgumentsCase{"Help", {"--help"}, Action::showUsage, ""},
         ArgumentsCase{"ShortHelp", {"-h"}, Action::showUsage, ""},
-        ArgumentsCase{"HelpAfterAWorld", {"--world", "w.json", "--help"}, Action::showUsage, ""},
+        ArgumentsCase{
+            "HelpAfterAWorld", {"--world", "w.json", "--help"}, Action::showUsage, "w.json"},
         ArgumentsCase{"FileWithoutWorld", {"w.json"}, Action::fail, ""},
         ArgumentsCase{"FileAfterAWorld", {"--world", "a.json", "b.json"}, Action::fail, ""},
         ArgumentsCase{"WorldWithoutFile", {"--world"}, Action::fail, ""},
