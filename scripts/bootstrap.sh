@@ -17,6 +17,7 @@ packages=(
     qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
     qml6-module-qttest
     fonts-inter fonts-dejavu-core xvfb xauth x11-apps
+    libsdbus-c++-dev libpulse-dev dbus-daemon mpv mpv-mpris pulseaudio
 )
 
 if [[ "$(uname -s)" == "Darwin" ]]; then

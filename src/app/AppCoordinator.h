@@ -7,10 +7,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/Logger.h"
 #include "base/SerialQueue.h"
+#include "base/Signal.h"
 #include "catalogue/MediaKey.h"
 #include "keys/MediaKeyTapDelegate.h"
 #include "platform/Platform.h"
@@ -81,14 +83,14 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     // The pinned target's id, "auto" in automatic mode, none when routing is off.
     std::optional<std::string> currentTargetID() const;
 
-    // The reports, routed to the status item and the panel by make(); a test
-    // may replace them before start(). Called on the main thread.
+    // The reports, each emitted on the main thread after the coordinator has
+    // passed it on to the status item and the panel.
     // Whether the keys now pass through because the selection is unknown.
-    std::function<void(bool routingOff)> reportRoutingOff;
+    Signal<bool>& routingOffReported() { return routingOffReported_; }
     // The key tap failed to start.
-    std::function<void()> reportPermissionWarning;
+    Signal<>& permissionWarningReported() { return permissionWarningReported_; }
     // The tap's running state or the selection may have changed.
-    std::function<void()> reportState;
+    Signal<>& stateReported() { return stateReported_; }
 
     // The onboarding window while onboarding runs; null otherwise.
     const std::shared_ptr<OnboardingWindowController>& onboardingWindowController() const {
@@ -116,7 +118,9 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     // while no key is pending.
     friend class AutoRoutingProbe;
 
-    void routeReports();
+    void reportRoutingOff(bool off);
+    void reportPermissionWarning();
+    void reportState();
     void permissionChanged(bool trusted);
     bool onboardingGranted();
     void onboardingFinished();
@@ -147,7 +151,12 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     std::shared_ptr<MediaKeyTap> tap_;
     std::shared_ptr<AccessibilityPermission> permission_;
     Parts parts_;
+    // The panel's choices and the monitor's changes, from start() on.
+    std::vector<Connection> connections_;
     std::shared_ptr<OnboardingWindowController> onboardingWindowController_;
+    Signal<bool> routingOffReported_;
+    Signal<> permissionWarningReported_;
+    Signal<> stateReported_;
     Logger log_{"coordinator"};
     SerialQueue commandQueue_;
 

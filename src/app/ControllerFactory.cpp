@@ -1,6 +1,7 @@
 #include "app/ControllerFactory.h"
 
 #include "control/KeystrokeController.h"
+#include "control/MediaPlayerController.h"
 #include "control/ScriptingBridgeController.h"
 #include "platform/Platform.h"
 #include "web/WebPlayerController.h"
@@ -9,6 +10,9 @@ namespace tavlo {
 
 std::shared_ptr<MusicAppController> ControllerFactory::controller(const TargetApp& target,
                                                                   const Platform& services) {
+    if (services.mediaPlayers) {
+        return std::make_shared<MediaPlayerController>(target, *services.mediaPlayers);
+    }
     if (const KeyMap* keyMap = target.method.keyMap()) {
         return std::make_shared<KeystrokeController>(
             target, *keyMap,

@@ -16,7 +16,9 @@ class ControllerFactory {
     ControllerFactory() = delete;
     // Key strokes give a KeystrokeController, a web player a
     // WebPlayerController, the scripting bridge a ScriptingBridgeController,
-    // each over the ones of `services` it uses (all required).
+    // each over the ones of `services` it uses (all required). Where the
+    // services have a media-player service (Linux), every player, web players
+    // too, gets a MediaPlayerController over it.
     static std::shared_ptr<MusicAppController> controller(const TargetApp& target,
                                                           const Platform& services);
 };

@@ -1,5 +1,6 @@
 #include "lifecycle/LeftoverHelperCleanup.h"
 
+#include "base/ThreadCheck.h"
 #include "platform/CollectedRun.h"
 
 namespace tavlo {
@@ -40,6 +41,7 @@ LaunchRequest LeftoverHelperCleanup::request(std::string_view scriptPath) {
 }
 
 void LeftoverHelperCleanup::run(ProcessLauncher& launcher, std::string_view scriptPath) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("LeftoverHelperCleanup::run");
     CollectedRun::run(launcher, request(scriptPath), kPkillLimit);
 }
 

@@ -6,6 +6,7 @@
 #include "base/ConcurrentQueue.h"
 #include "base/Identity.h"
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "platform/AccessibilityService.h"
 #include "platform/ApplicationShell.h"
@@ -56,6 +57,7 @@ void AccessibilityPermission::noteTrusted() {
 }
 
 void AccessibilityPermission::promptIfNeeded() {
+    TAVLO_CHECK_MAIN_THREAD("AccessibilityPermission");
     AccessibilityService& service = accessibility_;
     isTrusted_ = service.isProcessTrusted();
     if (isTrusted_) {
@@ -73,6 +75,7 @@ void AccessibilityPermission::promptIfNeeded() {
 }
 
 void AccessibilityPermission::startMonitoring() {
+    TAVLO_CHECK_MAIN_THREAD("AccessibilityPermission");
     if (isTrusted_) {
         noteTrusted();
     }
@@ -96,6 +99,7 @@ void AccessibilityPermission::scheduleTimer() {
 }
 
 void AccessibilityPermission::check() {
+    TAVLO_CHECK_MAIN_THREAD("AccessibilityPermission");
     bool trusted = accessibility_.isProcessTrusted();
     if (trusted == isTrusted_) {
         return;
@@ -106,9 +110,7 @@ void AccessibilityPermission::check() {
         sawChangeWhileUntrusted_ = false;
     }
     scheduleTimer();
-    if (onChange) {
-        onChange(trusted);
-    }
+    trustChanged_.emit(trusted);
 }
 
 void AccessibilityPermission::axPermissionsMayHaveChanged() {
@@ -120,9 +122,7 @@ void AccessibilityPermission::axPermissionsMayHaveChanged() {
                                        }
                                        self.sawChangeWhileUntrusted_ = true;
                                        self.log_.info(kStaleTrust);
-                                       if (self.onStaleTrustSuspected) {
-                                           self.onStaleTrustSuspected();
-                                       }
+                                       self.staleTrustSuspected_.emit();
                                    }));
 }
 

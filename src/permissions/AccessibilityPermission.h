@@ -7,6 +7,7 @@
 
 #include "base/Clock.h"
 #include "base/Logger.h"
+#include "base/Signal.h"
 #include "base/Timer.h"
 #include "platform/DistributedNotifications.h"
 
@@ -24,10 +25,10 @@ class Workspace;
 // - Monitoring polls the trust every 3 s while untrusted and every 10 s while
 //   trusted (tolerance half the period), and re-checks 0.25 s after the
 //   system announces a change of any application's grant.
-// - onChange runs with the new trust whenever it changes.
+// - trustChanged is emitted with the new trust whenever it changes.
 // - The platform can keep reading untrusted after a grant. A system-wide
 //   change seen while this process still reads untrusted raises
-//   onStaleTrustSuspected, at most once per untrusted period.
+//   staleTrustSuspected, at most once per untrusted period.
 // - Whenever trust is observed, the preferences remember that this Mac has
 //   granted it before, which later suppresses the launch-time system prompt.
 // - Services: the Accessibility service and the distributed notification
@@ -72,9 +73,9 @@ class AccessibilityPermission : public std::enable_shared_from_this<Accessibilit
     // The trust-check timer while monitoring.
     std::shared_ptr<const Timer> timer() const { return timer_; }
 
-    // Settable; called on the main thread.
-    std::function<void(bool trusted)> onChange;
-    std::function<void()> onStaleTrustSuspected;
+    // Emitted on the main thread.
+    Signal<bool>& trustChanged() { return trustChanged_; }
+    Signal<>& staleTrustSuspected() { return staleTrustSuspected_; }
 
     // Opens the Accessibility page of the system settings.
     static void openSystemSettings(Workspace& workspace);
@@ -94,6 +95,8 @@ class AccessibilityPermission : public std::enable_shared_from_this<Accessibilit
 
     AccessibilityService& accessibility_;
     Logger log_{"coordinator"};
+    Signal<bool> trustChanged_;
+    Signal<> staleTrustSuspected_;
     bool isTrusted_ = false;
     bool sawChangeWhileUntrusted_ = false;
     std::shared_ptr<Timer> timer_;

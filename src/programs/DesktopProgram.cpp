@@ -1,8 +1,11 @@
-// The desktop program on Linux: the application, with its Qt windows, against
-// a simulated Mac on the system clock, set up from a scenario's world (`tavlo
-// --world FILE`; the built-in tour's world by default), beside a control
-// window for that Mac. Logs go to standard error; the settings are the user's
-// file, as without the interface.
+// The desktop program on Linux: the application, with its Qt windows. By
+// default it runs for real: the players of the session bus and the sound
+// server (backends/linux), with an empty simulated Mac under the rest until
+// the keys have a Linux capture. `tavlo --world FILE` runs it against a
+// simulated Mac set up from a scenario's world, `--simulated` against the
+// built-in tour's world, each beside a control window for that Mac. Logs go
+// to standard error; the settings are the user's file, as without the
+// interface.
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,17 +34,23 @@
 #include "ScenarioRunner.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "backends/linux/LinuxPlayerServices.h"
 #include "backends/posix/FileDefaultsStore.h"
+#include "backends/posix/PosixHttpClient.h"
 #include "backends/posix/UserDefaultsLocation.h"
 #include "backends/qt/QtApplicationLoop.h"
 #include "backends/qt/QtInterface.h"
 #include "backends/qt/QtWindowIDs.h"
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimEventTapService.h"
 #include "backends/sim/SimulatedMac.h"
 #include "base/LogRecord.h"
 #include "base/LogRouter.h"
 #include "base/LogSink.h"
 #include "base/Logger.h"
+#include "base/SerialQueue.h"
 #include "base/StderrLogSink.h"
+#include "catalogue/MediaKey.h"
 #include "platform/Platform.h"
 #include "platform/StatusBarButton.h"
 #include "programs/ApplicationMain.h"
@@ -51,6 +60,9 @@ namespace tavlo {
 namespace {
 
 constexpr const char* kOpeningPanel = "Opening the panel, as TAVLO_OPEN_PANEL asks";
+constexpr const char* kPressingKey = "Pressing %{public}s, as TAVLO_PRESS_KEY asks";
+// The real desktop's start: nothing simulated but the keys' way in.
+constexpr const char* kEmptyWorld = R"({"world": {}, "steps": []})";
 
 // A stream that keeps nothing: the session's own transcript is not wanted
 // here; standard error gets the log.
@@ -89,18 +101,52 @@ DesktopArguments readArguments(const std::vector<std::string>& commandLine) {
     return arguments;
 }
 
-// The scenario whose world the Mac starts from (the built-in tour's when
-// `path` is empty); exits with status 2 when it cannot be read, as tavlo-sim
-// does.
-sim::Scenario worldScenario(const std::string& path) {
+// The scenario whose world the Mac starts from (an empty one on the real
+// desktop); exits with status 2 when it cannot be read, as tavlo-sim does.
+sim::Scenario worldScenario(const DesktopArguments& start) {
     try {
         const sim::StepRegistry& words = sim::StepRegistry::builtin();
-        return path.empty() ? sim::Scenario::parse(sim::builtinTour(), words)
-                            : sim::Scenario::load(path, words);
+        if (!start.simulated) {
+            return sim::Scenario::parse(kEmptyWorld, words);
+        }
+        return start.worldPath.empty() ? sim::Scenario::parse(sim::builtinTour(), words)
+                                       : sim::Scenario::load(start.worldPath, words);
     } catch (const sim::ScenarioError& error) {
         std::fprintf(stderr, "tavlo: %s\n", error.what());
         std::exit(2);
     }
+}
+
+// The players of the session bus and the sound server, artwork over the
+// network; the simulated tap stays the keys' way in and holds them.
+void installRealDesktop(sim::ScenarioSession& session) {
+    platform().http = std::make_shared<PosixHttpClient>();
+    session.mac().accessibility().setTrusted(true);
+    static std::shared_ptr<LinuxPlayerServices> services =
+        LinuxPlayerServices::install(platform(), {});
+    // TAVLO_PRESS_KEY=play-pause|next|previous presses that key once, a
+    // moment after the start, for checks and pictures where no key reaches
+    // the program.
+    const QString key = qEnvironmentVariable("TAVLO_PRESS_KEY");
+    const std::optional<MediaKey> mediaKey =
+        key == QStringLiteral("play-pause") ? std::optional(MediaKey::playPause)
+        : key == QStringLiteral("next")     ? std::optional(MediaKey::next)
+        : key == QStringLiteral("previous") ? std::optional(MediaKey::previous)
+                                            : std::nullopt;
+    if (!mediaKey) {
+        return;
+    }
+    SimEventTapService& taps = session.mac().eventTaps();
+    QTimer::singleShot(
+        qEnvironmentVariableIntValue("TAVLO_PRESS_KEY_AFTER_MS"), [&taps, mediaKey, key] {
+            Logger("desktop").info(kPressingKey, key.toStdString());
+            static SerialQueue keyboard("app.tavlo.tavlo.desktop-keys");
+            keyboard.async([&taps, mediaKey] {
+                using Phase = SimEventTapService::KeyPhase;
+                taps.inject(SimEventTapService::mediaKeyEvent(*mediaKey, Phase::down));
+                taps.inject(SimEventTapService::mediaKeyEvent(*mediaKey, Phase::up));
+            });
+        });
 }
 
 // Installs the context with the world's simulated Mac and the interface's
@@ -118,7 +164,8 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
     DesktopArguments arguments = readArguments(commandLine);
     static int qtArgc = argc;
     auto loop = std::make_shared<QtApplicationLoop>(qtArgc, argv);
-    sim::Scenario scenario = worldScenario(arguments.worldPath);
+    const DesktopArguments& start = arguments;
+    sim::Scenario scenario = worldScenario(start);
 
     static NullBuffer nothing;
     static std::ostream discarded(&nothing);
@@ -131,8 +178,10 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
         std::fprintf(stderr, "tavlo: world setup: %s\n", error.what());
         std::exit(2);
     }
-    // The demo's tracks have covers to find.
-    serveDemoCovers(session->mac().http());
+    if (start.simulated) {
+        // The demo's tracks have covers to find.
+        serveDemoCovers(session->mac().http());
+    }
 
     // The interface's services, with the program's own over them: the user's
     // settings, not the world's, so a choice survives a restart; and a status
@@ -148,7 +197,7 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
         services.shell = shell;
     });
     // The built-in world's grant waits for onboarding on a first launch.
-    if (arguments.worldPath.empty()) {
+    if (start.simulated && start.worldPath.empty()) {
         withholdTrustOnFirstLaunch(session->mac().accessibility(), *platform().defaults);
     }
     std::weak_ptr<DesktopStatusBar> bar = statusBar;
@@ -159,13 +208,17 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
         }
     };
 
-    auto* control = new ControlWindow(session->mac(), clickStatusItem);
-    session->context().log().add(std::make_shared<ReceivedSink>(control));
-    control->placeBesideOnboarding();
-    control->show();
-    // Its "Open panel" stands for the missing item: its clicks toggle the
-    // panel rather than dismiss it first.
-    statusBar->setClickingWindow(QtWindowIDs::idOf(*control->windowHandle()));
+    if (start.simulated) {
+        auto* control = new ControlWindow(session->mac(), clickStatusItem);
+        session->context().log().add(std::make_shared<ReceivedSink>(control));
+        control->placeBesideOnboarding();
+        control->show();
+        // Its "Open panel" stands for the missing item: its clicks toggle the
+        // panel rather than dismiss it first.
+        statusBar->setClickingWindow(QtWindowIDs::idOf(*control->windowHandle()));
+    } else {
+        installRealDesktop(*session);
+    }
     // TAVLO_OPEN_PANEL=1 clicks the status item once the application has
     // started, for checks and pictures on a display without a tray. The
     // loop's own first call (the start) is queued when it runs; a call queued

@@ -69,16 +69,16 @@ class AppCoordinatorTest : public SimFixture {
     void startWith(const std::optional<std::string>& selection) {
         Preferences::setSelectedTargetAppID(selection);
         coordinator = AppCoordinator::make(platform());
-        coordinator->reportRoutingOff = [this](bool off) {
-            report(std::string("routing off ") + (off ? "true" : "false"));
-        };
-        coordinator->reportPermissionWarning = [this] { report("permission warning"); };
-        coordinator->reportState = [this] {
+        connections.push_back(coordinator->routingOffReported().connect(
+            [this](bool off) { report(std::string("routing off ") + (off ? "true" : "false")); }));
+        connections.push_back(coordinator->permissionWarningReported().connect(
+            [this] { report("permission warning"); }));
+        connections.push_back(coordinator->stateReported().connect([this] {
             auto target = coordinator->currentTargetID();
             report(std::string("state: tap ") +
                    (coordinator->tap().isRunning() ? "running" : "not running") + ", target " +
                    target.value_or("none"));
-        };
+        }));
         coordinator->start();
     }
     // A choice in the panel: the stored selection, then the mode re-read.
@@ -144,6 +144,7 @@ class AppCoordinatorTest : public SimFixture {
     const std::vector<Outcome> kPassed = {Outcome::passed, Outcome::passed};
 
     std::shared_ptr<AppCoordinator> coordinator;
+    std::vector<Connection> connections;
     std::vector<std::string> reports;
 };
 

@@ -15,6 +15,7 @@ struct ArgumentsCase {
     std::vector<std::string> arguments;
     Action action;
     std::string worldPath;
+    bool simulated = false;
 };
 
 class DesktopArgumentsParse : public ::testing::TestWithParam<ArgumentsCase> {};
@@ -23,6 +24,7 @@ TEST_P(DesktopArgumentsParse, RunsShowsTheUsageOrRefuses) {
     DesktopArguments parsed = DesktopArguments::parse(GetParam().arguments);
     EXPECT_EQ(parsed.action, GetParam().action);
     EXPECT_EQ(parsed.worldPath, GetParam().worldPath);
+    EXPECT_EQ(parsed.simulated, GetParam().simulated);
     EXPECT_EQ(parsed.error.empty(), GetParam().action != Action::fail) << parsed.error;
 }
 
@@ -30,16 +32,18 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, DesktopArgumentsParse,
     ::testing::Values(
         ArgumentsCase{"Nothing", {}, Action::run, ""},
-        ArgumentsCase{"World", {"--world", "w.json"}, Action::run, "w.json"},
+        ArgumentsCase{"World", {"--world", "w.json"}, Action::run, "w.json", true},
+        ArgumentsCase{"Simulated", {"--simulated"}, Action::run, "", true},
         ArgumentsCase{"QtPlatformPassesThrough",
                       {"-platform", "offscreen", "--world", "w.json"},
                       Action::run,
-                      "w.json"},
+                      "w.json",
+                      true},
         ArgumentsCase{"QtDisplayPassesThrough", {"-display", ":3"}, Action::run, ""},
         ArgumentsCase{"Help", {"--help"}, Action::showUsage, ""},
         ArgumentsCase{"ShortHelp", {"-h"}, Action::showUsage, ""},
         ArgumentsCase{
-            "HelpAfterAWorld", {"--world", "w.json", "--help"}, Action::showUsage, "w.json"},
+            "HelpAfterAWorld", {"--world", "w.json", "--help"}, Action::showUsage, "w.json", true},
         ArgumentsCase{"FileWithoutWorld", {"w.json"}, Action::fail, ""},
         ArgumentsCase{"FileAfterAWorld", {"--world", "a.json", "b.json"}, Action::fail, ""},
         ArgumentsCase{"WorldWithoutFile", {"--world"}, Action::fail, ""},

@@ -112,7 +112,7 @@ TEST_F(LeftoverHelperCleanupProcessTest, EndsThatPathsProcessAndSparesSimilarOne
     auto otherFolderLookalike = sleeper("x" + name);
     ASSERT_TRUE(helper && dotReadAsAnyCharacter && longerName && otherFolderLookalike);
 
-    LeftoverHelperCleanup::run(*platform().processes, helperPath(name));
+    runOffMain(context->runtime(), [&] { LeftoverHelperCleanup::run(*platform().processes, helperPath(name)); });
 
     auto ended = helper->waitUntilExit(seconds(5));
     ASSERT_TRUE(ended);
@@ -125,7 +125,7 @@ TEST_F(LeftoverHelperCleanupProcessTest, EndsThatPathsProcessAndSparesSimilarOne
 
 TEST_F(LeftoverHelperCleanupProcessTest, NoMatchingProcessLeavesEverythingRunning) {
     auto other = sleeper("other.pl");
-    LeftoverHelperCleanup::run(*platform().processes, helperPath("gone.pl"));
+    runOffMain(context->runtime(), [&] { LeftoverHelperCleanup::run(*platform().processes, helperPath("gone.pl")); });
     EXPECT_TRUE(other->isRunning());
 }
 

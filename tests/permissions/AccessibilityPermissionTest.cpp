@@ -35,8 +35,11 @@ class AccessibilityPermissionTest : public SimFixture {
     std::shared_ptr<AccessibilityPermission> makeMonitor() {
         auto monitor = std::make_shared<AccessibilityPermission>(
             *platform().accessibility, platform().distributedNotifications);
-        monitor->onChange = [this](bool trusted) { changes.push_back({elapsed(), trusted}); };
-        monitor->onStaleTrustSuspected = [this] { staleSignals.push_back(elapsed()); };
+        connections.push_back(monitor->trustChanged().connect([this](bool trusted) {
+            changes.push_back({elapsed(), trusted});
+        }));
+        connections.push_back(
+            monitor->staleTrustSuspected().connect([this] { staleSignals.push_back(elapsed()); }));
         return monitor;
     }
     std::shared_ptr<AccessibilityPermission> startMonitor() {
@@ -60,6 +63,7 @@ class AccessibilityPermissionTest : public SimFixture {
     };
     std::vector<Change> changes;
     std::vector<double> staleSignals;
+    std::vector<Connection> connections;
 };
 
 TEST_F(AccessibilityPermissionTest, TrustIsReadWhenTheMonitorIsMade) {

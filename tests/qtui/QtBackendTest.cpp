@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QScreen>
 #include <QWindow>
@@ -191,6 +192,22 @@ TEST_F(QtThemeTest, FollowsTheReduceMotionSettingInstalledLast) {
     follows.disconnect();
     native->setEnabled(true);
     EXPECT_FALSE(ui.theme().reduceMotion());
+}
+
+// The views' Theme is the engine's own theme, so the appearance set on it
+// reaches them (a theme QML made for itself would stay light).
+TEST(QtUiEngineTest, ViewsSeeTheEnginesTheme) {
+    QtUiEngine ui;
+    ui.theme().setAppearance(Appearance::dark);
+    QQmlComponent component(&ui.engine());
+    component.setData(
+        "import QtQuick\nimport Tavlo.Ui\nQtObject { property bool dark: Theme.dark }",
+        QUrl(QStringLiteral("qrc:/tavlo/ThemeProbe.qml")));
+    std::unique_ptr<QObject> probe(component.create());
+    ASSERT_NE(probe, nullptr) << component.errorString().toStdString();
+    EXPECT_TRUE(probe->property("dark").toBool());
+    ui.theme().setAppearance(Appearance::light);
+    EXPECT_FALSE(probe->property("dark").toBool());
 }
 
 // Over a native window style, the views' background is clear so the

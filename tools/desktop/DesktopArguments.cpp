@@ -8,9 +8,11 @@ namespace tavlo {
 namespace {
 
 constexpr const char* kWorldOption = "--world";
+constexpr const char* kSimulatedOption = "--simulated";
 constexpr const char* kUsage =
-    "usage: tavlo [--world scenario.json]\n"
-    "  --world FILE  start the simulated Mac from the world of the scenario FILE\n"
+    "usage: tavlo [--world scenario.json | --simulated]\n"
+    "  --world FILE  run against a simulated Mac set up from the world of the scenario FILE\n"
+    "  --simulated   run against a simulated Mac set up from the built-in tour's world\n"
     "  --help        show this usage\n";
 
 // Qt's own options that take a value; Qt reads them from the same line.
@@ -44,6 +46,9 @@ DesktopArguments DesktopArguments::parse(const std::vector<std::string>& argumen
                 return failure("--world given twice");
             }
             result.worldPath = arguments[++i];
+            result.simulated = true;
+        } else if (argument == kSimulatedOption) {
+            result.simulated = true;
         } else if (isQtOptionWithValue(argument)) {
             if (!hasValue) {
                 return failure(argument + " needs a value");

@@ -50,6 +50,9 @@ void PanelViewAdaptor::setContent(const PanelViewContent& next) {
     if (!(previous.primerRow == content_.primerRow)) {
         Q_EMIT primerChanged();
     }
+    if (!(previous.labels == content_.labels)) {
+        Q_EMIT labelsChanged();
+    }
     rows_.setRows(content_.rows);
 }
 
@@ -79,6 +82,27 @@ QString PanelViewAdaptor::primerBody() const {
 }
 QString PanelViewAdaptor::primerAllowTitle() const {
     return field(content_.primerRow, &PanelViewContent::PrimerRow::allowTitle);
+}
+QString PanelViewAdaptor::primerQuestion() const {
+    return field(content_.primerRow, &PanelViewContent::PrimerRow::question);
+}
+QString PanelViewAdaptor::primerDismissTitle() const {
+    return field(content_.primerRow, &PanelViewContent::PrimerRow::dismissTitle);
+}
+QString PanelViewAdaptor::playersHeader() const {
+    return text(content_.labels.playersHeader);
+}
+QString PanelViewAdaptor::playingChip() const {
+    return text(content_.labels.playingChip);
+}
+QString PanelViewAdaptor::quitTitle() const {
+    return text(content_.labels.quitTitle);
+}
+QString PanelViewAdaptor::quitHelp() const {
+    return text(content_.labels.quitHelp);
+}
+QString PanelViewAdaptor::optionsName() const {
+    return text(content_.labels.optionsName);
 }
 
 void PanelViewAdaptor::activateRow(const QString& rowID) {

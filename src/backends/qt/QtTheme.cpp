@@ -1,13 +1,33 @@
 #include "backends/qt/QtTheme.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QScreen>
 
 #include "ui/ThemeColor.h"
 
 namespace tavlo {
 
+namespace {
+// The engine's property that holds the theme its views see.
+constexpr char kProvidedTheme[] = "tavloTheme";
+}  // namespace
+
 QtTheme::QtTheme(QObject* parent) : QObject(parent) {}
+
+void QtTheme::provide(QQmlEngine& engine, QtTheme& theme) {
+    engine.setProperty(kProvidedTheme, QVariant::fromValue(static_cast<QObject*>(&theme)));
+}
+
+QtTheme* QtTheme::create(QQmlEngine* engine, QJSEngine*) {
+    auto* provided = qobject_cast<QtTheme*>(engine->property(kProvidedTheme).value<QObject*>());
+    if (provided == nullptr) {
+        return new QtTheme(engine);
+    }
+    // The engine must not delete a theme it was lent.
+    QJSEngine::setObjectOwnership(provided, QJSEngine::CppOwnership);
+    return provided;
+}
 
 void QtTheme::setAppearance(Appearance appearance) {
     if (appearance_ != appearance) {

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQuickWindow>
 
 #include "backends/qt/QtImageProvider.h"
@@ -16,9 +15,13 @@ constexpr char kMacPlatform[] = "cocoa";
 }  // namespace
 
 QtUiEngine::QtUiEngine() {
-    engine_.addImportPath(QStringLiteral("qrc:/"));
-    engine_.addImageProvider(QStringLiteral("tavlo"), new QtImageProvider(images_));
-    engine_.rootContext()->setContextProperty(QStringLiteral("theme"), &theme_);
+    prepare(engine_, theme_, images_);
+}
+
+void QtUiEngine::prepare(QQmlEngine& engine, QtTheme& theme, std::shared_ptr<QtImageStore> images) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QStringLiteral("tavlo"), new QtImageProvider(std::move(images)));
+    QtTheme::provide(engine, theme);
 }
 
 void QtUiEngine::configureApplication(QGuiApplication& application) {

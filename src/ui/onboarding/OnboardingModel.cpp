@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "keys/TargetAppRegistry.h"
 #include "permissions/AccessibilityPermission.h"
@@ -52,6 +53,7 @@ OnboardingModel::~OnboardingModel() {
 }
 
 void OnboardingModel::begin() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingModel");
     if (services_.accessibility.isProcessTrusted()) {
         isTrusted_.set(true);
         advanceToDone();
@@ -86,6 +88,7 @@ void OnboardingModel::begin() {
 }
 
 void OnboardingModel::pollPermission() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingModel");
     // A check the notification scheduled can arrive after polling stopped.
     if (!pollTimer_ || step_.get() != Step::permission ||
         !services_.accessibility.isProcessTrusted()) {
@@ -170,14 +173,13 @@ void OnboardingModel::skipPermission() {
 }
 
 void OnboardingModel::finish() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingModel");
     if (hasFinished_) {
         return;
     }
     hasFinished_ = true;
     stopPolling();
-    if (onRequestDismiss) {
-        onRequestDismiss();
-    }
+    dismissRequested_.emit();
     if (onFinished_) {
         onFinished_();
     }

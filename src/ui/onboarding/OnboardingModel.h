@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "base/Logger.h"
 #include "base/Observable.h"
+#include "base/Signal.h"
 #include "base/Timer.h"
 #include "catalogue/TargetApp.h"
 #include "permissions/AccessibilityPermission.h"
@@ -84,8 +85,9 @@ class OnboardingModel : public std::enable_shared_from_this<OnboardingModel> {
         return automationPrimerPlayerName_;
     }
 
-    // Set by the window: closes the window.
-    std::function<void()> onRequestDismiss;
+    // Emitted when onboarding finishes, before the completion runs: the
+    // window closes on it.
+    Signal<>& dismissRequested() { return dismissRequested_; }
     // Set by the window from the coordinator: whether the key tap runs after
     // the grant.
     std::function<bool()> onPermissionGranted;
@@ -107,6 +109,7 @@ class OnboardingModel : public std::enable_shared_from_this<OnboardingModel> {
     const Services services_;
     std::function<void()> onFinished_;
     Logger log_{"onboarding"};
+    Signal<> dismissRequested_;
     Observable<Step> step_{Step::permission};
     Observable<std::optional<TargetApp>> routedPlayer_;
     Observable<bool> isTrusted_;

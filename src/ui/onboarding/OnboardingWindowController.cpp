@@ -49,8 +49,8 @@ void OnboardingWindowController::build(std::function<bool()> onPermissionGranted
     window_->setOnWillClose(weakly(
         shared_from_this(), [](OnboardingWindowController& self) { self.windowWillClose(); }));
 
-    model_->onRequestDismiss =
-        weakly(shared_from_this(), [](OnboardingWindowController& self) { self.window_->close(); });
+    dismissRequested_ = model_->dismissRequested().connect(weakly(
+        shared_from_this(), [](OnboardingWindowController& self) { self.window_->close(); }));
     isTrustedCancellable_ = model_->isTrusted().observe(
         weakly(shared_from_this(), [](OnboardingWindowController& self, const bool& trusted) {
             if (trusted) {

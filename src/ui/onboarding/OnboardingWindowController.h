@@ -66,6 +66,7 @@ class OnboardingWindowController : public std::enable_shared_from_this<Onboardin
     std::shared_ptr<OnboardingModel> model_;
     std::shared_ptr<TitledWindow> window_;
     Connection isTrustedCancellable_;
+    Connection dismissRequested_;
 };
 
 }  // namespace tavlo

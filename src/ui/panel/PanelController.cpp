@@ -7,12 +7,14 @@
 #include "activity/PlayerDetection.h"
 #include "adapter/AdapterNowPlaying.h"
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "keys/TargetAppRegistry.h"
 #include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/EventMonitors.h"
 #include "platform/Haptics.h"
+#include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PanelWindow.h"
 #include "platform/Platform.h"
@@ -46,11 +48,11 @@ std::shared_ptr<PanelController> PanelController::create(const Services& service
         auto self = weak.lock();
         return self ? self->cardTarget() : std::nullopt;
     };
-    controller->webTabDetection_->onChange =
+    controller->webTabsPublished_ = controller->webTabDetection_->published().connect(
         weakly(controller, [](PanelController& self, const WebTabMatchMap& matches) {
             self.viewModel_.webTabs.set(matches);
             self.refreshBrowserPrimer();
-        });
+        }));
     MainQueue::shared().async(weakly(controller, [](PanelController& self) {
         if (!self.panel_) {
             self.makePanel();
@@ -106,6 +108,7 @@ std::optional<TargetApp> PanelController::cardTarget() const {
 }
 
 void PanelController::setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     PermissionWarningKind kind = PermissionWarningKind::none;
     if (trusted) {
         kind = tapRunning ? PermissionWarningKind::none : PermissionWarningKind::needsReopen;
@@ -117,17 +120,17 @@ void PanelController::setPermissionState(bool trusted, bool tapRunning, bool tru
 }
 
 void PanelController::setSelection(const std::optional<std::string>& id) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     viewModel_.selectedTargetID.set(id);
 }
 
 void PanelController::commitSelection(const std::optional<std::string>& id) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     if (id != viewModel_.selectedTargetID.get()) {
         services_.haptics.perform(HapticPattern::alignment, HapticPerformanceTime::defaultTime);
     }
     viewModel_.selectedTargetID.set(id);
-    if (onSelectTarget) {
-        onSelectTarget(id);
-    }
+    targetSelected_.emit(id);
     refreshAutomationWarning();
 }
 
@@ -272,14 +275,6 @@ namespace tavlo {
 
 namespace {
 
-// Key codes the panel's key monitor handles.
-constexpr std::uint16_t kTabKey = 48;
-constexpr std::uint16_t kReturnKey = 36;
-constexpr std::uint16_t kSpaceKey = 49;
-constexpr std::uint16_t kKeypadEnterKey = 76;
-constexpr std::uint16_t kUpArrowKey = 126;
-constexpr std::uint16_t kDownArrowKey = 125;
-
 constexpr std::uint64_t kModifierKeys = ModifierFlags::kShift | ModifierFlags::kControl |
                                         ModifierFlags::kOption | ModifierFlags::kCommand |
                                         ModifierFlags::kCapsLock;
@@ -288,11 +283,6 @@ const std::vector<InputEventType> kMouseDowns = {InputEventType::leftMouseDown,
                                                  InputEventType::rightMouseDown};
 
 }  // namespace
-
-void PanelController::setOnSelectTarget(
-    std::function<void(const std::optional<std::string>& id)> handler) {
-    onSelectTarget = std::move(handler);
-}
 
 bool PanelController::isVisible() const {
     return panel_ && panel_->window().isVisible();
@@ -320,7 +310,8 @@ void PanelController::makePanel() {
     content.acceptsFirstMouse = true;
     panel_ = std::make_unique<TavloPanel>(Rect{{0, 0}, kInitialSize}, content, services_.windows,
                                           services_.view.recovery.shell);
-    panel_->onCancel = weakly(self, [](PanelController& c) { c.close(); });
+    panelCancelled_ =
+        panel_->cancelled().connect(weakly(self, [](PanelController& c) { c.close(); }));
     panel_->window().setOnResignKey(
         weakly(self, [](PanelController& c) { c.windowDidResignKey(); }));
     activeSpaceObserver_ = services_.workspaceNotifications->addObserver(
@@ -332,6 +323,7 @@ void PanelController::makePanel() {
 }
 
 void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     if (isVisible()) {
         close();
         return;
@@ -367,6 +359,7 @@ void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo)
 }
 
 void PanelController::close() {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     if (!isVisible()) {
         return;
     }
@@ -487,7 +480,7 @@ void PanelController::removeMonitors() {
 }
 
 MonitorDisposition PanelController::handleKey(const InputEvent& event) {
-    if (event.keyCode == kTabKey) {
+    if (event.keyCode == KeyCode::kTab) {
         return MonitorDisposition::swallow;
     }
     // The arrows and the keypad's Enter carry the function-key and keypad
@@ -496,9 +489,9 @@ MonitorDisposition PanelController::handleKey(const InputEvent& event) {
         return MonitorDisposition::pass;
     }
     switch (event.keyCode) {
-        case kReturnKey:
-        case kSpaceKey:
-        case kKeypadEnterKey: {
+        case KeyCode::kReturn:
+        case KeyCode::kSpace:
+        case KeyCode::kKeypadEnter: {
             const auto& highlighted = viewModel_.keyboardHighlightedRowID.get();
             if (!highlighted) {
                 return MonitorDisposition::swallow;
@@ -510,10 +503,10 @@ MonitorDisposition PanelController::handleKey(const InputEvent& event) {
             commitSelection(choice);
             return MonitorDisposition::swallow;
         }
-        case kUpArrowKey:
+        case KeyCode::kUpArrow:
             viewModel_.moveHighlight(PanelViewModel::HighlightDirection::up);
             return MonitorDisposition::swallow;
-        case kDownArrowKey:
+        case KeyCode::kDownArrow:
             viewModel_.moveHighlight(PanelViewModel::HighlightDirection::down);
             return MonitorDisposition::swallow;
         default:

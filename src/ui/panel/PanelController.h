@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/Logger.h"
+#include "base/Signal.h"
 #include "platform/EventMonitors.h"
 #include "platform/Geometry.h"
 #include "platform/NotificationCenter.h"
@@ -95,10 +96,6 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     PanelController(const PanelController&) = delete;
     PanelController& operator=(const PanelController&) = delete;
 
-    // Receives every choice the user makes in the panel (an id, or none when
-    // the user cleared the choice).
-    std::function<void(const std::optional<std::string>&)> onSelectTarget;
-
     PanelViewModel& viewModel() { return viewModel_; }
     const PanelViewModel& viewModel() const { return viewModel_; }
     WebTabDetection& webTabDetection() { return *webTabDetection_; }
@@ -107,8 +104,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
 
     // ---- The window half ----------------------------------------------------
 
-    void setOnSelectTarget(
-        std::function<void(const std::optional<std::string>& id)> handler) override;
+    // Every choice the user makes in the panel (an id, or none when the user
+    // cleared the choice).
+    Signal<std::optional<std::string>>& targetSelected() override { return targetSelected_; }
     // Opens the panel under `relativeTo` (centred under it, inside the visible
     // frame of its screen), or closes it when it is visible. While open: the
     // key monitor (Tab swallowed; Return, Space and keypad Enter commit the
@@ -144,7 +142,7 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // The routing choice as the coordinator reports it; writes nothing else.
     void setSelection(const std::optional<std::string>& id) override;
     // The user picked a row (or cleared the pick): a haptic tap when the
-    // choice changes, the model, `onSelectTarget`, the Automation warning.
+    // choice changes, the model, `targetSelected`, the Automation warning.
     void commitSelection(const std::optional<std::string>& id);
     // Asks for the selected player's Automation consent (or its tab's
     // browser's) and shows the warning when it is denied. A key-stroke player,
@@ -200,9 +198,12 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     std::shared_ptr<NowPlaying> nowPlaying_;
     std::shared_ptr<AudioActivity> audioActivity_;
     std::shared_ptr<WebTabDetection> webTabDetection_;
+    Connection webTabsPublished_;
     Logger log_{"panel"};
 
     std::unique_ptr<TavloPanel> panel_;
+    Connection panelCancelled_;
+    Signal<std::optional<std::string>> targetSelected_;
     std::weak_ptr<StatusBarButton> statusButton_;
     std::optional<EventMonitors::Token> keyMonitor_;
     std::optional<EventMonitors::Token> globalMouseMonitor_;

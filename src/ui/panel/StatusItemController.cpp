@@ -1,6 +1,7 @@
 #include "ui/panel/StatusItemController.h"
 
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "platform/AboutPanel.h"
 #include "platform/ApplicationShell.h"
 #include "platform/Platform.h"
@@ -51,6 +52,7 @@ void StatusItemController::setOnLeftClick(
 }
 
 void StatusItemController::setPermissionWarning(bool warning) {
+    TAVLO_CHECK_MAIN_THREAD("StatusItemController");
     if (hasPermissionWarning_ != warning) {
         hasPermissionWarning_ = warning;
         updateIcon();
@@ -58,6 +60,7 @@ void StatusItemController::setPermissionWarning(bool warning) {
 }
 
 void StatusItemController::setRoutingOff(bool off) {
+    TAVLO_CHECK_MAIN_THREAD("StatusItemController");
     if (isRoutingOff_ != off) {
         isRoutingOff_ = off;
         updateIcon();
@@ -84,6 +87,7 @@ void StatusItemController::updateIcon() {
 }
 
 void StatusItemController::handleClick(const std::optional<InputEvent>& currentEvent) {
+    TAVLO_CHECK_MAIN_THREAD("StatusItemController");
     if (!currentEvent || !statusItem_) {
         return;
     }

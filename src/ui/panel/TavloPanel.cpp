@@ -15,11 +15,7 @@ TavloPanel::TavloPanel(const Rect& contentRect, const WindowContent& content,
                        WindowFactory& windows, ApplicationShell& shell)
     : window_(windows.makePanel(contentRect, WindowFactory::kPopUpMenuWindowLevel, content)) {
     // The panel outlives neither handler's owner: the window is this object's.
-    window_->setOnCancel([this] {
-        if (onCancel) {
-            onCancel();
-        }
-    });
+    window_->setOnCancel([this] { cancelled_.emit(); });
     window_->setKeyEquivalentHandler([shell = &shell](const InputEvent& event) {
         std::uint64_t modifiers = event.modifierFlags & ModifierFlags::kDeviceIndependentMask;
         if (modifiers == ModifierFlags::kCommand &&

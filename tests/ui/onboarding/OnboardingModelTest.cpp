@@ -39,7 +39,7 @@ class OnboardingModelTest : public SimFixture {
     void make() {
         model = OnboardingModel::make(OnboardingModel::Services::of(platform()),
                                       [this] { ++finishes; });
-        model->onRequestDismiss = [this] { ++dismissals; };
+        dismissConnection = model->dismissRequested().connect([this] { ++dismissals; });
         model->onPermissionGranted = [this] {
             ++grants;
             return tapStarts;
@@ -69,6 +69,7 @@ class OnboardingModelTest : public SimFixture {
 
     std::shared_ptr<OnboardingModel> model;
     Connection stepConnection;
+    Connection dismissConnection;
     std::vector<StepChange> stepChanges;
     bool tapStarts = true;
     int grants = 0;

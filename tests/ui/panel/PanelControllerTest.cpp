@@ -25,7 +25,8 @@ constexpr const char* kMusic = "com.apple.Music";
 class PanelControllerTest : public WebFixture {
   protected:
     PanelControllerTest() {
-        panel->onSelectTarget = [this](const auto& id) { chosen.push_back(id); };
+        choosing =
+            panel->targetSelected().connect([this](const auto& id) { chosen.push_back(id); });
     }
 
     PanelViewModel& model() { return panel->viewModel(); }
@@ -49,6 +50,7 @@ class PanelControllerTest : public WebFixture {
     std::shared_ptr<SimStatusItem> statusItem =
         std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
     std::vector<std::optional<std::string>> chosen;
+    Connection choosing;
 };
 
 struct PermissionCase {

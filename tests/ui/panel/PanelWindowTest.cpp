@@ -44,9 +44,8 @@ class PanelWindowTest : public SimFixture {
         mac->workspace().install("com.spotify.client", "Spotify");
         mac->workspace().install("com.apple.Music", "Music");
         controller = PanelController::create(PanelController::Services::of(platform()));
-        controller->onSelectTarget = [this](const std::optional<std::string>& id) {
-            selections.push_back(id);
-        };
+        selecting = controller->targetSelected().connect(
+            [this](const std::optional<std::string>& id) { selections.push_back(id); });
         item = std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
     }
 
@@ -60,6 +59,7 @@ class PanelWindowTest : public SimFixture {
     std::shared_ptr<PanelController> controller;
     std::shared_ptr<SimStatusItem> item;
     std::vector<std::optional<std::string>> selections;
+    Connection selecting;
 };
 
 TEST_F(PanelWindowTest, PanelIsBuiltOnTheNextMainTurnHidden) {
