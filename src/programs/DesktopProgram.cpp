@@ -8,6 +8,7 @@
 // interface.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -19,11 +20,17 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "BuiltinTour.h"
 #include "ControlWindow.h"
 #include "DemoCovers.h"
+#include "DesktopApplicationShell.h"
+#include "DesktopArguments.h"
 #include "DesktopStatusBar.h"
+#include "FirstLaunchTrust.h"
+#include "PlayerReceipts.h"
+#include "RelaunchingLoop.h"
 #include "Scenario.h"
 #include "ScenarioError.h"
 #include "ScenarioRunner.h"
@@ -57,9 +64,6 @@ namespace tavlo {
 
 namespace {
 
-constexpr const char* kWorldOption = "--world";
-constexpr const char* kSimulatedOption = "--simulated";
-constexpr const char* kUsage = "usage: tavlo [--world scenario.json | --simulated]\n";
 constexpr const char* kOpeningPanel = "Opening the panel, as TAVLO_OPEN_PANEL asks";
 constexpr const char* kPressingKey = "Pressing %{public}s, as TAVLO_PRESS_KEY asks";
 // The real desktop's start: nothing simulated but the keys' way in.
@@ -78,7 +82,7 @@ class ReceivedSink final : public LogSink {
   public:
     explicit ReceivedSink(ControlWindow* window) : window_(window) {}
     void write(const LogRecord& record) override {
-        if (record.category == "sim") {
+        if (record.category == "sim" && isPlayerReceipt(record.message)) {
             window_->appendReceived(QString::fromStdString(record.message));
         }
     }
@@ -87,33 +91,25 @@ class ReceivedSink final : public LogSink {
     ControlWindow* window_;
 };
 
-// What the arguments ask for: a simulated Mac (from a world file, or the
-// built-in tour's), or the real desktop.
-struct Start {
-    bool simulated = false;
-    std::string worldPath;
-};
-
-Start startFrom(int argc, char** argv) {
-    Start start;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (argument == kWorldOption && i + 1 < argc) {
-            start.simulated = true;
-            start.worldPath = argv[++i];
-        } else if (argument == kSimulatedOption) {
-            start.simulated = true;
-        } else if (argument.rfind("-", 0) == 0 && argument.rfind("-platform", 0) != 0) {
-            std::fputs(kUsage, stderr);
-            std::exit(2);
-        }
+// What the command line asks for; the usage ends the process with status 0,
+// a line it refuses with status 2.
+DesktopArguments readArguments(const std::vector<std::string>& commandLine) {
+    DesktopArguments arguments =
+        DesktopArguments::parse({commandLine.begin() + 1, commandLine.end()});
+    if (arguments.action == DesktopArguments::Action::showUsage) {
+        std::fputs(DesktopArguments::usage(), stdout);
+        std::exit(0);
     }
-    return start;
+    if (arguments.action == DesktopArguments::Action::fail) {
+        std::fprintf(stderr, "tavlo: %s\n%s", arguments.error.c_str(), DesktopArguments::usage());
+        std::exit(2);
+    }
+    return arguments;
 }
 
-// The scenario whose world the Mac starts from; exits with status 2 when it
-// cannot be read, as tavlo-sim does.
-sim::Scenario worldScenario(const Start& start) {
+// The scenario whose world the Mac starts from (an empty one on the real
+// desktop); exits with status 2 when it cannot be read, as tavlo-sim does.
+sim::Scenario worldScenario(const DesktopArguments& start) {
     try {
         const sim::StepRegistry& words = sim::StepRegistry::builtin();
         if (!start.simulated) {
@@ -169,9 +165,12 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) {
         qputenv("QT_QUICK_BACKEND", "software");
     }
+    // Qt takes its own options out of argv: a relaunch gets the line as given.
+    const std::vector<std::string> commandLine(argv, argv + argc);
+    DesktopArguments arguments = readArguments(commandLine);
     static int qtArgc = argc;
     auto loop = std::make_shared<QtApplicationLoop>(qtArgc, argv);
-    const Start start = startFrom(argc, argv);
+    const DesktopArguments& start = arguments;
     sim::Scenario scenario = worldScenario(start);
 
     static NullBuffer nothing;
@@ -193,9 +192,12 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
     // The interface's services, with the program's own over them: the user's
     // settings, not the world's, so a choice survives a restart; and a status
     // bar that always gives the application an item: a desktop without a tray
-    // gets one the control window clicks.
+    // gets one the control window clicks. The shell ends Qt's loop when the
+    // application terminates, and the program starts again after a relaunch.
     auto statusBar = std::make_shared<DesktopStatusBar>();
-    installQtInterface(platform(), [statusBar](Platform& services) {
+    auto shell = std::make_shared<DesktopApplicationShell>(
+        session->mac().shell(), session->mac().workspace(), [] { QCoreApplication::quit(); });
+    installQtInterface(platform(), [statusBar, shell](Platform& services) {
         services.defaults = std::make_shared<FileDefaultsStore>(userDefaultsPath());
         services.statusBar = statusBar;
         // The user's login too (XDG autostart, starting this program); the
@@ -203,7 +205,12 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
         services.loginItems = std::make_shared<XdgAutostart>(
             std::filesystem::read_symlink("/proc/self/exe").string());
         services.softwareUpdater = std::make_shared<PackagedUpdates>();
+        services.shell = shell;
     });
+    // The built-in world's grant waits for onboarding on a first launch.
+    if (start.simulated && start.worldPath.empty()) {
+        withholdTrustOnFirstLaunch(session->mac().accessibility(), *platform().defaults);
+    }
     std::weak_ptr<DesktopStatusBar> bar = statusBar;
     auto clickStatusItem = [bar] {
         auto live = bar.lock();
@@ -259,7 +266,7 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
             });
         });
     }
-    return loop;
+    return std::make_shared<RelaunchingLoop>(loop, shell, commandLine);
 }
 
 }  // namespace

@@ -84,8 +84,10 @@ TEST(Program, StartsTheCoordinatorInItsLoopAndEndsCleanlyOnSigterm) {
     ScopedContext context(Runtime::Mode::real);
     TemporaryFolder config;
     std::filesystem::create_directory(config.path("tavlo"));
+    // Onboarding was completed before: the built-in world keeps its grant, and
+    // the tap starts with the coordinator.
     TemporaryFolder::write(config.path("tavlo/defaults.json"),
-                           R"({"selectedTargetAppID": "tidal"})");
+                           R"({"selectedTargetAppID": "tidal", "hasCompletedOnboarding": true})");
     constexpr std::string_view kTapRunning = "[coordinator] info: Event tap running\n";
     constexpr std::string_view kRouting = "[coordinator] info: Routing media keys to TIDAL\n";
     struct Output {
