@@ -1,7 +1,10 @@
 # The compile check reads the SDK through a mirror beside the build, a tree of
 # links to the original files, made once per SDK (the originals are never
 # touched), with a copy of the compiler script that finds the mirrored headers
-# where it expects them. The mirror differs from the SDK in two ways:
+# where it expects them. The SDK's own symbolic links are copied as they are
+# (a relative one leads to the same place in the mirror; one may lead
+# nowhere, as a framework's Modules does in a subset of the SDK). The mirror
+# differs from the SDK in two ways:
 # - Some copies of the SDK keep their symbolic links as small text files
 #   holding the link's target (pthread.h holds "pthread/pthread.h", a
 #   framework's Headers holds "Versions/Current/Headers"), which the compiler
@@ -33,7 +36,7 @@ function(tavlo_mirror_macos_sdk sdk cxx mirror_root sdk_out cxx_out)
     set(stamp "${mirror_root}/stamp")
     if(EXISTS "${stamp}")
         file(READ "${stamp}" made_from)
-        if(made_from STREQUAL "2|${sdk}|${cxx}")
+        if(made_from STREQUAL "3|${sdk}|${cxx}")
             set(${sdk_out} "${mirror_sdk}" PARENT_SCOPE)
             set(${cxx_out} "${mirror_cxx}" PARENT_SCOPE)
             return()
@@ -47,6 +50,11 @@ function(tavlo_mirror_macos_sdk sdk cxx mirror_root sdk_out cxx_out)
     foreach(entry IN LISTS entries)
         get_filename_component(folder "${entry}" DIRECTORY)
         file(MAKE_DIRECTORY "${mirror_sdk}/${folder}")
+        if(IS_SYMLINK "${sdk}/${entry}")
+            file(READ_SYMLINK "${sdk}/${entry}" target)
+            file(CREATE_LINK "${target}" "${mirror_sdk}/${entry}" SYMBOLIC)
+            continue()
+        endif()
         _tavlo_link_target("${sdk}/${entry}" target)
         if(target)
             file(CREATE_LINK "${target}" "${mirror_sdk}/${entry}" SYMBOLIC)
@@ -71,7 +79,7 @@ function(tavlo_mirror_macos_sdk sdk cxx mirror_root sdk_out cxx_out)
     if(NOT cxx_name STREQUAL "macos-cxx")
         file(RENAME "${mirror_root}/shared/tools/${cxx_name}" "${mirror_cxx}")
     endif()
-    file(WRITE "${stamp}" "2|${sdk}|${cxx}")
+    file(WRITE "${stamp}" "3|${sdk}|${cxx}")
     set(${sdk_out} "${mirror_sdk}" PARENT_SCOPE)
     set(${cxx_out} "${mirror_cxx}" PARENT_SCOPE)
 endfunction()

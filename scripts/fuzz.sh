@@ -4,8 +4,9 @@
 # Seeds are read from fuzz/corpus/<Name>/ and left unchanged, with the
 # words of fuzz/<Name>.dict when there is one; what a run
 # learns goes to <build>/fuzz/work/<Name>/, and an input that fails to
-# <build>/fuzz/artifacts/<Name>/. Runs every target, then exits non-zero
-# when any found a fault.
+# <build>/fuzz/artifacts/<Name>/. As many targets run at once as there are
+# processors (FUZZ_JOBS to choose), each on one. Runs every target, then
+# exits non-zero when any found a fault.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,31 +20,55 @@ if ((${#targets[@]} == 0)); then
     exit 1
 fi
 
-failed=()
+parallel=${FUZZ_JOBS:-$(nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 1)}
+status_dir=$(mktemp -d)
+trap 'rm -rf "$status_dir"' EXIT
+
+# One target for `seconds`; a fault leaves a file in status_dir.
+run_target() {
+    local name=$1 executable=$2
+    local work="$build/fuzz/work/$name"
+    local artifacts="$build/fuzz/artifacts/$name/"
+    mkdir -p "$work" "$artifacts"
+    local options=()
+    [[ -f "fuzz/$name.dict" ]] && options+=(-dict="fuzz/$name.dict")
+    if ! "$executable" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$artifacts" ${options[@]+"${options[@]}"} \
+        "$work" "fuzz/corpus/$name" >"$build/fuzz/$name.log" 2>&1; then
+        {
+            echo "fuzz: $name found a fault; see $build/fuzz/$name.log and $artifacts"
+            grep -E "ERROR|SUMMARY|Test unit written" "$build/fuzz/$name.log" || true
+        } >"$status_dir/$name"
+    fi
+}
+
+# The targets in rounds of `parallel` at once (`wait -n` is missing from the bash
+# that macOS ships).
+running=0
 for source in "${targets[@]}"; do
     target=$(basename "$source" .cpp)
     name=${target%Fuzz}
     executable="$build/fuzz/$target"
     if [[ ! -x "$executable" ]]; then
-        echo "fuzz: $executable is not built" >&2
-        failed+=("$name")
+        echo "fuzz: $executable is not built" >"$status_dir/$name"
         continue
     fi
-    work="$build/fuzz/work/$name"
-    artifacts="$build/fuzz/artifacts/$name/"
-    mkdir -p "$work" "$artifacts"
-    options=()
-    [[ -f "fuzz/$name.dict" ]] && options+=(-dict="fuzz/$name.dict")
     echo "fuzz: $name for ${seconds} s"
-    if ! "$executable" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$artifacts" "${options[@]}" \
-        "$work" "fuzz/corpus/$name" >"$build/fuzz/$name.log" 2>&1; then
-        echo "fuzz: $name found a fault; see $build/fuzz/$name.log and $artifacts" >&2
-        grep -E "ERROR|SUMMARY|Test unit written" "$build/fuzz/$name.log" >&2 || true
-        failed+=("$name")
+    run_target "$name" "$executable" &
+    running=$((running + 1))
+    if ((running >= parallel)); then
+        wait
+        running=0
     fi
 done
+wait
 
+failed=()
+for report in "$status_dir"/*; do
+    [[ -e "$report" ]] || continue
+    cat "$report" >&2
+    failed+=("$(basename "$report")")
+done
 if ((${#failed[@]})); then
     echo "fuzz: faults in ${failed[*]}" >&2
     exit 1

@@ -14,7 +14,15 @@ class OtherKeyGrabber {
   public:
     explicit OtherKeyGrabber(const std::string& display)
         : connection_(xcb_connect(display.c_str(), nullptr)) {}
-    ~OtherKeyGrabber() { xcb_disconnect(connection_); }
+    // Lets the keys go and waits until the server has done so: a disconnection
+    // alone ends the grabs in the server's own time, which may come after the
+    // next request of another client.
+    ~OtherKeyGrabber() {
+        xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        std::free(xcb_request_check(connection_, xcb_ungrab_key_checked(connection_, XCB_GRAB_ANY,
+                                                                        root, XCB_MOD_MASK_ANY)));
+        xcb_disconnect(connection_);
+    }
     OtherKeyGrabber(const OtherKeyGrabber&) = delete;
     OtherKeyGrabber& operator=(const OtherKeyGrabber&) = delete;
 

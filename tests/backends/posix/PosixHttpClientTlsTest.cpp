@@ -7,9 +7,9 @@
 #include "backends/posix/PosixHttpClient.h"
 #include "base/Context.h"
 #include "base/Semaphore.h"
-#include "support/ChildProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TemporaryFolder.h"
+#include "support/ToolProcess.h"
 
 namespace tavlo {
 namespace {
@@ -47,7 +47,7 @@ class TestAuthority {
   private:
     bool openssl(std::vector<std::string> args) const {
         args.insert(args.begin(), "openssl");
-        return ChildProcess::run(args, path("")) == 0;
+        return ToolProcess::run(args, path("")) == 0;
     }
 
     TemporaryFolder folder_;
@@ -73,7 +73,7 @@ class TlsServer {
     }
 
   private:
-    ChildProcess process_;
+    ToolProcess process_;
     int port_ = 0;
 };
 

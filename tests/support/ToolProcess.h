@@ -20,10 +20,10 @@ namespace tavlo {
 // output on a pipe the test reads line by line, and ended by its process id
 // when the object goes. A program that is not installed fails to start: the
 // test fails, it does not skip.
-class ChildProcess {
+class ToolProcess {
   public:
     // Starts `argv` (looked up on PATH) in `folder` (empty: the test's own).
-    explicit ChildProcess(const std::vector<std::string>& argv, const std::string& folder = {}) {
+    explicit ToolProcess(const std::vector<std::string>& argv, const std::string& folder = {}) {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) {
             return;
@@ -49,14 +49,14 @@ class ChildProcess {
         ::close(out[1]);
         output_ = out[0];
     }
-    ~ChildProcess() {
+    ~ToolProcess() {
         stop();
         if (output_ >= 0) {
             ::close(output_);
         }
     }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+    ToolProcess(const ToolProcess&) = delete;
+    ToolProcess& operator=(const ToolProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
     pid_t pid() const { return pid_; }
@@ -106,7 +106,7 @@ class ChildProcess {
 
     // Runs `argv` to its end; its exit status, or -1 when it could not run.
     static int run(const std::vector<std::string>& argv, const std::string& folder = {}) {
-        ChildProcess child(argv, folder);
+        ToolProcess child(argv, folder);
         if (!child.started()) {
             return -1;
         }
