@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "FloorRatio.h"
 #include "adapter/AdapterStreamParser.h"
 #include "backends/sim/SimImageDecoder.h"
 #include "base/Base64.h"
@@ -43,17 +44,28 @@ struct BenchWorld {
     std::string line = streamLine(encodeBase64(artworkBytes()));
 };
 
-// One stream line carrying new 256 KiB artwork: parse, apply, decode, build.
+// One stream line carrying new 256 KiB artwork: parse, apply, decode, build;
+// against Base64-decoding the same artwork, the least such a line costs.
+// Target: a ratio of at most 3.
 void BM_StreamLineWith256KiBNewArtwork(benchmark::State& state) {
     BenchWorld world;
+    const std::string artworkText = encodeBase64(artworkBytes());
     bool hasArtwork = false;
+    FloorRatio ratio(state, 3.0);
     for (auto _ : state) {
-        AdapterStreamParser parser;
-        parser.consume(world.line, [&](std::optional<AdapterNowPlayingSnapshot> reading) {
-            hasArtwork = reading && reading->artwork;
+        ratio.floor([&] {
+            auto bytes = decodeBase64(artworkText);
+            benchmark::DoNotOptimize(bytes);
         });
-        benchmark::DoNotOptimize(hasArtwork);
+        ratio.work([&] {
+            AdapterStreamParser parser;
+            parser.consume(world.line, [&](std::optional<AdapterNowPlayingSnapshot> reading) {
+                hasArtwork = reading && reading->artwork;
+            });
+            benchmark::DoNotOptimize(hasArtwork);
+        });
     }
+    ratio.report();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * world.line.size()));
     state.counters["decodesPerLine"] =
         static_cast<double>(world.decoder->decodeCount()) / static_cast<double>(state.iterations());
@@ -61,7 +73,7 @@ void BM_StreamLineWith256KiBNewArtwork(benchmark::State& state) {
         state.SkipWithError("the line gave no artwork");
     }
 }
-BENCHMARK(BM_StreamLineWith256KiBNewArtwork)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamLineWith256KiBNewArtwork)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The next message carries the same artwork text: it is taken from the cache,
 // so decodesPerLine stays at 0.

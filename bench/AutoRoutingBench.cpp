@@ -63,7 +63,7 @@ void BM_AutoControllerReusedDecision(benchmark::State& state) {
         mac->nowPlaying().setSession(session);
     }
 
-    auto coordinator = AppCoordinator::make();
+    auto coordinator = AppCoordinator::make(platform());
     if (!decideOnce(*coordinator)) {
         state.SkipWithError("the first resolution found no target");
         return;

@@ -38,7 +38,7 @@ class PinnedCoordinator {
         mac_->workspace().install(kTidal, "TIDAL");
         mac_->workspace().launch(kTidal, "TIDAL");
         Preferences::setSelectedTargetAppID("tidal");
-        coordinator_ = AppCoordinator::make();
+        coordinator_ = AppCoordinator::make(platform());
         coordinator_->updateActiveController();
         logs().clear();
     }

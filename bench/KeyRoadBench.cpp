@@ -5,9 +5,13 @@
 // Spotify, or a key stroke (down and up) posted to TIDAL.
 //
 // Each iteration is one press, timed from the key-down's injection to the
-// command's arrival; the key-up follows untimed. The counters give the median
-// and the 99th percentile of those presses. Target: a 99th percentile of at
-// most 1 ms.
+// command's arrival; the key-up follows untimed. Its floor, timed right
+// before each press: a bare hand-off through the runtime's queues with no
+// work, from the main thread to a serial queue and on to a second one (the
+// tap's thread and the command queue), whose arrival wakes the main thread as
+// a command's does. The counters give the median and the 99th percentile of
+// the presses, and the ratio of the two 99th percentiles. Target: a ratio of
+// at most 4.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "FloorRatio.h"
 #include "app/AppCoordinator.h"
 #include "backends/sim/SimAccessibility.h"
 #include "backends/sim/SimAppleEventConsent.h"
@@ -29,9 +34,11 @@
 #include "backends/sim/SimWorkspace.h"
 #include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
+#include "base/Identity.h"
 #include "base/LogRouter.h"
 #include "base/MainQueue.h"
 #include "base/MemoryLogSink.h"
+#include "base/SerialQueue.h"
 #include "keys/MediaKeyTap.h"
 #include "platform/Platform.h"
 #include "settings/Preferences.h"
@@ -83,7 +90,7 @@ class KeyRoad {
                 });
         }
         Preferences::setSelectedTargetAppID(std::string(player_.targetID));
-        coordinator_ = AppCoordinator::make();
+        coordinator_ = AppCoordinator::make(platform());
         coordinator_->start();
     }
     KeyRoad(const KeyRoad&) = delete;
@@ -132,6 +139,32 @@ class KeyRoad {
     std::atomic<SteadyClock::rep> arrivedAt_{0};
 };
 
+// The two wake-ups a press cannot do without, and nothing else.
+class BareHandOff {
+  public:
+    std::optional<SteadyClock::duration> once() {
+        arrivals_ = 0;
+        SteadyClock::time_point sent = SteadyClock::now();
+        first_.async([this] {
+            second_.async([this] {
+                arrivedAt_ = SteadyClock::now().time_since_epoch().count();
+                ++arrivals_;
+                MainQueue::shared().async([] {});
+            });
+        });
+        if (!runtime().runUntil([this] { return arrivals_.load() > 0; }, seconds(1))) {
+            return std::nullopt;
+        }
+        return SteadyClock::time_point(SteadyClock::duration(arrivedAt_.load())) - sent;
+    }
+
+  private:
+    SerialQueue first_{queueLabel(".bench.first")};
+    SerialQueue second_{queueLabel(".bench.second")};
+    std::atomic<int> arrivals_{0};
+    std::atomic<SteadyClock::rep> arrivedAt_{0};
+};
+
 double percentile(const std::vector<double>& sorted, double fraction) {
     auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
     return sorted[index];
@@ -151,15 +184,19 @@ void BM_KeyRoad(benchmark::State& state) {
         }
     }
     road.forget();
+    BareHandOff handOff;
+    FloorRatio ratio(state, 4.0, FloorRatio::Statistic::p99);
     std::vector<double> micros;
     for (auto _ : state) {
+        std::optional<SteadyClock::duration> floor = handOff.once();
         std::optional<SteadyClock::duration> latency = road.press();
-        if (!latency) {
+        if (!latency || !floor) {
             state.SkipWithError("a press did not become exactly one command within 1 s");
             return;
         }
         double elapsed = std::chrono::duration<double>(*latency).count();
-        state.SetIterationTime(elapsed);
+        ratio.floorTook(std::chrono::duration<double>(*floor).count());
+        ratio.workTook(elapsed);
         micros.push_back(elapsed * 1e6);
         if (micros.size() % 256 == 0) {
             road.forget();
@@ -169,6 +206,7 @@ void BM_KeyRoad(benchmark::State& state) {
     state.counters["p50_us"] = percentile(micros, 0.50);
     state.counters["p99_us"] = percentile(micros, 0.99);
     state.counters["max_us"] = micros.back();
+    ratio.report();
 }
 BENCHMARK(BM_KeyRoad)
     ->Name("KeyRoad/TapToPlayer")

@@ -2,12 +2,16 @@
 // - one poll() whose helper snapshot belongs to the target (the common case
 //   while the panel is open), target: a median of at most 20 µs;
 // - a search answer of 50 results parsed and matched, the last one fitting,
-//   target: a median of at most 200 µs.
+//   against the JSON library's own parse of the same bytes (its floor),
+//   target: a ratio of at most 1.5.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "FloorRatio.h"
 #include "adapter/AdapterNowPlaying.h"
 #include "backends/sim/SimImageDecoder.h"
 #include "backends/sim/SimNowPlaying.h"
@@ -66,16 +70,28 @@ void BM_SearchAnswerOfFiftyResults(benchmark::State& state) {
                        {"artistName", "M83"},
                        {"artworkUrl100", "https://is1.example/image/m83/100x100bb.jpg"}});
     std::string answer = Json{{"resultCount", results.size()}, {"results", results}}.dump();
+    FloorRatio ratio(state, 1.5);
     for (auto _ : state) {
-        auto cover = NowPlaying::lookupArtworkURL(answer, "Midnight City", "M83, Anthony");
-        benchmark::DoNotOptimize(cover);
+        ratio.floor([&] {
+            Json parsed = Json::parse(answer);
+            benchmark::DoNotOptimize(parsed);
+        });
+        std::optional<std::string> cover;
+        ratio.work([&] {
+            cover = NowPlaying::lookupArtworkURL(answer, "Midnight City", "M83, Anthony");
+            benchmark::DoNotOptimize(cover);
+        });
         if (!cover) {
             state.SkipWithError("no result fitted");
             return;
         }
     }
+    ratio.report();
 }
-BENCHMARK(BM_SearchAnswerOfFiftyResults)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchAnswerOfFiftyResults)
+    ->UseManualTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace tavlo

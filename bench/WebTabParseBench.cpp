@@ -1,6 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
+
+#include "FloorRatio.h"
 
 #include "web/WebTabScanner.h"
 
@@ -26,19 +31,51 @@ std::string answerOf51PlayerTabs() {
     return out + "\n";
 }
 
+// The least a parse of that answer costs: the lines and their two fields cut
+// apart, and the addresses lower-cased.
+std::size_t splitAndLowerCase(const std::string& answer) {
+    std::size_t fields = 0;
+    std::string_view rest(answer);
+    while (!rest.empty()) {
+        std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) {
+            continue;
+        }
+        std::string address(line.substr(0, tab));
+        for (char& c : address) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        std::string title(line.substr(tab + 1));
+        benchmark::DoNotOptimize(address);
+        benchmark::DoNotOptimize(title);
+        fields += 2;
+    }
+    return fields;
+}
+
 void BM_ParseOneBrowsersAnswerOf51PlayerTabs(benchmark::State& state) {
     const std::string answer = answerOf51PlayerTabs();
+    FloorRatio ratio(state, 2.0);
     for (auto _ : state) {
-        auto matches = WebTabScanner::parse(answer, "com.google.Chrome", "Google Chrome");
-        benchmark::DoNotOptimize(matches);
-        if (matches.size() != 51) {
+        ratio.floor([&] { benchmark::DoNotOptimize(splitAndLowerCase(answer)); });
+        std::size_t found = 0;
+        ratio.work([&] {
+            auto matches = WebTabScanner::parse(answer, "com.google.Chrome", "Google Chrome");
+            found = matches.size();
+            benchmark::DoNotOptimize(matches);
+        });
+        if (found != 51) {
             state.SkipWithError("not every tab was a player tab");
             break;
         }
     }
+    ratio.report();
 }
-// Target: a median of at most 50 microseconds.
+// Target: a ratio of at most 2 to the plain split.
 BENCHMARK(BM_ParseOneBrowsersAnswerOf51PlayerTabs)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

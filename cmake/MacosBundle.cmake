@@ -26,6 +26,8 @@ set(adapter_build_args
     -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_OSX_DEPLOYMENT_TARGET=14.0
     "-DCMAKE_OSX_ARCHITECTURES=${CMAKE_OSX_ARCHITECTURES}")
+# Without either, the bundle is built without the helper.
+set(adapter_ready ON)
 if(TAVLO_ADAPTER_SOURCE_DIR)
     if(NOT EXISTS "${TAVLO_ADAPTER_SOURCE_DIR}/CMakeLists.txt")
         message(FATAL_ERROR "TAVLO_ADAPTER_SOURCE_DIR (${TAVLO_ADAPTER_SOURCE_DIR}) holds no adapter source")
@@ -36,15 +38,7 @@ if(TAVLO_ADAPTER_SOURCE_DIR)
         BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --config Release
         INSTALL_COMMAND ""
         BUILD_BYPRODUCTS <BINARY_DIR>/MediaRemoteAdapter.framework)
-else()
-    if(NOT TAVLO_ADAPTER_SHA256 MATCHES "^[0-9a-fA-F]{64}$")
-        message(WARNING
-            "Tavlo.app is not built: it needs mediaremote-adapter ${TAVLO_ADAPTER_VERSION}. Give the\n"
-            "SHA-256 of ${TAVLO_ADAPTER_URL}\n"
-            "as -DTAVLO_ADAPTER_SHA256=<64 hex digits> (checked before anything is built from it),\n"
-            "or a local copy of its source as -DTAVLO_ADAPTER_SOURCE_DIR=<folder>.")
-        return()
-    endif()
+elseif(TAVLO_ADAPTER_SHA256 MATCHES "^[0-9a-fA-F]{64}$")
     ExternalProject_Add(mediaremote_adapter
         URL "${TAVLO_ADAPTER_URL}"
         URL_HASH SHA256=${TAVLO_ADAPTER_SHA256}
@@ -54,12 +48,29 @@ else()
         BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --config Release
         INSTALL_COMMAND ""
         BUILD_BYPRODUCTS <BINARY_DIR>/MediaRemoteAdapter.framework)
+else()
+    message(WARNING
+        "Tavlo.app is built without mediaremote-adapter ${TAVLO_ADAPTER_VERSION}, its now-playing\n"
+        "helper. To include it, give the SHA-256 of ${TAVLO_ADAPTER_URL}\n"
+        "as -DTAVLO_ADAPTER_SHA256=<64 hex digits> (checked before anything is built from it),\n"
+        "or a local copy of its source as -DTAVLO_ADAPTER_SOURCE_DIR=<folder>.")
+    set(adapter_ready OFF)
 endif()
-ExternalProject_Get_Property(mediaremote_adapter SOURCE_DIR BINARY_DIR)
-set(adapter_script "${SOURCE_DIR}/bin/mediaremote-adapter.pl")
-set(adapter_framework "${BINARY_DIR}/MediaRemoteAdapter.framework")
-unset(SOURCE_DIR)
-unset(BINARY_DIR)
+set(embed_adapter)
+if(adapter_ready)
+    ExternalProject_Get_Property(mediaremote_adapter SOURCE_DIR BINARY_DIR)
+    set(embed_adapter
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${SOURCE_DIR}/bin/mediaremote-adapter.pl"
+                "$<TARGET_BUNDLE_CONTENT_DIR:tavlo_app>/Resources/mediaremote-adapter.pl"
+        COMMAND ${CMAKE_COMMAND} -E rm -rf
+                "$<TARGET_BUNDLE_CONTENT_DIR:tavlo_app>/Frameworks/MediaRemoteAdapter.framework"
+        COMMAND ${CMAKE_COMMAND} -E copy_directory "${BINARY_DIR}/MediaRemoteAdapter.framework"
+                "$<TARGET_BUNDLE_CONTENT_DIR:tavlo_app>/Frameworks/MediaRemoteAdapter.framework")
+    unset(SOURCE_DIR)
+    unset(BINARY_DIR)
+endif()
+# Whether Tavlo.app carries the helper (its layout test asks).
+set(TAVLO_APP_HAS_ADAPTER ${adapter_ready} CACHE INTERNAL "Tavlo.app carries mediaremote-adapter")
 
 # ---- The software-update framework (optional) -----------------------------------
 # With a framework folder given, the updater is built in and the framework
@@ -99,12 +110,16 @@ if(TAVLO_UPDATE_FEED_URL)
 endif()
 configure_file("${resources_dir}/Info.plist.in" "${CMAKE_CURRENT_BINARY_DIR}/Info.plist" @ONLY)
 
-add_executable(tavlo_app MACOSX_BUNDLE app/main.cpp ${bundle_images} "${icon}")
+add_executable(tavlo_app MACOSX_BUNDLE programs/ApplicationMain.cpp programs/MacApplication.mm
+    ${bundle_images} "${icon}")
+target_compile_options(tavlo_app PRIVATE $<$<COMPILE_LANGUAGE:OBJCXX>:-fobjc-arc>)
 set_target_properties(tavlo_app PROPERTIES
     OUTPUT_NAME Tavlo
     MACOSX_BUNDLE_INFO_PLIST "${CMAKE_CURRENT_BINARY_DIR}/Info.plist")
 target_link_libraries(tavlo_app PRIVATE tavlo_macos tavlo_qt tavlo_posix tavlo_warnings)
-add_dependencies(tavlo_app mediaremote_adapter)
+if(adapter_ready)
+    add_dependencies(tavlo_app mediaremote_adapter)
+endif()
 
 if(TAVLO_UPDATE_FRAMEWORK)
     get_filename_component(update_framework_parent "${TAVLO_UPDATE_FRAMEWORK}" DIRECTORY)
@@ -131,8 +146,23 @@ else()
                     "the Qt it was built against is installed.")
 endif()
 
+# ---- Signing -------------------------------------------------------------------------
+# The entitlements go with every signature: a build with the hardened
+# runtime may send Apple Events only with the automation entitlement (a
+# notarised build without it fails every one with -1743). The hardened
+# runtime comes with a signing identity (Developer ID, for notarising); an
+# ad-hoc signature (the default, "-") carries no team, and the hardened
+# runtime's library validation would then refuse the bundle's own Qt
+# frameworks, so ad-hoc builds are signed without it.
+set(TAVLO_SIGN_IDENTITY "-" CACHE STRING "The identity Tavlo.app is signed with (\"-\": ad hoc)")
+set(entitlements "${resources_dir}/Tavlo.entitlements")
+set(sign_options --entitlements "${entitlements}")
+if(NOT TAVLO_SIGN_IDENTITY STREQUAL "-")
+    list(APPEND sign_options --options runtime --timestamp)
+endif()
+
 # The helper goes where the application looks for it, Qt goes in; then the
-# whole bundle is signed again (ad hoc), since copying changed it.
+# whole bundle is signed again, since copying changed it.
 set(bundle_contents "$<TARGET_BUNDLE_CONTENT_DIR:tavlo_app>")
 set(embed_update_framework)
 if(TAVLO_UPDATE_FRAMEWORK)
@@ -142,12 +172,9 @@ if(TAVLO_UPDATE_FRAMEWORK)
 endif()
 add_custom_command(TARGET tavlo_app POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle_contents}/Frameworks"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${adapter_script}"
-            "${bundle_contents}/Resources/mediaremote-adapter.pl"
-    COMMAND ${CMAKE_COMMAND} -E rm -rf "${bundle_contents}/Frameworks/MediaRemoteAdapter.framework"
-    COMMAND ${CMAKE_COMMAND} -E copy_directory "${adapter_framework}"
-            "${bundle_contents}/Frameworks/MediaRemoteAdapter.framework"
+    ${embed_adapter}
     ${embed_update_framework}
     ${deploy_qt}
-    COMMAND codesign --force --deep --sign - "$<TARGET_BUNDLE_DIR:tavlo_app>"
+    COMMAND codesign --force --deep ${sign_options} --sign "${TAVLO_SIGN_IDENTITY}"
+            "$<TARGET_BUNDLE_DIR:tavlo_app>"
     COMMENT "Placing mediaremote-adapter and Qt in Tavlo.app and signing it")

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config perl python3 ccache
+    build-essential cmake ninja-build pkg-config perl python3 openssl ccache
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libboost-url1.81-dev libicu-dev libcurl4-openssl-dev
@@ -17,6 +17,9 @@ packages=(
     qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
     qml6-module-qttest
     fonts-inter fonts-dejavu-core xvfb xauth x11-apps
+    libsdbus-c++-dev libpulse-dev dbus-daemon mpv mpv-mpris pulseaudio pulseaudio-utils
+    libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xtest0-dev
+    xdotool x11-xserver-utils desktop-file-utils dpkg-dev
 )
 
 if [[ "$(uname -s)" == "Darwin" ]]; then

@@ -10,10 +10,13 @@ import sys
 
 root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
 layers = []
+apart = {}  # a folder -> the folders it must not include, wherever they lie
 with open(os.path.join(root, "docs", "layers.txt")) as f:
     for line in f:
         line = line.split("#", 1)[0].split()
-        if line:
+        if line and line[0] == "apart":
+            apart.setdefault(line[1].rstrip(":"), set()).update(line[2:])
+        elif line:
             layers.append(line)
 rank = {folder: i for i, row in enumerate(layers) for folder in row}
 
@@ -51,6 +54,10 @@ for top in ("src", "tools"):
                     continue  # a sibling of the file, or a generated or system header
                 there = layer_of(target)
                 if there is None or there == here:
+                    continue
+                if any(there == kept or there.startswith(kept + "/") for kept in apart.get(here, ())):
+                    line = text.count("\n", 0, match.start()) + 1
+                    problems.append(f"{rel}:{line}: {here} includes {target} ({there}), which it keeps apart from")
                     continue
                 if rank[there] > rank[here] or (rank[there] == rank[here] and not there.startswith(here + "/")):
                     line = text.count("\n", 0, match.start()) + 1

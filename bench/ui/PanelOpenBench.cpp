@@ -2,18 +2,25 @@
 // with the software renderer: the first time in a fresh QML engine (the views
 // are compiled and every image drawn) and again once it is built (hidden and
 // shown). Both report the process's peak resident memory with the panel open.
+// And the panel left open for a second, playing and paused: the frames its
+// animations draw and the processor time they take.
 
 #include <benchmark/benchmark.h>
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QApplication>
+#include <QEventLoop>
+#include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <memory>
 
+#include "FloorRatio.h"
 #include "backends/qt/PanelViewAdaptor.h"
 #include "backends/qt/QtHostedContent.h"
 #include "backends/qt/QtHostedView.h"
@@ -44,8 +51,9 @@ void ensureApplication() {
     (void)application;
 }
 
-// Three installed players, one playing a track, a web tab: a typical panel.
-PanelViewContent typicalContent() {
+// Three installed players, one with a track (playing unless told), a web
+// tab: a typical panel.
+PanelViewContent typicalContent(bool playing = true) {
     static ScopedContext context(Runtime::Mode::virtualTime);
     static auto mac = [] {
         auto made = std::make_shared<SimulatedMac>();
@@ -63,17 +71,17 @@ PanelViewContent typicalContent() {
     in.visibleWebApps = {*TargetAppRegistry::app("youtube-web")};
     in.webTabs = {{"youtube-web", WebTabMatch{"youtube-web", "com.google.Chrome", "Google Chrome",
                                               "https://www.youtube.com/watch?v=1", "Song"}}};
-    in.nowPlaying = NowPlayingState::track("Midnight City", "M83", nullptr, true);
+    in.nowPlaying = NowPlayingState::track("Midnight City", "M83", nullptr, playing);
     in.mediaOwnerBundleID = "com.spotify.client";
-    in.mediaOwnerIsPlaying = true;
+    in.mediaOwnerIsPlaying = playing;
     return PanelViewContent::make(in, AppIconCache::icon);
 }
 
 // The panel window with its views, hidden until opened.
 struct PanelWindowUnderTest {
-    explicit PanelWindowUnderTest(QtUiEngine& ui)
+    explicit PanelWindowUnderTest(QtUiEngine& ui, bool playing = true)
         : adaptor(std::make_shared<PanelViewAdaptor>(ui.images())) {
-        adaptor->setContent(typicalContent());
+        adaptor->setContent(typicalContent(playing));
         window.setColor(Qt::transparent);
         window.resize(300, 360);
         WindowContent content;
@@ -100,16 +108,40 @@ void reportResidentMemory(benchmark::State& state) {
     state.counters["peak_resident_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The floor of a first open: the fresh engine's first view, an empty item of
+// Qt Quick (the module loaded, nothing of ours), in a window shown to its
+// first frame.
+void openEmptyWindow(QtUiEngine& ui) {
+    QQuickWindow window;
+    window.setColor(Qt::transparent);
+    window.resize(300, 360);
+    QQmlComponent component(&ui.engine());
+    component.setData("import QtQuick\nItem { anchors.fill: parent }", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    if (auto* item = qobject_cast<QQuickItem*>(root.get())) {
+        item->setParentItem(window.contentItem());
+    }
+    window.show();
+    QImage frame = window.grabWindow();
+    benchmark::DoNotOptimize(frame);
+}
+
+// Target: a ratio of at most 4 to the empty window.
 void BM_PanelFirstOpen(benchmark::State& state) {
     ensureApplication();
+    FloorRatio ratio(state, 4.0);
     for (auto _ : state) {
+        {
+            QtUiEngine fresh;
+            ratio.floor([&] { openEmptyWindow(fresh); });
+        }
         QtUiEngine ui;
-        auto start = std::chrono::steady_clock::now();
-        PanelWindowUnderTest panel(ui);
-        panel.open();
-        auto elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        ratio.work([&] {
+            PanelWindowUnderTest panel(ui);
+            panel.open();
+        });
     }
+    ratio.report();
     reportResidentMemory(state);
 }
 BENCHMARK(BM_PanelFirstOpen)
@@ -131,6 +163,46 @@ void BM_PanelReopen(benchmark::State& state) {
     reportResidentMemory(state);
 }
 BENCHMARK(BM_PanelReopen)->Unit(benchmark::kMillisecond);
+
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Argument 1: a track plays (the equaliser swings); 0: it is paused (nothing
+// should move). Counters per second of the open panel: frames drawn and the
+// process's processor time in percent of one core.
+void BM_PanelOpenForASecond(benchmark::State& state) {
+    ensureApplication();
+    QtUiEngine ui;
+    PanelWindowUnderTest panel(ui, state.range(0) == 1);
+    panel.open();
+    int frames = 0;
+    QObject::connect(&panel.window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    double processor = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        double before = processorSeconds();
+        auto start = std::chrono::steady_clock::now();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(elapsed.count());
+        processor += processorSeconds() - before;
+        seconds += elapsed.count();
+    }
+    state.counters["frames_per_s"] = frames / seconds;
+    state.counters["cpu_percent"] = 100 * processor / seconds;
+}
+BENCHMARK(BM_PanelOpenForASecond)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tavlo

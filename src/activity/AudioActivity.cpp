@@ -8,6 +8,7 @@
 #include "base/Identity.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Timer.h"
 #include "base/Weak.h"
 #include "platform/AudioProcessList.h"
@@ -119,6 +120,7 @@ AudioActivity::~AudioActivity() {
 }
 
 void AudioActivity::startPolling() {
+    TAVLO_CHECK_MAIN_THREAD("AudioActivity");
     stopPolling();
     poll();
     timer_ = Timer::scheduled(kPollInterval, kPollTolerance, Repeats::repeating,
@@ -126,6 +128,7 @@ void AudioActivity::startPolling() {
 }
 
 void AudioActivity::stopPolling() {
+    TAVLO_CHECK_MAIN_THREAD("AudioActivity");
     if (timer_) {
         timer_->invalidate();
         timer_.reset();
@@ -137,6 +140,7 @@ bool AudioActivity::isPolling() const {
 }
 
 void AudioActivity::poll() {
+    TAVLO_CHECK_MAIN_THREAD("AudioActivity");
     std::weak_ptr<AudioActivity> weak = weak_from_this();
     queue_->async([weak] {
         std::set<std::string> observed = observe();
@@ -149,6 +153,7 @@ void AudioActivity::poll() {
 }
 
 void AudioActivity::publish(const std::set<std::string>& observed) {
+    TAVLO_CHECK_MAIN_THREAD("AudioActivity");
     activeBundleIDs_.set(hold_.update(observed, now()));
 }
 

@@ -10,6 +10,7 @@
 #include "base/Identity.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
+#include "base/ThreadCheck.h"
 #include "platform/ApplicationShell.h"
 #include "platform/CollectedRun.h"
 #include "platform/ImageDecoder.h"
@@ -215,6 +216,7 @@ void AdapterNowPlaying::detachProcess() {
 }
 
 void AdapterNowPlaying::start() {
+    TAVLO_CHECK_MAIN_THREAD("AdapterNowPlaying");
     stop();
     auto request = helperRequest(log_, {kStreamCommand});
     if (!request) {
@@ -270,6 +272,7 @@ void AdapterNowPlaying::start() {
 }
 
 void AdapterNowPlaying::stop() {
+    TAVLO_CHECK_MAIN_THREAD("AdapterNowPlaying");
     if (!process_) {
         return;
     }
@@ -294,9 +297,7 @@ void AdapterNowPlaying::publish(const std::weak_ptr<AdapterNowPlaying>& weak,
             return;
         }
         self->snapshot_.replace(reading);
-        if (self->onUpdate) {
-            self->onUpdate();
-        }
+        self->updated_.emit();
     });
 }
 
@@ -320,6 +321,7 @@ void AdapterNowPlaying::get(bool noArtwork, Completion completion) {
 }
 
 std::optional<AdapterNowPlayingSnapshot> AdapterNowPlaying::getSync(Duration timeout) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("AdapterNowPlaying::getSync");
     Logger log("adapter");
     auto request = helperRequest(log, getCommand(true));
     if (!request) {
@@ -330,6 +332,7 @@ std::optional<AdapterNowPlayingSnapshot> AdapterNowPlaying::getSync(Duration tim
 }
 
 void AdapterNowPlaying::send(int commandID, Duration timeout) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("AdapterNowPlaying::send");
     Logger log("adapter");
     auto request = helperRequest(log, {kSendCommand, std::to_string(commandID)});
     if (!request) {

@@ -12,6 +12,7 @@
 #include "base/Json.h"
 #include "base/Logger.h"
 #include "base/Observable.h"
+#include "base/Signal.h"
 #include "platform/Image.h"
 
 namespace tavlo {
@@ -32,7 +33,7 @@ class SerialQueue;
 //
 // Failures are logged (category "adapter") and reported only as absent
 // readings. Stream parsing runs on the serial queue ".adapter"; `snapshot` is
-// written and `onUpdate` called on the main thread only. A reading from a
+// written and `updated` emitted on the main thread only. A reading from a
 // stream that has been stopped (or restarted) since is dropped, so a late line
 // never brings a snapshot back after stop().
 class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying> {
@@ -90,9 +91,9 @@ class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying>
     // The stream's current reading; absent at creation. Written by this
     // object only, on the main thread, after every stream message.
     Observable<std::optional<AdapterNowPlayingSnapshot>>& snapshot() { return snapshot_; }
-    // Main thread: called after each write of the snapshot, also when the new
-    // value equals the old one.
-    std::function<void()> onUpdate;
+    // Emitted on the main thread after each write of the snapshot, also when
+    // the new value equals the old one.
+    Signal<>& updated() { return updated_; }
 
     // ---- Class-wide operations (any thread) ---------------------------------
 
@@ -149,6 +150,7 @@ class AdapterNowPlaying : public std::enable_shared_from_this<AdapterNowPlaying>
     // Used on queue_ only; shared with the queue's jobs.
     std::shared_ptr<AdapterStreamParser> parser_;
     Observable<std::optional<AdapterNowPlayingSnapshot>> snapshot_;
+    Signal<> updated_;
     std::shared_ptr<ChildProcess> process_;  // main thread
     std::uint64_t generation_ = 0;           // main thread
 };

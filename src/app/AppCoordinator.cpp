@@ -5,6 +5,7 @@
 #include "base/ConcurrentQueue.h"
 #include "base/Context.h"
 #include "base/Identity.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "control/MusicAppController.h"
 #include "keys/MediaKeyTap.h"
@@ -12,6 +13,7 @@
 #include "keys/TargetAppRegistry.h"
 #include "lifecycle/LeftoverHelperCleanup.h"
 #include "permissions/AccessibilityPermission.h"
+#include "platform/MediaPlayerService.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "routing/RoutingResolver.h"
@@ -53,7 +55,15 @@ struct SessionFacts {
     bool isPlaying = false;
 };
 
+// Where the desktop lists its media players (Linux), they say who owns the
+// session; the now-playing helper is the Mac's way.
 SessionFacts sessionFacts() {
+    if (const auto& players = platform().mediaPlayers) {
+        if (auto current = MediaPlayerService::nowPlaying(players->players())) {
+            return {current->applicationID, current->title, current->isPlaying};
+        }
+        return {};
+    }
     if (auto recent = AdapterNowPlaying::recentOwner(kRecentOwnerAge)) {
         return {recent->ownerBundleID(), recent->title, true};
     }
@@ -64,32 +74,39 @@ SessionFacts sessionFacts() {
 }
 }  // namespace
 
-std::shared_ptr<AppCoordinator> AppCoordinator::make(Parts parts) {
-    auto coordinator = std::make_shared<AppCoordinator>(Key{}, std::move(parts));
-    coordinator->routeReports();
-    return coordinator;
+std::shared_ptr<AppCoordinator> AppCoordinator::make(const Platform& services, Parts parts) {
+    return std::make_shared<AppCoordinator>(Key{}, services, std::move(parts));
 }
 
-AppCoordinator::AppCoordinator(Key, Parts parts)
-    : tap_(std::make_shared<MediaKeyTap>()),
-      permission_(std::make_shared<AccessibilityPermission>()),
+AppCoordinator::AppCoordinator(Key, const Platform& services, Parts parts)
+    : services_(services),
+      tap_(std::make_shared<MediaKeyTap>(*services.eventTaps)),
+      permission_(std::make_shared<AccessibilityPermission>(*services.accessibility,
+                                                            services.distributedNotifications)),
       parts_(std::move(parts)),
       commandQueue_(queueLabel(".commands")) {}
 
 AppCoordinator::~AppCoordinator() = default;
 
-void AppCoordinator::routeReports() {
-    auto self = shared_from_this();
-    reportRoutingOff = weakly(self, [](AppCoordinator& c, bool off) {
-        if (c.parts_.statusItem) {
-            c.parts_.statusItem->setRoutingOff(off);
-        }
-    });
-    reportPermissionWarning = weakly(self, [](AppCoordinator& c) { c.setPermissionWarning(true); });
-    reportState = weakly(self, [](AppCoordinator& c) { c.pushStateToPanel(); });
+void AppCoordinator::reportRoutingOff(bool off) {
+    if (parts_.statusItem) {
+        parts_.statusItem->setRoutingOff(off);
+    }
+    routingOffReported_.emit(off);
+}
+
+void AppCoordinator::reportPermissionWarning() {
+    setPermissionWarning(true);
+    permissionWarningReported_.emit();
+}
+
+void AppCoordinator::reportState() {
+    pushStateToPanel();
+    stateReported_.emit();
 }
 
 void AppCoordinator::start() {
+    TAVLO_CHECK_MAIN_THREAD("AppCoordinator");
     auto self = shared_from_this();
     tap_->setDelegate(self);
     if (parts_.statusItem) {
@@ -101,17 +118,17 @@ void AppCoordinator::start() {
             }));
     }
     if (parts_.panel) {
-        parts_.panel->setOnSelectTarget(
+        connections_.push_back(parts_.panel->targetSelected().connect(
             weakly(self, [](AppCoordinator& c, const std::optional<std::string>& id) {
                 Preferences::setSelectedTargetAppID(
                     id.value_or(std::string(Preferences::autoSentinel)));
                 c.updateActiveController();
-            }));
+            })));
     }
-    permission_->onChange =
-        weakly(self, [](AppCoordinator& c, bool trusted) { c.permissionChanged(trusted); });
-    permission_->onStaleTrustSuspected =
-        weakly(self, [](AppCoordinator& c) { c.pushStateToPanel(); });
+    connections_.push_back(permission_->trustChanged().connect(
+        weakly(self, [](AppCoordinator& c, bool trusted) { c.permissionChanged(trusted); })));
+    connections_.push_back(permission_->staleTrustSuspected().connect(
+        weakly(self, [](AppCoordinator& c) { c.pushStateToPanel(); })));
 
     if (Preferences::hasCompletedOnboarding()) {
         permission_->promptIfNeeded();
@@ -126,6 +143,7 @@ void AppCoordinator::start() {
         }
         std::weak_ptr<AppCoordinator> weak = self;
         onboardingWindowController_ = OnboardingWindowController::make(
+            OnboardingWindowController::Services::of(services_),
             [weak] {
                 auto c = weak.lock();
                 return c ? c->onboardingGranted() : true;
@@ -141,9 +159,10 @@ void AppCoordinator::start() {
         parts_.startUpdater();
     }
     if (std::optional<std::string> script = AdapterNowPlaying::scriptURL()) {
-        globalQueue(QualityOfService::utility).async([path = *script] {
-            LeftoverHelperCleanup::run(path);
-        });
+        globalQueue(QualityOfService::utility)
+            .async([launcher = services_.processes, path = *script] {
+                LeftoverHelperCleanup::run(*launcher, path);
+            });
     }
 }
 
@@ -158,6 +177,7 @@ void AppCoordinator::refreshPermissionWarning() {
 }
 
 void AppCoordinator::pushStateToPanel() {
+    TAVLO_CHECK_MAIN_THREAD("AppCoordinator");
     if (!parts_.panel) {
         return;
     }
@@ -167,6 +187,7 @@ void AppCoordinator::pushStateToPanel() {
 }
 
 void AppCoordinator::permissionChanged(bool trusted) {
+    TAVLO_CHECK_MAIN_THREAD("AppCoordinator");
     log_.info(kPermissionChanged, trusted);
     setPermissionWarning(!trusted);
     if (!trusted) {
@@ -198,18 +219,15 @@ void AppCoordinator::onboardingFinished() {
 }
 
 void AppCoordinator::startTap() {
+    TAVLO_CHECK_MAIN_THREAD("AppCoordinator");
     bool ok = tap_->start();
     if (ok) {
         log_.info(kTapRunning);
     } else {
         log_.error(kTapFailed);
-        if (reportPermissionWarning) {
-            reportPermissionWarning();
-        }
+        reportPermissionWarning();
     }
-    if (reportState) {
-        reportState();
-    }
+    reportState();
 }
 
 std::optional<std::string> AppCoordinator::currentTargetID() const {
@@ -222,6 +240,7 @@ std::shared_ptr<MusicAppController> AppCoordinator::activeController() const {
 }
 
 void AppCoordinator::updateActiveController() {
+    TAVLO_CHECK_MAIN_THREAD("AppCoordinator");
     std::string id =
         Preferences::selectedTargetAppID().value_or(std::string(Preferences::autoSentinel));
     if (id == Preferences::routingOffSentinel) {
@@ -238,9 +257,7 @@ void AppCoordinator::updateActiveController() {
             isAutoRouting_ = true;
         }
         log_.info(kRoutingAutomatically);
-        if (reportRoutingOff) {
-            reportRoutingOff(false);
-        }
+        reportRoutingOff(false);
     } else {
         {
             std::lock_guard<std::mutex> guard(controllerLock_);
@@ -249,7 +266,8 @@ void AppCoordinator::updateActiveController() {
         if (auto target = TargetAppRegistry::app(id)) {
             currentTargetID_ = target->id;
             // A fresh controller on every change of selection.
-            std::shared_ptr<MusicAppController> controller = ControllerFactory::controller(*target);
+            std::shared_ptr<MusicAppController> controller =
+                ControllerFactory::controller(*target, services_);
             {
                 std::lock_guard<std::mutex> guard(controllerLock_);
                 activeController_ = std::move(controller);
@@ -263,13 +281,9 @@ void AppCoordinator::updateActiveController() {
             }
             log_.info(kNoTarget);
         }
-        if (reportRoutingOff) {
-            reportRoutingOff(!currentTargetID_.has_value());
-        }
+        reportRoutingOff(!currentTargetID_.has_value());
     }
-    if (reportState) {
-        reportState();
-    }
+    reportState();
 }
 
 bool AppCoordinator::mediaKeyTap(MediaKeyTap& /*tap*/, MediaKey key, bool isKeyDown,
@@ -299,6 +313,7 @@ bool AppCoordinator::mediaKeyTap(MediaKeyTap& /*tap*/, MediaKey key, bool isKeyD
 
 void AppCoordinator::commandJob(bool automatic, const std::shared_ptr<MusicAppController>& pinned,
                                 MediaKey key) {
+    TAVLO_CHECK_ON_QUEUE(commandQueue_, "AppCoordinator");
     std::shared_ptr<MusicAppController> controller = pinned;
     if (automatic) {
         controller = autoController();
@@ -342,7 +357,7 @@ void AppCoordinator::dispatch(MediaKey key, MusicAppController& controller) {
 }
 
 void AppCoordinator::openApplication(const std::string& url) {
-    platform().workspace->openApplication(url, OpenConfiguration{}, nullptr);
+    services_.workspace->openApplication(url, OpenConfiguration{}, nullptr);
 }
 
 std::shared_ptr<MusicAppController> AppCoordinator::controllerFor(const TargetApp& target) {
@@ -350,7 +365,7 @@ std::shared_ptr<MusicAppController> AppCoordinator::controllerFor(const TargetAp
     if (it != autoControllers_.end()) {
         return it->second;
     }
-    auto controller = ControllerFactory::controller(target);
+    auto controller = ControllerFactory::controller(target, services_);
     if (controller) {
         autoControllers_.emplace(target.id, controller);
     }

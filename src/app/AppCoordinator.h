@@ -7,12 +7,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/Logger.h"
 #include "base/SerialQueue.h"
+#include "base/Signal.h"
 #include "catalogue/MediaKey.h"
 #include "keys/MediaKeyTapDelegate.h"
+#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -54,9 +57,12 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     };
 
     // Creates the tap, the Accessibility monitor, the logger, the queue and the
-    // lock, and routes the reports to the status item and the panel; touches
-    // nothing on the system.
-    static std::shared_ptr<AppCoordinator> make(Parts parts = {});
+    // lock over `services`, and routes the reports to the status item and the
+    // panel; touches nothing on the system. Services: the workspace, the event
+    // taps, the Accessibility service and the distributed notification centre
+    // for itself, and what the onboarding window and the controllers use; all
+    // required.
+    static std::shared_ptr<AppCoordinator> make(const Platform& services, Parts parts = {});
     ~AppCoordinator() override;
     AppCoordinator(const AppCoordinator&) = delete;
     AppCoordinator& operator=(const AppCoordinator&) = delete;
@@ -77,14 +83,14 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     // The pinned target's id, "auto" in automatic mode, none when routing is off.
     std::optional<std::string> currentTargetID() const;
 
-    // The reports, routed to the status item and the panel by make(); a test
-    // may replace them before start(). Called on the main thread.
+    // The reports, each emitted on the main thread after the coordinator has
+    // passed it on to the status item and the panel.
     // Whether the keys now pass through because the selection is unknown.
-    std::function<void(bool routingOff)> reportRoutingOff;
+    Signal<bool>& routingOffReported() { return routingOffReported_; }
     // The key tap failed to start.
-    std::function<void()> reportPermissionWarning;
+    Signal<>& permissionWarningReported() { return permissionWarningReported_; }
     // The tap's running state or the selection may have changed.
-    std::function<void()> reportState;
+    Signal<>& stateReported() { return stateReported_; }
 
     // The onboarding window while onboarding runs; null otherwise.
     const std::shared_ptr<OnboardingWindowController>& onboardingWindowController() const {
@@ -105,14 +111,16 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     bool mediaKeyTap(MediaKeyTap& tap, MediaKey key, bool isKeyDown, bool isRepeat) override;
 
     struct Key {};
-    AppCoordinator(Key, Parts parts);
+    AppCoordinator(Key, const Platform& services, Parts parts);
 
   private:
     // Benchmarks time autoController() through it, off the command queue
     // while no key is pending.
     friend class AutoRoutingProbe;
 
-    void routeReports();
+    void reportRoutingOff(bool off);
+    void reportPermissionWarning();
+    void reportState();
     void permissionChanged(bool trusted);
     bool onboardingGranted();
     void onboardingFinished();
@@ -138,10 +146,17 @@ class AppCoordinator final : public MediaKeyTapDelegate,
     void launchDefaultPlayer();
     void openApplication(const std::string& url);
 
+    // Its own copy: the services outlive every call into the coordinator.
+    const Platform services_;
     std::shared_ptr<MediaKeyTap> tap_;
     std::shared_ptr<AccessibilityPermission> permission_;
     Parts parts_;
+    // The panel's choices and the monitor's changes, from start() on.
+    std::vector<Connection> connections_;
     std::shared_ptr<OnboardingWindowController> onboardingWindowController_;
+    Signal<bool> routingOffReported_;
+    Signal<> permissionWarningReported_;
+    Signal<> stateReported_;
     Logger log_{"coordinator"};
     SerialQueue commandQueue_;
 

@@ -7,12 +7,14 @@
 
 namespace tavlo {
 
-AppDelegate::AppDelegate()
-    : coordinator_(AppCoordinator::make({StatusItemController::create(), PanelController::create(),
-                                         [] { UpdaterController::shared(); }})) {}
+AppDelegate::AppDelegate(const Platform& services)
+    : coordinator_(AppCoordinator::make(
+          services, {StatusItemController::create(StatusItemController::Services::of(services)),
+                     PanelController::create(PanelController::Services::of(services)),
+                     [] { UpdaterController::shared(); }})) {}
 
-AppDelegate::AppDelegate(AppCoordinator::Parts parts)
-    : coordinator_(AppCoordinator::make(std::move(parts))) {}
+AppDelegate::AppDelegate(const Platform& services, AppCoordinator::Parts parts)
+    : coordinator_(AppCoordinator::make(services, std::move(parts))) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
     coordinator_->start();

@@ -13,9 +13,11 @@ class AppCoordinator;
 // it once launching has finished.
 class AppDelegate final : public ApplicationDelegate {
   public:
-    AppDelegate();
+    // Over `services`, which the coordinator and its parts use (see
+    // AppCoordinator::make()).
+    explicit AppDelegate(const Platform& services);
     // With the status item and the panel the coordinator drives.
-    explicit AppDelegate(AppCoordinator::Parts parts);
+    AppDelegate(const Platform& services, AppCoordinator::Parts parts);
     void applicationDidFinishLaunching() override;
     const std::shared_ptr<AppCoordinator>& coordinator() const { return coordinator_; }
 

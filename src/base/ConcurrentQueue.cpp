@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Context.h"
+#include "base/CurrentThread.h"
 #include "base/Semaphore.h"
 
 namespace tavlo {
@@ -35,7 +36,7 @@ struct ConcurrentQueue::State {
                 Task task = std::move(tasks.front());
                 tasks.pop_front();
                 lk.unlock();
-                task();
+                runInReleasePool(task);
                 task = nullptr;
                 lk.lock();
                 continue;

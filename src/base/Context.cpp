@@ -24,6 +24,9 @@ Context::~Context() {
         (*it)();
     }
     shutdownHooks_.clear();
+    // The global queues' jobs finish while every service they may call still
+    // exists (the clean-up of a leftover helper, say, launches a process).
+    shutDownGlobalQueues();
     // Newest first, one at a time, while the older slots stay reachable: a
     // queue slot finishes its last jobs as it goes, and those jobs may still
     // read the platform services or a cache made before the queue.
@@ -51,14 +54,24 @@ Context::~Context() {
             slots.swap(slots_);
         }
     }
+    // A slot's last jobs may have reached for a global queue again.
+    shutDownGlobalQueues();
+    log_.reset();
+    // The runtime joins the threads it adopted while this still points at it:
+    // a thread ending then (a key tap's, after its stop) may still read the
+    // pointer, and the join orders that read before the pointer is cleared.
+    delete runtime_.get();
+    static_cast<void>(runtime_.release());
+}
+
+void Context::shutDownGlobalQueues() {
     std::unordered_map<int, std::shared_ptr<ConcurrentQueue>> queues;
     {
         std::lock_guard<std::mutex> guard(queuesMutex_);
         queues.swap(globalQueues_);
     }
+    // Each queue lets its queued jobs finish before its threads end.
     queues.clear();
-    log_.reset();
-    runtime_.reset();
 }
 
 Context& Context::current() {

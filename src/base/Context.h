@@ -96,10 +96,14 @@ class Context {
     }
 
     // Called at teardown, newest first, before the slots are released: services
-    // stop their threads here.
+    // stop their threads here. Teardown then lets the global queues finish their
+    // jobs, and only then releases the slots, newest first.
     void onShutdown(std::function<void()> hook);
 
   private:
+    // Ends the global queues after their queued jobs have run.
+    void shutDownGlobalQueues();
+
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<LogRouter> log_;
     struct Slot {

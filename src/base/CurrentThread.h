@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/QualityOfService.h"
@@ -17,5 +18,12 @@ void setCurrentThreadName(const std::string& name);
 // Gives the calling thread the scheduler's class for `qos` (macOS); nothing
 // where threads have no such class (Linux).
 void setCurrentThreadQualityOfService(QualityOfService qos);
+
+// Runs `task`, one piece of a thread's work, then frees what the system's
+// libraries set aside during it for freeing later: on macOS the task runs in
+// an autorelease pool drained when it returns, which nothing else would
+// drain on this runtime's threads (their loops are the runtime's, not the
+// system's). Elsewhere it only runs the task.
+void runInReleasePool(const std::function<void()>& task);
 
 }  // namespace tavlo

@@ -131,6 +131,9 @@ class LiftedDomBuilder final : public nlohmann::json_sax<Json> {
         return true;
     }
     bool open(Json container) {
+        if (stack_.size() >= kJsonDepthLimit) {
+            return false;  // deeper than the limit: the parse ends, refused
+        }
         stack_.push_back(add(std::move(container)));
         return true;
     }
@@ -147,12 +150,49 @@ class LiftedDomBuilder final : public nlohmann::json_sax<Json> {
     std::string key_;
 };
 
+// The library's own DOM builder, refusing containers nested deeper than the
+// limit as the parser reaches them: one pass over the text, no scan before it.
+class DepthLimitedDomBuilder {
+  public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit DepthLimitedDomBuilder(Json& root) : dom_(root, /*allow_exceptions=*/false) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool b) { return dom_.boolean(b); }
+    bool number_integer(number_integer_t n) { return dom_.number_integer(n); }
+    bool number_unsigned(number_unsigned_t n) { return dom_.number_unsigned(n); }
+    bool number_float(number_float_t n, const string_t& s) { return dom_.number_float(n, s); }
+    bool string(string_t& s) { return dom_.string(s); }
+    bool binary(binary_t& b) { return dom_.binary(b); }
+    bool start_object(std::size_t n) { return ++depth_ <= kJsonDepthLimit && dom_.start_object(n); }
+    bool key(string_t& k) { return dom_.key(k); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return ++depth_ <= kJsonDepthLimit && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) {
+        return dom_.parse_error(position, token, error);
+    }
+
+  private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    std::size_t depth_ = 0;
+};
+
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text) {
-    if (jsonNestingDepth(text) > kJsonDepthLimit) {
-        return std::nullopt;
-    }
     if (text.size() >= kLiftedLength) {
         if (auto reduced = liftLongStrings(text)) {
             LiftedDomBuilder builder(reduced->lifted);
@@ -163,8 +203,9 @@ std::optional<Json> parseJson(std::string_view text) {
             return builder.take();
         }
     }
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
+    Json value;
+    DepthLimitedDomBuilder builder(value);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
         return std::nullopt;
     }
     return value;

@@ -2,14 +2,19 @@
 
 namespace tavlo {
 
+MemoryLogSink::MemoryLogSink(std::size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {}
+
 void MemoryLogSink::write(const LogRecord& record) {
     std::lock_guard<std::mutex> guard(mutex_);
+    if (records_.size() == capacity_) {
+        records_.pop_front();
+    }
     records_.push_back(record);
 }
 
 std::vector<LogRecord> MemoryLogSink::records() const {
     std::lock_guard<std::mutex> guard(mutex_);
-    return records_;
+    return {records_.begin(), records_.end()};
 }
 
 std::vector<std::string> MemoryLogSink::messages(const std::string& category) const {

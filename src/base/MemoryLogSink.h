@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -8,9 +10,15 @@
 
 namespace tavlo {
 
-// Keeps every record in memory, for tests and the simulator's transcript.
+// Keeps the most recent records in memory, for tests and the simulator's
+// transcript: a ring of `capacity` records, the oldest dropped first, so a
+// program that runs for weeks holds a bounded log. Safe from any thread.
 class MemoryLogSink final : public LogSink {
   public:
+    // Enough for the longest test or scenario, small beside the program.
+    static constexpr std::size_t kDefaultCapacity = 20000;
+
+    explicit MemoryLogSink(std::size_t capacity = kDefaultCapacity);
     void write(const LogRecord& record) override;
 
     std::vector<LogRecord> records() const;
@@ -23,7 +31,8 @@ class MemoryLogSink final : public LogSink {
 
   private:
     mutable std::mutex mutex_;
-    std::vector<LogRecord> records_;
+    std::size_t capacity_;
+    std::deque<LogRecord> records_;
 };
 
 }  // namespace tavlo

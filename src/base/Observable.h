@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/Signal.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -20,6 +21,7 @@ class Observable {
 
     // Returns whether the value changed.
     bool set(T value) {
+        TAVLO_CHECK_MAIN_THREAD("Observable");
         if (value_ == value) {
             return false;
         }
@@ -32,6 +34,7 @@ class Observable {
     // type whose equality leaves out a part, such as a picture); notifies
     // only when it differs. Returns whether it differed.
     bool replace(T value) {
+        TAVLO_CHECK_MAIN_THREAD("Observable");
         bool changed = !(value_ == value);
         value_ = std::move(value);
         if (changed) {

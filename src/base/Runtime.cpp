@@ -243,7 +243,7 @@ bool Runtime::fireDue(std::unique_lock<std::mutex>& lk, TimePoint t) {
     ++runnable_;
     lk.unlock();
     for (auto& action : due) {
-        action();
+        runInReleasePool(action);
     }
     due.clear();
     lk.lock();
@@ -315,7 +315,7 @@ void Runtime::pumpMain(Pump pump, std::optional<TimePoint> deadline,
             Task task = std::move(mainTasks_.front());
             mainTasks_.pop_front();
             lk.unlock();
-            task();
+            runInReleasePool(task);
             task = nullptr;
             lk.lock();
             continue;
@@ -409,7 +409,7 @@ std::thread Runtime::spawn(std::string name, QualityOfService qos, Task body) {
         setCurrentThreadQualityOfService(qos);
         tlsBinding = ThreadBinding{this, raw, name};
         tlsSource = SourceBinding{};
-        body();
+        runInReleasePool(body);
         body = nullptr;
         auto lk = lock();
         if (isVirtual()) {

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "base/Context.h"
+#include "base/CurrentThread.h"
 #include "base/Semaphore.h"
 
 namespace tavlo {
@@ -29,7 +30,7 @@ struct SerialQueue::State {
                 Task task = std::move(tasks.front());
                 tasks.pop_front();
                 lk.unlock();
-                task();
+                runInReleasePool(task);
                 task = nullptr;
                 lk.lock();
                 continue;

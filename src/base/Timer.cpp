@@ -2,6 +2,7 @@
 
 #include "base/Context.h"
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -18,6 +19,7 @@ void Timer::setFiringObserver(std::function<void(const Timer&)> observer) {
 
 std::shared_ptr<Timer> Timer::scheduled(Duration interval, Duration tolerance, Repeats repeats,
                                         std::function<void()> fire) {
+    TAVLO_CHECK_MAIN_THREAD("Timer");
     auto timer = std::make_shared<Timer>(Key{}, interval, tolerance, repeats, std::move(fire));
     timer->arm(runtime().now() + interval);
     return timer;
@@ -68,6 +70,7 @@ void Timer::fired() {
 }
 
 void Timer::invalidate() {
+    TAVLO_CHECK_MAIN_THREAD("Timer");
     if (!valid_) {
         return;
     }

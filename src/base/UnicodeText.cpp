@@ -187,9 +187,28 @@ UBreakIterator* characterBreaks() {
     return iterator.get();
 }
 
+bool isAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string lowercased(std::string_view text) {
+    if (isAscii(text)) {
+        // Most titles and hosts: the same result as the full mapping, without it.
+        std::string lower(text);
+        for (char& c : lower) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return lower;
+    }
     return transformRuns(text, [](const std::u16string& units) {
         return icuResult(units.size(), [&](UChar* out, int32_t capacity, UErrorCode* status) {
             return u_strToLower(out, capacity, units.data(), static_cast<int32_t>(units.size()), "",
@@ -199,6 +218,9 @@ std::string lowercased(std::string_view text) {
 }
 
 std::string composed(std::string_view text) {
+    if (isAscii(text)) {
+        return std::string(text);  // ASCII text is already composed
+    }
     return transformRuns(text, [](const std::u16string& units) -> std::optional<std::u16string> {
         UErrorCode status = U_ZERO_ERROR;
         const UNormalizer2* nfc = unorm2_getNFCInstance(&status);

@@ -3,16 +3,9 @@
 #include <cstdint>
 
 #include "base/Json.h"
+#include "platform/KeyCodes.h"
 
 namespace tavlo {
-
-// Modifier masks in the platform's event-flag encoding.
-namespace ModifierFlags {
-inline constexpr std::uint64_t none = 0;
-inline constexpr std::uint64_t shift = 0x20000;
-inline constexpr std::uint64_t control = 0x40000;
-inline constexpr std::uint64_t command = 0x100000;
-}  // namespace ModifierFlags
 
 // One synthetic key press: a macOS virtual key code and a modifier mask.
 struct KeyStroke {

@@ -3,7 +3,7 @@
 namespace tavlo {
 
 std::optional<MediaKey> mediaKeyFromRawValue(std::int32_t rawValue) {
-    if (rawValue < 16 || rawValue > 20) {
+    if (rawValue < SpecialKey::kPlay || rawValue > SpecialKey::kRewind) {
         return std::nullopt;
     }
     return static_cast<MediaKey>(rawValue);

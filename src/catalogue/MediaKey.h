@@ -4,16 +4,18 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/KeyCodes.h"
+
 namespace tavlo {
 
 // The hardware media keys, by the special-key codes that the system carries in
 // the first data word of a system-defined key event.
 enum class MediaKey : std::int32_t {
-    playPause = 16,
-    next = 17,
-    previous = 18,
-    fast = 19,
-    rewind = 20,
+    playPause = SpecialKey::kPlay,
+    next = SpecialKey::kNext,
+    previous = SpecialKey::kPrevious,
+    fast = SpecialKey::kFast,
+    rewind = SpecialKey::kRewind,
 };
 
 // The key with that raw value; none outside 16 to 20.

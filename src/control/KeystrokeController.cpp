@@ -4,12 +4,11 @@
 
 #include "control/RunningPlayer.h"
 #include "platform/KeyEventPoster.h"
-#include "platform/Platform.h"
 
 namespace tavlo {
 
-KeystrokeController::KeystrokeController(TargetApp targetApp, KeyMap keyMap)
-    : targetApp_(std::move(targetApp)), keyMap_(std::move(keyMap)) {}
+KeystrokeController::KeystrokeController(TargetApp targetApp, KeyMap keyMap, Services services)
+    : targetApp_(std::move(targetApp)), keyMap_(std::move(keyMap)), services_(services) {}
 
 void KeystrokeController::playPause() {
     post(keyMap_.playPause);
@@ -24,13 +23,13 @@ void KeystrokeController::previousTrack() {
 }
 
 void KeystrokeController::post(const KeyStroke& stroke) {
-    if (auto running = runningPlayerForCommand(targetApp_, log_)) {
-        postKeyStroke(stroke, running->processIdentifier);
+    if (auto running = runningPlayerForCommand(services_.workspace, targetApp_, log_)) {
+        postKeyStroke(services_.keyEvents, stroke, running->processIdentifier);
     }
 }
 
-void KeystrokeController::postKeyStroke(const KeyStroke& stroke, std::int32_t pid) {
-    KeyEventPoster& poster = *platform().keyEvents;
+void KeystrokeController::postKeyStroke(KeyEventPoster& poster, const KeyStroke& stroke,
+                                        std::int32_t pid) {
     for (bool keyDown : {true, false}) {
         auto event =
             poster.createKeyboardEvent(EventSourceState::hidSystem, stroke.keyCode, keyDown);

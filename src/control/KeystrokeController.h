@@ -8,6 +8,9 @@
 
 namespace tavlo {
 
+class KeyEventPoster;
+class Workspace;
+
 // Drives a player by posting its shortcuts to its process: a key down, then a
 // key up, each carrying exactly the stroke's flags (0 clears whatever the
 // event source would add). The events go to that one process, so the player
@@ -15,7 +18,14 @@ namespace tavlo {
 // line (category "keystrokes").
 class KeystrokeController final : public MusicAppController {
   public:
-    KeystrokeController(TargetApp targetApp, KeyMap keyMap);
+    // What it uses: the workspace that lists the player and the poster of key
+    // events; both required.
+    struct Services {
+        Workspace& workspace;
+        KeyEventPoster& keyEvents;
+    };
+
+    KeystrokeController(TargetApp targetApp, KeyMap keyMap, Services services);
 
     const TargetApp& targetApp() const override { return targetApp_; }
     const KeyMap& keyMap() const { return keyMap_; }
@@ -23,15 +33,17 @@ class KeystrokeController final : public MusicAppController {
     void nextTrack() override;
     void previousTrack() override;
 
-    // Posts one key press to process `pid`, without lookup or logging. An
-    // event the system cannot create is skipped silently. Any thread.
-    static void postKeyStroke(const KeyStroke& stroke, std::int32_t pid);
+    // Posts one key press to process `pid` through `poster`, without lookup
+    // or logging. An event the system cannot create is skipped silently. Any
+    // thread.
+    static void postKeyStroke(KeyEventPoster& poster, const KeyStroke& stroke, std::int32_t pid);
 
   private:
     void post(const KeyStroke& stroke);
 
     TargetApp targetApp_;
     KeyMap keyMap_;
+    const Services services_;
     Logger log_{"keystrokes"};
 };
 

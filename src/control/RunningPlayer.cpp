@@ -2,21 +2,21 @@
 
 #include <string_view>
 
-#include "platform/Platform.h"
 #include "platform/Workspace.h"
 
 namespace tavlo {
 
 namespace {
-constexpr std::string_view kNotRunning = "%{public}s not running; ignoring key";
+constexpr std::string_view kNotRunningKeyIgnored = "%{public}s not running; ignoring key";
 }  // namespace
 
-std::optional<RunningApplication> runningPlayerForCommand(const TargetApp& target,
+std::optional<RunningApplication> runningPlayerForCommand(Workspace& workspace,
+                                                          const TargetApp& target,
                                                           const Logger& log) {
     // The first running instance the system lists, as for any native player.
-    auto running = platform().workspace->runningApplications(target.bundleID);
+    auto running = workspace.runningApplications(target.bundleID);
     if (running.empty()) {
-        log.info(kNotRunning, target.displayName);
+        log.info(kNotRunningKeyIgnored, target.displayName);
         return std::nullopt;
     }
     return running.front();

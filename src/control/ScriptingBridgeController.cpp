@@ -5,7 +5,6 @@
 
 #include "control/RunningPlayer.h"
 #include "permissions/AutomationPermission.h"
-#include "platform/Platform.h"
 #include "platform/ScriptingBridge.h"
 
 namespace tavlo {
@@ -27,8 +26,8 @@ constexpr std::string_view kSent = "Sent command to %{public}s";
 
 }  // namespace
 
-ScriptingBridgeController::ScriptingBridgeController(TargetApp targetApp)
-    : targetApp_(std::move(targetApp)) {}
+ScriptingBridgeController::ScriptingBridgeController(TargetApp targetApp, Services services)
+    : targetApp_(std::move(targetApp)), services_(services) {}
 
 void ScriptingBridgeController::playPause() {
     send(kPlayPause);
@@ -43,7 +42,7 @@ void ScriptingBridgeController::previousTrack() {
 }
 
 void ScriptingBridgeController::send(const std::string& selector) {
-    if (!runningPlayerForCommand(targetApp_, log_)) {
+    if (!runningPlayerForCommand(services_.workspace, targetApp_, log_)) {
         return;
     }
     std::optional<AutomationStatus> status =
@@ -52,7 +51,7 @@ void ScriptingBridgeController::send(const std::string& selector) {
         log_.info(kDenied, targetApp_.displayName);
         return;
     }
-    auto application = platform().scriptingBridge->application(targetApp_.bundleID);
+    auto application = services_.scriptingBridge.application(targetApp_.bundleID);
     if (!application) {
         log_.error(kInitFailed, targetApp_.bundleID);
         return;

@@ -7,6 +7,9 @@
 
 namespace tavlo {
 
+class ScriptingBridge;
+class Workspace;
+
 // Drives a scriptable player by Apple Events ("playpause", "nextTrack",
 // "previousTrack") through the scripting bridge (category "scripting-bridge").
 //
@@ -17,7 +20,14 @@ namespace tavlo {
 //   `granted`, because the event may have settled the consent prompt.
 class ScriptingBridgeController final : public MusicAppController {
   public:
-    explicit ScriptingBridgeController(TargetApp targetApp);
+    // What it uses: the workspace that lists the player and the scripting
+    // bridge; both required.
+    struct Services {
+        Workspace& workspace;
+        ScriptingBridge& scriptingBridge;
+    };
+
+    ScriptingBridgeController(TargetApp targetApp, Services services);
 
     const TargetApp& targetApp() const override { return targetApp_; }
     void playPause() override;
@@ -28,6 +38,7 @@ class ScriptingBridgeController final : public MusicAppController {
     void send(const std::string& selector);
 
     TargetApp targetApp_;
+    const Services services_;
     Logger log_{"scripting-bridge"};
 };
 

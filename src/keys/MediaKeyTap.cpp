@@ -4,7 +4,6 @@
 #include "base/RunLoop.h"
 #include "base/Semaphore.h"
 #include "base/Thread.h"
-#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -37,7 +36,7 @@ struct MediaKeyTap::Handshake {
     bool installed = false;
 };
 
-MediaKeyTap::MediaKeyTap() = default;
+MediaKeyTap::MediaKeyTap(EventTapService& taps) : taps_(taps) {}
 
 void MediaKeyTap::setDelegate(std::weak_ptr<MediaKeyTapDelegate> delegate) {
     std::lock_guard<std::mutex> guard(delegateLock_);
@@ -71,7 +70,7 @@ void MediaKeyTap::runTapThread(const std::weak_ptr<MediaKeyTap>& weakSelf,
         handshake->reported.signal();
         return;
     }
-    EventTapService& taps = *platform().eventTaps;
+    EventTapService& taps = self->taps_;
     // The callback holds the tap weakly: the port must not keep it alive.
     std::shared_ptr<EventTapPort> port =
         taps.createTap(tapParameters(), [weakSelf](const TapEvent& event) {

@@ -25,6 +25,7 @@ class RunLoop;
 // - Owned by a std::shared_ptr: the tap thread and the event callback hold it
 //   weakly, so a tap that is gone lets every event pass.
 // - Destroying a running tap does not stop it; the owner stops it first.
+// - Services: the event-tap service, required.
 class MediaKeyTap : public std::enable_shared_from_this<MediaKeyTap> {
   public:
     // One media-key event as its first data word carries it.
@@ -35,8 +36,8 @@ class MediaKeyTap : public std::enable_shared_from_this<MediaKeyTap> {
         bool operator==(const DecodedKey&) const = default;
     };
 
-    // An idle tap: no thread, no port, not running.
-    MediaKeyTap();
+    // An idle tap over `taps`: no thread, no port, not running.
+    explicit MediaKeyTap(EventTapService& taps);
     MediaKeyTap(const MediaKeyTap&) = delete;
     MediaKeyTap& operator=(const MediaKeyTap&) = delete;
 
@@ -71,6 +72,7 @@ class MediaKeyTap : public std::enable_shared_from_this<MediaKeyTap> {
     TapDisposition handle(const TapEvent& event);
     std::shared_ptr<MediaKeyTapDelegate> currentDelegate() const;
 
+    EventTapService& taps_;
     mutable std::mutex delegateLock_;
     std::weak_ptr<MediaKeyTapDelegate> delegate_;
 

@@ -1,6 +1,10 @@
 #include "keys/TargetAppRegistry.h"
 
+#include <mutex>
+
+#include "base/Context.h"
 #include "keys/TargetAppPresence.h"
+#include "platform/KeyCodes.h"
 #include "web/WebPlayerRegistry.h"
 
 namespace tavlo {
@@ -8,50 +12,46 @@ namespace tavlo {
 namespace {
 
 namespace mod = ModifierFlags;
+namespace key = KeyCode;
 
-constexpr std::uint16_t kSpace = 49;
-constexpr std::uint16_t kLeftArrow = 123;
-constexpr std::uint16_t kRightArrow = 124;
-constexpr std::uint16_t kKeyP = 35;
-constexpr std::uint16_t kKeyN = 45;
-
-TargetApp scripted(std::string id, std::string name, std::string bundleID) {
-    return TargetApp{std::move(id), std::move(name), std::move(bundleID),
+TargetApp scripted(std::string_view id, std::string name, std::string bundleID) {
+    return TargetApp{std::string(id), std::move(name), std::move(bundleID),
                      ControlMethod::scriptingBridge()};
 }
 
 // Play/pause is Space without modifiers for every key-stroke player.
-TargetApp keyed(std::string id, std::string name, std::string bundleID, KeyStroke next,
+TargetApp keyed(std::string_view id, std::string name, std::string bundleID, KeyStroke next,
                 KeyStroke previous) {
     return TargetApp{
-        std::move(id), std::move(name), std::move(bundleID),
-        ControlMethod::keystrokes(KeyMap{KeyStroke{kSpace, mod::none}, next, previous})};
+        std::string(id), std::move(name), std::move(bundleID),
+        ControlMethod::keystrokes(KeyMap{KeyStroke{key::kSpace, mod::kNone}, next, previous})};
 }
 
-TargetApp arrows(std::string id, std::string name, std::string bundleID, std::uint64_t modifier) {
-    return keyed(std::move(id), std::move(name), std::move(bundleID),
-                 KeyStroke{kRightArrow, modifier}, KeyStroke{kLeftArrow, modifier});
+TargetApp arrows(std::string_view id, std::string name, std::string bundleID,
+                 std::uint64_t modifier) {
+    return keyed(id, std::move(name), std::move(bundleID), KeyStroke{key::kRightArrow, modifier},
+                 KeyStroke{key::kLeftArrow, modifier});
 }
 
 std::vector<TargetApp> makeNativeCatalogue() {
     return {
-        scripted("spotify", "Spotify", "com.spotify.client"),
-        scripted("music", "Apple Music", "com.apple.Music"),
+        scripted(TargetAppRegistry::kSpotifyID, "Spotify", "com.spotify.client"),
+        scripted(TargetAppRegistry::kMusicID, "Apple Music", "com.apple.Music"),
         scripted("swinsian", "Swinsian", "com.swinsian.Swinsian"),
-        arrows("tidal", "TIDAL", "com.tidal.desktop", mod::command),
-        arrows("deezer", "Deezer", "com.deezer.deezer-desktop", mod::control),
-        arrows("qobuz", "Qobuz", "com.qobuz.QobuzDesktop", mod::control),
-        arrows("amazon-music", "Amazon Music", "com.amazon.music", mod::none),
-        arrows("soundcloud", "SoundCloud", "com.soundcloud.desktop", mod::shift),
-        arrows("daftcloud", "DaftCloud", "com.daftcloud.desktop", mod::command),
-        arrows("plexamp", "Plexamp", "tv.plex.plexamp", mod::none),
-        arrows("pocket-casts", "Pocket Casts", "com.electron.pocket-casts", mod::none),
-        arrows("vlc", "VLC", "org.videolan.vlc", mod::command),
+        arrows(TargetAppRegistry::kTidalID, "TIDAL", "com.tidal.desktop", mod::kCommand),
+        arrows("deezer", "Deezer", "com.deezer.deezer-desktop", mod::kControl),
+        arrows("qobuz", "Qobuz", "com.qobuz.QobuzDesktop", mod::kControl),
+        arrows("amazon-music", "Amazon Music", "com.amazon.music", mod::kNone),
+        arrows("soundcloud", "SoundCloud", "com.soundcloud.desktop", mod::kShift),
+        arrows("daftcloud", "DaftCloud", "com.daftcloud.desktop", mod::kCommand),
+        arrows("plexamp", "Plexamp", "tv.plex.plexamp", mod::kNone),
+        arrows("pocket-casts", "Pocket Casts", "com.electron.pocket-casts", mod::kNone),
+        arrows("vlc", "VLC", "org.videolan.vlc", mod::kCommand),
         // The one player whose next and previous are letter keys.
         keyed("youtube-music", "YouTube Music", "com.github.th-ch.youtube-music",
-              KeyStroke{kKeyN, mod::shift}, KeyStroke{kKeyP, mod::shift}),
-        arrows("vox", "Vox", "com.coppertino.Vox", mod::command),
-        arrows("doppler", "Doppler", "co.brushedtype.doppler-macos", mod::command),
+              KeyStroke{key::kN, mod::kShift}, KeyStroke{key::kP, mod::kShift}),
+        arrows("vox", "Vox", "com.coppertino.Vox", mod::kCommand),
+        arrows("doppler", "Doppler", "co.brushedtype.doppler-macos", mod::kCommand),
     };
 }
 
@@ -64,11 +64,35 @@ std::vector<TargetApp> makeWebCatalogue() {
     return apps;
 }
 
-}  // namespace
+// The system's own players: process-wide, in the context.
+struct SystemPlayers {
+    std::mutex mutex;
+    std::vector<TargetApp> players;
+};
 
-const std::vector<TargetApp>& TargetAppRegistry::all() {
+const std::vector<TargetApp>& nativeCatalogue() {
     static const std::vector<TargetApp> catalogue = makeNativeCatalogue();
     return catalogue;
+}
+
+}  // namespace
+
+std::vector<TargetApp> TargetAppRegistry::all() {
+    std::vector<TargetApp> apps = nativeCatalogue();
+    // The catalogue alone is a value that needs no context.
+    if (!Context::hasCurrent()) {
+        return apps;
+    }
+    auto& system = Context::current().get<SystemPlayers>();
+    std::lock_guard<std::mutex> guard(system.mutex);
+    apps.insert(apps.end(), system.players.begin(), system.players.end());
+    return apps;
+}
+
+void TargetAppRegistry::setSystemPlayers(std::vector<TargetApp> players) {
+    auto& system = Context::current().get<SystemPlayers>();
+    std::lock_guard<std::mutex> guard(system.mutex);
+    system.players = std::move(players);
 }
 
 const std::vector<TargetApp>& TargetAppRegistry::webApps() {

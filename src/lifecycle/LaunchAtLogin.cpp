@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/Logger.h"
+#include "base/ThreadCheck.h"
 #include "platform/LoginItems.h"
 #include "platform/Platform.h"
 
@@ -22,6 +23,7 @@ bool LaunchAtLogin::isEnabled() {
 }
 
 void LaunchAtLogin::toggle() {
+    TAVLO_CHECK_MAIN_THREAD("LaunchAtLogin");
     LoginItems& items = *platform().loginItems;
     std::string error;
     bool succeeded = items.status() == LoginItemStatus::enabled ? items.unregisterMainApp(error)

@@ -1,7 +1,7 @@
 #include "lifecycle/LeftoverHelperCleanup.h"
 
+#include "base/ThreadCheck.h"
 #include "platform/CollectedRun.h"
-#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -40,8 +40,9 @@ LaunchRequest LeftoverHelperCleanup::request(std::string_view scriptPath) {
     return request;
 }
 
-void LeftoverHelperCleanup::run(std::string_view scriptPath) {
-    CollectedRun::run(*platform().processes, request(scriptPath), kPkillLimit);
+void LeftoverHelperCleanup::run(ProcessLauncher& launcher, std::string_view scriptPath) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("LeftoverHelperCleanup::run");
+    CollectedRun::run(launcher, request(scriptPath), kPkillLimit);
 }
 
 }  // namespace tavlo

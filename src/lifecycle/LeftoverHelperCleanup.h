@@ -29,10 +29,9 @@ class LeftoverHelperCleanup {
     static std::string pattern(std::string_view scriptPath);
     // pkill -f with that pattern, both outputs to the null device.
     static LaunchRequest request(std::string_view scriptPath);
-    // Runs the request with the platform's launcher and waits for pkill to
-    // end, at most kPkillLimit; a failed launch is ignored. Blocks: off the
-    // main thread.
-    static void run(std::string_view scriptPath);
+    // Runs the request with `launcher` and waits for pkill to end, at most
+    // kPkillLimit; a failed launch is ignored. Blocks: off the main thread.
+    static void run(ProcessLauncher& launcher, std::string_view scriptPath);
 };
 
 }  // namespace tavlo

@@ -1,6 +1,7 @@
 #include "lifecycle/UpdaterController.h"
 
 #include "base/Context.h"
+#include "base/ThreadCheck.h"
 #include "platform/ApplicationShell.h"
 #include "platform/Platform.h"
 #include "platform/SoftwareUpdater.h"
@@ -29,12 +30,14 @@ bool UpdaterController::automaticallyChecksForUpdates() const {
 }
 
 void UpdaterController::setAutomaticallyChecksForUpdates(bool enabled) {
+    TAVLO_CHECK_MAIN_THREAD("UpdaterController");
     if (available_) {
         platform().softwareUpdater->setAutomaticallyChecksForUpdates(enabled);
     }
 }
 
 void UpdaterController::checkForUpdates() {
+    TAVLO_CHECK_MAIN_THREAD("UpdaterController");
     platform().shell->activate();
     if (available_) {
         platform().softwareUpdater->checkForUpdates();

@@ -4,11 +4,12 @@
 #include "base/Identity.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Timer.h"
 #include "base/Weak.h"
+#include "catalogue/BundleOwnership.h"
 #include "keys/TargetAppPresence.h"
 #include "nowplaying/SystemNowPlaying.h"
-#include "routing/RoutingResolver.h"
 #include "web/WebSessionOwnership.h"
 #include "web/WebTabDetection.h"
 
@@ -44,15 +45,16 @@ NowPlaying::~NowPlaying() {
 // ---- Polling ------------------------------------------------------------------
 
 void NowPlaying::startPolling() {
+    TAVLO_CHECK_MAIN_THREAD("NowPlaying");
     stopPolling();
     isWarmingUp_ = true;
     auto self = shared_from_this();
-    adapter_->onUpdate = weakly(self, [](NowPlaying& me) {
+    adapterUpdates_ = adapter_->updated().connect(weakly(self, [](NowPlaying& me) {
         if (me.adapter_->snapshot().get()) {
             me.endWarmup();
         }
         me.poll();
-    });
+    }));
     adapter_->start();
     poll();
     timer_ = Timer::scheduled(kPollInterval, kPollTolerance, Repeats::repeating,
@@ -68,6 +70,7 @@ void NowPlaying::startPolling() {
 }
 
 void NowPlaying::stopPolling() {
+    TAVLO_CHECK_MAIN_THREAD("NowPlaying");
     if (timer_) {
         timer_->invalidate();
         timer_.reset();
@@ -77,7 +80,7 @@ void NowPlaying::stopPolling() {
         system->stopObserving();
     }
     adapter_->stop();
-    adapter_->onUpdate = nullptr;
+    adapterUpdates_.disconnect();
 }
 
 void NowPlaying::endWarmup() {
@@ -103,6 +106,7 @@ const AdapterNowPlayingSnapshot* NowPlaying::snapshotOf(const TargetApp& target)
 }
 
 void NowPlaying::poll() {
+    TAVLO_CHECK_MAIN_THREAD("NowPlaying");
     auto target = runningTargetOrIdle();
     if (!target) {
         return;
@@ -171,6 +175,7 @@ void NowPlaying::systemStep(const std::optional<SystemNowPlayingInfo>& reading) 
 }
 
 void NowPlaying::setHero(NowPlayingState next) {
+    TAVLO_CHECK_MAIN_THREAD("NowPlaying");
     if (warmupBlocksDowngrade(state_.get(), next, isWarmingUp_)) {
         log_.debug(kDowngradeDropped);
         return;
@@ -193,10 +198,6 @@ void NowPlaying::onQueue(std::function<void(NowPlaying&)> body) {
 
 // ---- Ownership ----------------------------------------------------------------
 
-bool NowPlaying::identifierBelongs(std::string_view candidate, std::string_view owner) {
-    return RoutingResolver::covers(owner, candidate);
-}
-
 bool NowPlaying::bundleMatches(const std::optional<std::string>& ownerID, const std::string& title,
                                const TargetApp& app) {
     if (!ownerID) {
@@ -204,10 +205,10 @@ bool NowPlaying::bundleMatches(const std::optional<std::string>& ownerID, const 
     }
     auto web = app.webTarget();
     if (!web) {
-        return identifierBelongs(*ownerID, app.bundleID);
+        return belongsTo(*ownerID, app.bundleID);
     }
     auto tab = WebTabDetection::cachedMatch(web->id);
-    if (!tab || !identifierBelongs(*ownerID, tab->browserBundleID)) {
+    if (!tab || !belongsTo(*ownerID, tab->browserBundleID)) {
         return false;
     }
     auto judgement = WebSessionOwnership::judge(title, tab, WebTabDetection::siblings(*tab));

@@ -106,8 +106,6 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
                                       bool isWarmingUp);
     // `text` without the characters of `blanks` at either end.
     static std::string_view trimmed(std::string_view text, std::string_view blanks);
-    // Whether `candidate` is `owner` or begins with `owner` + ".".
-    static bool identifierBelongs(std::string_view candidate, std::string_view owner);
     // The text before the first "(feat.", "(ft.", "[feat." or "[ft." (any
     // letter case, in that order), trimmed.
     static std::string strippingFeatureSuffix(std::string_view track);
@@ -191,6 +189,7 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
     const Logger log_{"now-playing"};
     std::shared_ptr<SerialQueue> queue_;
     std::shared_ptr<AdapterNowPlaying> adapter_;
+    Connection adapterUpdates_;
     Observable<NowPlayingState> state_;
     Signal<NowPlayingState> stateWritten_;
     std::shared_ptr<Timer> timer_;

@@ -6,7 +6,9 @@
 
 #include "base/Base64.h"
 #include "base/SerialQueue.h"
+#include "base/ThreadCheck.h"
 #include "keys/TargetAppPresence.h"
+#include "keys/TargetAppRegistry.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/AccessibilityService.h"
 #include "platform/ImageDecoder.h"
@@ -20,10 +22,6 @@ namespace {
 constexpr const char* kFallbackSkipped =
     "now-playing fallback skipped for %{public}s: Automation not granted (cached: %{public}s)";
 constexpr const char* kTidalTitle = "TIDAL window title: %{public}s";
-
-constexpr const char* kSpotifyBundleID = "com.spotify.client";
-constexpr const char* kMusicBundleID = "com.apple.Music";
-constexpr const char* kTidalBundleID = "com.tidal.desktop";
 
 // The scripting members read. The track is one object whose keys are its
 // members; a key that is missing is a member it does not have.
@@ -83,10 +81,11 @@ std::shared_ptr<const Image> firstArtwork(const Json& track) {
 
 void NowPlaying::perAppFallback(const TargetApp& app) {
     const std::string& bundleID = app.bundleID;
-    if (bundleID == kSpotifyBundleID || bundleID == kMusicBundleID) {
+    const bool isSpotify = app.id == TargetAppRegistry::kSpotifyID;
+    if (isSpotify || app.id == TargetAppRegistry::kMusicID) {
         auto cached = AutomationPermission::cachedStatus(bundleID);
         if (cached == AutomationStatus::granted) {
-            if (bundleID == kSpotifyBundleID) {
+            if (isSpotify) {
                 pollSpotify(bundleID);
             } else {
                 pollMusic(bundleID);
@@ -101,7 +100,7 @@ void NowPlaying::perAppFallback(const TargetApp& app) {
         }
         return;
     }
-    if (bundleID == kTidalBundleID) {
+    if (app.id == TargetAppRegistry::kTidalID) {
         pollTidal(app);
         return;
     }
@@ -117,6 +116,7 @@ void NowPlaying::pollMusic(const std::string& bundleID) {
 }
 
 void NowPlaying::readScriptablePlayer(const std::string& bundleID, bool isSpotify) {
+    TAVLO_CHECK_ON_QUEUE(*queue_, "NowPlaying");
     auto application = platform().scriptingBridge->application(bundleID);
     if (!application) {
         return;
@@ -155,6 +155,7 @@ void NowPlaying::pollTidal(const TargetApp& app) {
 }
 
 void NowPlaying::readTidal(const TargetApp& app) {
+    TAVLO_CHECK_ON_QUEUE(*queue_, "NowPlaying");
     auto running = TargetAppPresence::runningApplication(app);
     if (!running) {
         return;

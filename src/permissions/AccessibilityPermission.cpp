@@ -6,11 +6,11 @@
 #include "base/ConcurrentQueue.h"
 #include "base/Identity.h"
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "platform/AccessibilityService.h"
 #include "platform/ApplicationShell.h"
 #include "platform/CollectedRun.h"
-#include "platform/Platform.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Workspace.h"
 #include "settings/Preferences.h"
@@ -36,8 +36,11 @@ constexpr Duration kTccutilLimit = std::chrono::seconds(10);
 
 }  // namespace
 
-AccessibilityPermission::AccessibilityPermission()
-    : isTrusted_(platform().accessibility->isProcessTrusted()) {
+AccessibilityPermission::AccessibilityPermission(
+    AccessibilityService& accessibility, std::shared_ptr<DistributedNotifications> notifications)
+    : accessibility_(accessibility),
+      isTrusted_(accessibility_.isProcessTrusted()),
+      notifications_(std::move(notifications)) {
     if (isTrusted_) {
         Preferences::setHasBeenAccessibilityTrusted(true);
     }
@@ -54,7 +57,8 @@ void AccessibilityPermission::noteTrusted() {
 }
 
 void AccessibilityPermission::promptIfNeeded() {
-    AccessibilityService& service = *platform().accessibility;
+    TAVLO_CHECK_MAIN_THREAD("AccessibilityPermission");
+    AccessibilityService& service = accessibility_;
     isTrusted_ = service.isProcessTrusted();
     if (isTrusted_) {
         noteTrusted();
@@ -71,12 +75,12 @@ void AccessibilityPermission::promptIfNeeded() {
 }
 
 void AccessibilityPermission::startMonitoring() {
+    TAVLO_CHECK_MAIN_THREAD("AccessibilityPermission");
     if (isTrusted_) {
         noteTrusted();
     }
     scheduleTimer();
     if (!observer_) {
-        notifications_ = platform().distributedNotifications;
         observer_ = notifications_->addObserver(
             std::string(axChangedNotification),
             weakly(shared_from_this(),
@@ -95,7 +99,8 @@ void AccessibilityPermission::scheduleTimer() {
 }
 
 void AccessibilityPermission::check() {
-    bool trusted = platform().accessibility->isProcessTrusted();
+    TAVLO_CHECK_MAIN_THREAD("AccessibilityPermission");
+    bool trusted = accessibility_.isProcessTrusted();
     if (trusted == isTrusted_) {
         return;
     }
@@ -105,9 +110,7 @@ void AccessibilityPermission::check() {
         sawChangeWhileUntrusted_ = false;
     }
     scheduleTimer();
-    if (onChange) {
-        onChange(trusted);
-    }
+    trustChanged_.emit(trusted);
 }
 
 void AccessibilityPermission::axPermissionsMayHaveChanged() {
@@ -119,21 +122,19 @@ void AccessibilityPermission::axPermissionsMayHaveChanged() {
                                        }
                                        self.sawChangeWhileUntrusted_ = true;
                                        self.log_.info(kStaleTrust);
-                                       if (self.onStaleTrustSuspected) {
-                                           self.onStaleTrustSuspected();
-                                       }
+                                       self.staleTrustSuspected_.emit();
                                    }));
 }
 
-void AccessibilityPermission::openSystemSettings() {
-    platform().workspace->openURL(std::string(settingsURLString));
+void AccessibilityPermission::openSystemSettings(Workspace& workspace) {
+    workspace.openURL(std::string(settingsURLString));
 }
 
-void AccessibilityPermission::relaunch() {
-    auto quit = [shell = platform().shell](bool /*launched*/) {
+void AccessibilityPermission::relaunch(const RecoveryServices& services) {
+    auto quit = [shell = &services.shell](bool /*launched*/) {
         MainQueue::shared().async([shell] { shell->terminate(); });
     };
-    std::optional<std::string> location = platform().shell->bundleURL();
+    std::optional<std::string> location = services.shell.bundleURL();
     if (!location) {
         Logger("coordinator").error(kNoBundleLocation);
         quit(false);
@@ -141,21 +142,21 @@ void AccessibilityPermission::relaunch() {
     }
     OpenConfiguration configuration;
     configuration.createsNewApplicationInstance = true;
-    platform().workspace->openApplication(*location, configuration, quit);
+    services.workspace.openApplication(*location, configuration, quit);
 }
 
-void AccessibilityPermission::resetAndReopenSettings() {
-    std::string bundleID =
-        platform().shell->bundleIdentifier().value_or(std::string(kAppIdentifier));
-    globalQueue(QualityOfService::userInitiated).async([launcher = platform().processes, bundleID] {
-        LaunchRequest request;
-        request.executable = kTccutil;
-        request.arguments = {kTccutilReset, kTccutilService, bundleID};
-        request.standardOutput = OutputMode::nullDevice;
-        request.standardError = OutputMode::nullDevice;
-        CollectedRun::run(*launcher, std::move(request), kTccutilLimit);
-        MainQueue::shared().async([] { openSystemSettings(); });
-    });
+void AccessibilityPermission::resetAndReopenSettings(const RecoveryServices& services) {
+    std::string bundleID = services.shell.bundleIdentifier().value_or(std::string(kAppIdentifier));
+    globalQueue(QualityOfService::userInitiated)
+        .async([launcher = &services.processes, workspace = &services.workspace, bundleID] {
+            LaunchRequest request;
+            request.executable = kTccutil;
+            request.arguments = {kTccutilReset, kTccutilService, bundleID};
+            request.standardOutput = OutputMode::nullDevice;
+            request.standardError = OutputMode::nullDevice;
+            CollectedRun::run(*launcher, std::move(request), kTccutilLimit);
+            MainQueue::shared().async([workspace] { openSystemSettings(*workspace); });
+        });
 }
 
 }  // namespace tavlo

@@ -7,10 +7,16 @@
 
 #include "base/Clock.h"
 #include "base/Logger.h"
+#include "base/Signal.h"
 #include "base/Timer.h"
 #include "platform/DistributedNotifications.h"
 
 namespace tavlo {
+
+class AccessibilityService;
+class ApplicationShell;
+class ProcessLauncher;
+class Workspace;
 
 // Watches this application's Accessibility trust (the media key tap needs it)
 // and carries the recovery actions the interface offers. Lives on the main
@@ -19,12 +25,14 @@ namespace tavlo {
 // - Monitoring polls the trust every 3 s while untrusted and every 10 s while
 //   trusted (tolerance half the period), and re-checks 0.25 s after the
 //   system announces a change of any application's grant.
-// - onChange runs with the new trust whenever it changes.
+// - trustChanged is emitted with the new trust whenever it changes.
 // - The platform can keep reading untrusted after a grant. A system-wide
 //   change seen while this process still reads untrusted raises
-//   onStaleTrustSuspected, at most once per untrusted period.
+//   staleTrustSuspected, at most once per untrusted period.
 // - Whenever trust is observed, the preferences remember that this Mac has
 //   granted it before, which later suppresses the launch-time system prompt.
+// - Services: the Accessibility service and the distributed notification
+//   centre, both required; the recovery actions name their own.
 class AccessibilityPermission : public std::enable_shared_from_this<AccessibilityPermission> {
   public:
     // Posted by the system when any application's Accessibility grant changes.
@@ -35,8 +43,18 @@ class AccessibilityPermission : public std::enable_shared_from_this<Accessibilit
     static constexpr Duration kTrustedCheckInterval = seconds(10.0);
     static constexpr Duration kChangeSettleDelay = seconds(0.25);
 
-    // Reads the trust from the platform.
-    AccessibilityPermission();
+    // What the recovery actions use; all required. Services live as long as
+    // the context they were installed in.
+    struct RecoveryServices {
+        Workspace& workspace;
+        ApplicationShell& shell;
+        ProcessLauncher& processes;
+    };
+
+    // Reads the trust from `accessibility`; listens on `notifications` once
+    // monitoring (kept, so the observer is removed there).
+    AccessibilityPermission(AccessibilityService& accessibility,
+                            std::shared_ptr<DistributedNotifications> notifications);
     // Removes the notification observer if one was registered.
     ~AccessibilityPermission();
     AccessibilityPermission(const AccessibilityPermission&) = delete;
@@ -55,19 +73,19 @@ class AccessibilityPermission : public std::enable_shared_from_this<Accessibilit
     // The trust-check timer while monitoring.
     std::shared_ptr<const Timer> timer() const { return timer_; }
 
-    // Settable; called on the main thread.
-    std::function<void(bool trusted)> onChange;
-    std::function<void()> onStaleTrustSuspected;
+    // Emitted on the main thread.
+    Signal<bool>& trustChanged() { return trustChanged_; }
+    Signal<>& staleTrustSuspected() { return staleTrustSuspected_; }
 
     // Opens the Accessibility page of the system settings.
-    static void openSystemSettings();
+    static void openSystemSettings(Workspace& workspace);
     // Starts a new instance of this application, then quits this one, also
     // when the new instance could not be started.
-    static void relaunch();
+    static void relaunch(const RecoveryServices& services);
     // Clears this application's Accessibility record with tccutil (off the
     // main thread, failures ignored, a tool still running after 10 s
     // terminated), then reopens the settings page.
-    static void resetAndReopenSettings();
+    static void resetAndReopenSettings(const RecoveryServices& services);
 
   private:
     void noteTrusted();
@@ -75,12 +93,14 @@ class AccessibilityPermission : public std::enable_shared_from_this<Accessibilit
     void check();
     void axPermissionsMayHaveChanged();
 
+    AccessibilityService& accessibility_;
     Logger log_{"coordinator"};
+    Signal<bool> trustChanged_;
+    Signal<> staleTrustSuspected_;
     bool isTrusted_ = false;
     bool sawChangeWhileUntrusted_ = false;
     std::shared_ptr<Timer> timer_;
-    // The centre the observer was registered with, so it is removed there.
-    std::shared_ptr<DistributedNotifications> notifications_;
+    const std::shared_ptr<DistributedNotifications> notifications_;
     std::optional<DistributedNotifications::Token> observer_;
 };
 

@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "base/Context.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
 CollectedRun CollectedRun::run(ProcessLauncher& launcher, LaunchRequest request, Duration limit) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("CollectedRun::run");
     // Without handlers the child keeps its output for readToEnd(); its
     // launcher drains the pipes meanwhile. Its own waits, unlike a handler,
     // are released when the launcher shuts down.

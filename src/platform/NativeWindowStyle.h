@@ -11,8 +11,11 @@ namespace tavlo {
 // made: on macOS, the panel's window settings and the translucent background,
 // which the interface toolkit cannot express. `nativeView` is the platform
 // handle of the window's top view (a Qt window's winId()); the window itself
-// must exist by then. Absent from Platform where the toolkit's own windows
-// are all there is. Main thread.
+// must exist by then. The interface backend styles each window once it has
+// made its native window, and again before each showing, since the toolkit
+// may have reset the settings or made a new native window: styling a window
+// again is cheap and keeps its background. Absent from Platform where the
+// toolkit's own windows are all there is. Main thread.
 class NativeWindowStyle {
   public:
     virtual ~NativeWindowStyle() = default;

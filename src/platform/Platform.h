@@ -18,6 +18,7 @@ class HttpClient;
 class ImageDecoder;
 class KeyEventPoster;
 class LoginItems;
+class MediaPlayerService;
 class MediaRemoteBridge;
 class MetadataIndex;
 class NativeWindowStyle;
@@ -67,6 +68,10 @@ struct Platform {
     std::shared_ptr<ImageDecoder> imageDecoder;
     // Optional: none where the toolkit's own windows need nothing added.
     std::shared_ptr<NativeWindowStyle> nativeWindowStyle;
+    // Optional: the desktop's media players (MPRIS on Linux); none on a Mac,
+    // whose players are driven by their own control methods. Where present,
+    // every native player is driven through it.
+    std::shared_ptr<MediaPlayerService> mediaPlayers;
 };
 
 // The installed context's platform services.

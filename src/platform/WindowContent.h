@@ -11,7 +11,8 @@ class HostedView;
 struct WindowContent {
     // The translucent material behind the view tree.
     enum class Background {
-        // The system's glass effect (from macOS 26).
+        // The system's glass effect where it has one (from macOS 26), else
+        // the visual effect below.
         glassEffect,
         // A menu-material visual effect blending behind the window, always
         // active, masked to the corner radius.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "catalogue/BundleOwnership.h"
 #include "keys/TargetAppPresence.h"
 #include "keys/TargetAppRegistry.h"
 #include "web/WebSessionOwnership.h"
@@ -9,20 +10,12 @@
 
 namespace tavlo {
 
-bool RoutingResolver::covers(std::string_view bundleID, std::string_view owner) {
-    if (owner == bundleID) {
-        return true;
-    }
-    return owner.size() > bundleID.size() && owner.starts_with(bundleID) &&
-           owner[bundleID.size()] == '.';
-}
-
 std::optional<std::string> RoutingResolver::targetID(const std::string& owner,
                                                      const std::optional<std::string>& title,
                                                      const WebTabMatchMap& webTabs) {
     std::vector<WebTabMatch> candidates;
     for (const auto& [id, match] : webTabs) {
-        if (covers(match.browserBundleID, owner)) {
+        if (belongsTo(owner, match.browserBundleID)) {
             candidates.push_back(match);
         }
     }
@@ -43,7 +36,7 @@ std::optional<std::string> RoutingResolver::targetID(const std::string& owner,
         return std::nullopt;
     }
     for (const TargetApp& app : TargetAppRegistry::all()) {
-        if (!app.bundleID.empty() && covers(app.bundleID, owner)) {
+        if (belongsTo(owner, app.bundleID)) {
             return app.id;
         }
     }
@@ -79,7 +72,7 @@ bool RoutingResolver::needsTabRefresh(const std::optional<std::string>& sessionO
         return false;
     }
     for (const auto& [id, match] : webTabs) {
-        if (covers(match.browserBundleID, *sessionOwner)) {
+        if (belongsTo(*sessionOwner, match.browserBundleID)) {
             return false;
         }
     }

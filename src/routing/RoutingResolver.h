@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "web/WebTabMatch.h"
 
@@ -18,9 +17,8 @@ namespace tavlo {
 // needsTabRefresh() ask the platform (running applications, the browser
 // catalogue, the tab cache), which is safe from any thread.
 //
-// A bundle identifier B covers an owner O when O equals B or begins with B
-// and a full stop, so "com.google.Chrome" covers "com.google.Chrome.helper"
-// but not "com.google.Chromeium". Comparison is exact and case-sensitive.
+// A browser or player is the session's owner when the owner's identifier
+// belongs to its bundle identifier (catalogue/BundleOwnership.h).
 //
 // Tabs are judged in ascending order of the map's key (the web player id), so
 // when two tabs could both own the session the outcome is the same on every
@@ -31,14 +29,11 @@ class RoutingResolver {
 
     RoutingResolver() = delete;
 
-    // Whether `bundleID` covers `owner` (the rule above).
-    static bool covers(std::string_view bundleID, std::string_view owner);
-
     // The target of a session owned by `owner`. When tabs of a browser that
-    // covers the owner exist, only they are considered: the first one judged
+    // the owner belongs to exist, only they are considered: the first one judged
     // to own the session wins, and none wins when the titles decide nothing.
-    // Otherwise the first native player of the catalogue whose bundle
-    // identifier covers the owner; none when no player does.
+    // Otherwise the first native player of the catalogue the owner belongs
+    // to; none when no player is.
     static std::optional<std::string> targetID(const std::string& owner,
                                                const std::optional<std::string>& title,
                                                const WebTabMatchMap& webTabs);

@@ -1,4 +1,5 @@
 import QtQuick
+import Tavlo.Ui
 
 // The translucent rounded material behind a window's content: the panel uses
 // radius 17, the onboarding window 16. The content goes inside and sets the
@@ -11,11 +12,12 @@ Item {
     implicitHeight: holder.childrenRect.height
 
     Rectangle {
+        objectName: "glassMaterial"
         anchors.fill: parent
         radius: glass.cornerRadius
-        color: theme.glass
+        color: Theme.glass
         border.width: 0.5
-        border.color: theme.glassEdge
+        border.color: Theme.glassEdge
         antialiasing: true
     }
     Item {

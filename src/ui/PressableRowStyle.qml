@@ -1,4 +1,5 @@
 import QtQuick
+import Tavlo.Ui
 import QtQuick.Controls
 
 // A button over a row-like label: while pressed, a rounded rectangle of
@@ -22,8 +23,8 @@ MouseArea {
         anchors.fill: parent
         radius: 8
         antialiasing: true
-        color: theme.primaryAt(button.pressed ? 0.07 : 0)
-        Behavior on color { ColorAnimation { duration: theme.motion(120); easing.type: Easing.OutQuad } }
+        color: Theme.primaryAt(button.pressed ? 0.07 : 0)
+        Behavior on color { ColorAnimation { duration: Theme.motion(120); easing.type: Easing.OutQuad } }
     }
 
     ToolTip.visible: tooltip.length > 0 && containsMouse && !pressed

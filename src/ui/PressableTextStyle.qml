@@ -1,4 +1,5 @@
 import QtQuick
+import Tavlo.Ui
 import QtQuick.Controls
 
 // A button over a text-like label, drawn at 45% opacity while pressed.
@@ -15,7 +16,7 @@ MouseArea {
         id: holder
         anchors.fill: parent
         opacity: button.pressed ? 0.45 : 1.0
-        Behavior on opacity { NumberAnimation { duration: theme.motion(120); easing.type: Easing.OutQuad } }
+        Behavior on opacity { NumberAnimation { duration: Theme.motion(120); easing.type: Easing.OutQuad } }
     }
 
     ToolTip.visible: tooltip.length > 0 && containsMouse && !pressed

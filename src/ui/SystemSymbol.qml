@@ -1,4 +1,5 @@
 import QtQuick
+import Tavlo.Ui
 
 // A system symbol by name (our own SVG drawings), `size` points high, in one
 // colour.
@@ -6,16 +7,17 @@ Image {
     id: symbol
     property string name
     property real size: 13
-    property color tint: theme.primary
+    property color tint: Theme.primary
     // Heavier weights draw a little larger, as symbol fonts do.
     property real weightScale: 1.0
 
-    readonly property string hex: tint.toString().substring(1)
-    width: Math.round(size * 1.15 * weightScale * 2) / 2
-    height: width
-    sourceSize: Qt.size(width * 3, height * 3)
+    readonly property string hex: symbol.tint.toString().substring(1)
+    width: Math.round(symbol.size * 1.15 * symbol.weightScale * 2) / 2
+    height: symbol.width
+    sourceSize.width: width * 3
+    sourceSize.height: height * 3
     smooth: true
     mipmap: true
     fillMode: Image.PreserveAspectFit
-    source: visible && name.length > 0 ? "image://tavlo/symbol/" + name + "/" + hex : ""
+    source: symbol.visible && symbol.name.length > 0 ? "image://tavlo/symbol/" + symbol.name + "/" + symbol.hex : ""
 }

@@ -166,8 +166,9 @@ std::string routeScript(std::string_view header, std::string_view action, Browse
 
 }  // namespace
 
-WebPlayerController::WebPlayerController(TargetApp targetApp, WebPlayerTarget target)
-    : targetApp_(std::move(targetApp)), target_(std::move(target)) {}
+WebPlayerController::WebPlayerController(TargetApp targetApp, WebPlayerTarget target,
+                                         Services services)
+    : targetApp_(std::move(targetApp)), target_(std::move(target)), services_(services) {}
 
 void WebPlayerController::playPause() {
     handle(WebCommand::toggle);
@@ -215,7 +216,8 @@ void WebPlayerController::handleWithoutTab(WebCommand command) {
     if (command == WebCommand::toggle && target_.launchURL) {
         std::string url = *target_.launchURL;
         log_.info(kOpeningLaunchURL, target_.displayName, url);
-        MainQueue::shared().async([url] { platform().workspace->openURL(url); });
+        MainQueue::shared().async(
+            [url, workspace = &services_.workspace] { workspace->openURL(url); });
         return;
     }
     log_.info(kIgnoringCommand, target_.displayName);
@@ -279,11 +281,12 @@ bool WebPlayerController::tryKeystroke(const WebTabMatch& match, BrowserDialect 
     if (!succeeded(result)) {
         return false;
     }
-    auto running = platform().workspace->runningApplications(browser);
+    auto running = services_.workspace.runningApplications(browser);
     if (running.empty()) {
         return false;
     }
-    KeystrokeController::postKeyStroke(target_.fallbackKey, running.front().processIdentifier);
+    KeystrokeController::postKeyStroke(services_.keyEvents, target_.fallbackKey,
+                                       running.front().processIdentifier);
     log_.info(kRouteKeystroke, browser, target_.id);
     return true;
 }

@@ -14,6 +14,9 @@
 
 namespace tavlo {
 
+class KeyEventPoster;
+class Workspace;
+
 // The controller of a web player in a browser tab. A tab cannot be addressed
 // directly, so each command tries routes from the least to the most
 // intrusive and stops at the first that is known or believed to work:
@@ -35,7 +38,14 @@ class WebPlayerController final : public MusicAppController {
     // The limit of each osascript run of a command.
     static constexpr Duration kScriptTimeout = std::chrono::milliseconds(1300);
 
-    WebPlayerController(TargetApp targetApp, WebPlayerTarget target);
+    // What it uses itself: the workspace (the browsers that run, the home
+    // page to open) and the poster of the fallback key; both required.
+    struct Services {
+        Workspace& workspace;
+        KeyEventPoster& keyEvents;
+    };
+
+    WebPlayerController(TargetApp targetApp, WebPlayerTarget target, Services services);
 
     const TargetApp& targetApp() const override { return targetApp_; }
     const WebPlayerTarget& target() const { return target_; }
@@ -82,6 +92,7 @@ class WebPlayerController final : public MusicAppController {
 
     TargetApp targetApp_;
     WebPlayerTarget target_;
+    const Services services_;
     Logger log_{"web-tab"};
     bool loggedJSBlocked_ = false;  // command queue only
 };

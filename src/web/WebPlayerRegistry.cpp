@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/KeyCodes.h"
+
 namespace tavlo {
 
 namespace {
@@ -14,9 +16,6 @@ constexpr const char* kYouTubeMusicHost = "music.youtube.com";
 constexpr const char* kYouTubeShortLinkDomain = "youtu.be";
 
 constexpr const char* kHttps = "https://";
-
-constexpr std::uint16_t kSpace = 49;
-constexpr std::uint16_t kKeyK = 40;
 
 constexpr const char* kYouTubeToggle =
     "var b=document.querySelector('.ytp-play-button'); var v=document.querySelector('video'); "
@@ -39,7 +38,7 @@ WebPlayerTarget makeSoundCloud() {
         std::string(kHttps) + kSoundCloudDomain,
         WebTransportScript::clicking(".playControl", ".skipControl__next",
                                      ".skipControl__previous"),
-        KeyStroke{kSpace, ModifierFlags::none},
+        KeyStroke{KeyCode::kSpace, ModifierFlags::kNone},
         {},
         {},
     };
@@ -54,7 +53,7 @@ WebPlayerTarget makeYouTube() {
         {kYouTubeDomain, kYouTubeShortLinkDomain},
         std::string(kHttps) + kYouTubeWebHost,
         WebTransportScript{kYouTubeToggle, kYouTubeNext, kYouTubePrevious},
-        KeyStroke{kKeyK, ModifierFlags::none},
+        KeyStroke{KeyCode::kK, ModifierFlags::kNone},
         {"/watch", "/playlist", "/shorts/", "/embed/", "/live/"},
         {kYouTubeMusicHost, kYouTubeShortLinkDomain},
     };

@@ -9,6 +9,7 @@
 #include "base/Logger.h"
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Timer.h"
 #include "base/Weak.h"
 #include "platform/Platform.h"
@@ -64,6 +65,7 @@ WebTabDetection::~WebTabDetection() {
 }
 
 void WebTabDetection::start() {
+    TAVLO_CHECK_MAIN_THREAD("WebTabDetection");
     if (timer_) {
         timer_->invalidate();
         timer_.reset();
@@ -75,6 +77,7 @@ void WebTabDetection::start() {
 }
 
 void WebTabDetection::stop() {
+    TAVLO_CHECK_MAIN_THREAD("WebTabDetection");
     if (timer_) {
         timer_->invalidate();
         timer_.reset();
@@ -82,6 +85,7 @@ void WebTabDetection::stop() {
 }
 
 void WebTabDetection::scanSoon() {
+    TAVLO_CHECK_MAIN_THREAD("WebTabDetection");
     scanNow();
 }
 
@@ -103,9 +107,7 @@ void WebTabDetection::scanNow() {
         MainQueue::shared().async([weak, result = std::move(result)] {
             if (auto self = weak.lock()) {
                 self->matches_.set(result);
-                if (self->onChange) {
-                    self->onChange(result);
-                }
+                self->published_.emit(result);
             }
         });
     });
@@ -179,6 +181,7 @@ std::optional<WebTabMatch> WebTabDetection::currentMatch(const std::string& targ
     if (cached && isRunning(cached->browserBundleID)) {
         return cached;
     }
+    TAVLO_CHECK_OFF_MAIN_THREAD("WebTabDetection::currentMatch (scanning)");
     WebTabMatchMap fresh = scanAndCache();
     auto it = fresh.find(targetID);
     if (it == fresh.end()) {
@@ -188,6 +191,7 @@ std::optional<WebTabMatch> WebTabDetection::currentMatch(const std::string& targ
 }
 
 WebTabMatchMap WebTabDetection::refreshMatches() {
+    TAVLO_CHECK_OFF_MAIN_THREAD("WebTabDetection::refreshMatches");
     return scanAndCache();
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/Clock.h"
 #include "base/Observable.h"
+#include "base/Signal.h"
 #include "catalogue/BrowserDialect.h"
 #include "catalogue/SupportedBrowser.h"
 #include "platform/RunningApplication.h"
@@ -24,7 +25,7 @@ class Timer;
 // The instance (main thread) scans at start() and then every 4 s (1 s of
 // tolerance) until stop(), never runs two of its scans at once (a request
 // while one is in flight is dropped, not deferred), and publishes every
-// result on the main thread: `matches` is set and `onChange` called, also
+// result on the main thread: `matches` is set and `published` emitted, also
 // when the result equals the previous one. Scans run on the serial queue
 // ".web-tab". A scan that was already queued or running when stop() was
 // called still completes and still publishes. Releasing the instance waits
@@ -62,8 +63,8 @@ class WebTabDetection : public std::enable_shared_from_this<WebTabDetection> {
     // The best tab per web player of this instance's last scan (main thread).
     const Observable<WebTabMatchMap>& matches() const { return matches_; }
     Observable<WebTabMatchMap>& matches() { return matches_; }
-    // Called on the main thread after every publication, with the same map.
-    std::function<void(const WebTabMatchMap&)> onChange;
+    // Emitted on the main thread after every publication, with the same map.
+    Signal<WebTabMatchMap>& published() { return published_; }
 
     // ---- The cache (any thread) --------------------------------------------
 
@@ -115,6 +116,7 @@ class WebTabDetection : public std::enable_shared_from_this<WebTabDetection> {
     static WebTabMatchMap scanAndCache();
 
     Observable<WebTabMatchMap> matches_;
+    Signal<WebTabMatchMap> published_;
     std::unique_ptr<SerialQueue> queue_;
     std::shared_ptr<Timer> timer_;
     std::mutex scanInFlight_;

@@ -44,9 +44,8 @@ class AdapterNowPlayingProcessTest : public ::testing::Test {
     }
     std::shared_ptr<AdapterNowPlaying> makeAdapter() {
         auto adapter = AdapterNowPlaying::create();
-        adapter->onUpdate = [this, raw = adapter.get()] {
-            history.push_back(raw->snapshot().get());
-        };
+        listening.push_back(adapter->updated().connect(
+            [this, raw = adapter.get()] { history.push_back(raw->snapshot().get()); }));
         return adapter;
     }
     // Pumps the main queue until `done` holds, at most 10 s. runUntil looks
@@ -79,6 +78,7 @@ class AdapterNowPlayingProcessTest : public ::testing::Test {
 
     ScopedContext context{Runtime::Mode::real};
     std::vector<std::optional<AdapterNowPlayingSnapshot>> history;
+    std::vector<Connection> listening;
 };
 
 TEST_F(AdapterNowPlayingProcessTest, StreamHandlesSplitLinesJoinedLinesAndDiffs) {

@@ -11,6 +11,7 @@
 #include "base/MainQueue.h"
 #include "base/Semaphore.h"
 #include "base/SerialQueue.h"
+#include "base/ThreadCheck.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {
@@ -49,10 +50,10 @@ class AdapterNowPlayingTest : public SimFixture {
 
     std::shared_ptr<AdapterNowPlaying> makeAdapter() {
         auto adapter = AdapterNowPlaying::create();
-        adapter->onUpdate = [this, raw = adapter.get()] {
+        listening.push_back(adapter->updated().connect([this, raw = adapter.get()] {
             ++updates;
             history.push_back(raw->snapshot().get());
-        };
+        }));
         return adapter;
     }
     // An adapter whose stream has started and delivered what it had.
@@ -90,6 +91,7 @@ class AdapterNowPlayingTest : public SimFixture {
 
     int updates = 0;
     std::vector<std::optional<AdapterNowPlayingSnapshot>> history;
+    std::vector<Connection> listening;
 };
 
 TEST_F(AdapterNowPlayingTest, StreamFollowsTheSessionThroughDiffs) {
@@ -534,6 +536,17 @@ TEST_F(AdapterNowPlayingTest, StreamReadingsRecordTheOwnerToo) {
     adapter->stop();
     rt().runUntilIdle();
 }
+
+#if TAVLO_THREAD_CHECKS
+// A blocking reading waits for a child process: on the main thread it would
+// freeze the interface, so the call aborts there.
+TEST_F(AdapterNowPlayingTest, ABlockingReadingOnTheMainThreadAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(AdapterNowPlaying::getSync(),
+                 "AdapterNowPlaying::getSync runs off the main thread only \\(it blocks\\); "
+                 "called on thread \"main\"");
+}
+#endif
 
 }  // namespace
 }  // namespace tavlo

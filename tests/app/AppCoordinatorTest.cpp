@@ -68,17 +68,17 @@ class AppCoordinatorTest : public SimFixture {
     // now) and starts it.
     void startWith(const std::optional<std::string>& selection) {
         Preferences::setSelectedTargetAppID(selection);
-        coordinator = AppCoordinator::make();
-        coordinator->reportRoutingOff = [this](bool off) {
-            report(std::string("routing off ") + (off ? "true" : "false"));
-        };
-        coordinator->reportPermissionWarning = [this] { report("permission warning"); };
-        coordinator->reportState = [this] {
+        coordinator = AppCoordinator::make(platform());
+        connections.push_back(coordinator->routingOffReported().connect(
+            [this](bool off) { report(std::string("routing off ") + (off ? "true" : "false")); }));
+        connections.push_back(coordinator->permissionWarningReported().connect(
+            [this] { report("permission warning"); }));
+        connections.push_back(coordinator->stateReported().connect([this] {
             auto target = coordinator->currentTargetID();
             report(std::string("state: tap ") +
                    (coordinator->tap().isRunning() ? "running" : "not running") + ", target " +
                    target.value_or("none"));
-        };
+        }));
         coordinator->start();
     }
     // A choice in the panel: the stored selection, then the mode re-read.
@@ -144,6 +144,7 @@ class AppCoordinatorTest : public SimFixture {
     const std::vector<Outcome> kPassed = {Outcome::passed, Outcome::passed};
 
     std::shared_ptr<AppCoordinator> coordinator;
+    std::vector<Connection> connections;
     std::vector<std::string> reports;
 };
 
@@ -496,7 +497,7 @@ TEST_F(AppCoordinatorTest, TapRefusedAtStartIsReportedBeforeTheRoutingMode) {
 TEST_F(AppCoordinatorTest, ReportsLeftUnsetAreSkipped) {
     launch(kTidal, "TIDAL");
     Preferences::setSelectedTargetAppID("tidal");
-    coordinator = AppCoordinator::make();
+    coordinator = AppCoordinator::make(platform());
     coordinator->start();
     select("winamp");
     coordinator->startTap();

@@ -65,10 +65,7 @@ class FakeStatusItem final : public StatusItemControl {
 class FakePanel final : public PanelControl {
   public:
     explicit FakePanel(Calls& calls) : calls_(calls) {}
-    void setOnSelectTarget(
-        std::function<void(const std::optional<std::string>&)> handler) override {
-        onSelectTarget = std::move(handler);
-    }
+    Signal<std::optional<std::string>>& targetSelected() override { return targetSelected_; }
     void toggle(const std::shared_ptr<StatusBarButton>& /*relativeTo*/) override {
         calls_.lines.push_back("toggle");
     }
@@ -80,10 +77,12 @@ class FakePanel final : public PanelControl {
     void setSelection(const std::optional<std::string>& id) override {
         calls_.lines.push_back("panel: selection " + id.value_or("none"));
     }
-    std::function<void(const std::optional<std::string>&)> onSelectTarget;
+    // A choice in the panel, as the user makes it.
+    void select(const std::optional<std::string>& id) { targetSelected_.emit(id); }
 
   private:
     Calls& calls_;
+    Signal<std::optional<std::string>> targetSelected_;
 };
 
 // A button that is never drawn.
@@ -116,7 +115,7 @@ class AppCoordinatorWiringTest : public SimFixture {
 
     void start() {
         coordinator = AppCoordinator::make(
-            {statusItem, panel, [this] { calls.lines.push_back("updater started"); }});
+            platform(), {statusItem, panel, [this] { calls.lines.push_back("updater started"); }});
         coordinator->start();
     }
     void laterLaunch() { Preferences::setHasCompletedOnboarding(true); }
@@ -296,21 +295,21 @@ TEST_F(AppCoordinatorWiringTest, ChoosingARowThenClearingItStoresTheIdThenAuto) 
     start();
     calls.take();
 
-    panel->onSelectTarget(std::string("tidal"));
+    panel->select(std::string("tidal"));
     EXPECT_EQ(Preferences::selectedTargetAppID(), "tidal");
     EXPECT_EQ(coordinator->currentTargetID(), "tidal");
     EXPECT_EQ(calls.take(),
               (std::vector<std::string>{"routing off false", "panel: trusted yes, tap running",
                                         "panel: selection tidal"}));
 
-    panel->onSelectTarget(std::nullopt);
+    panel->select(std::nullopt);
     EXPECT_EQ(Preferences::selectedTargetAppID(), "auto");
     EXPECT_EQ(coordinator->currentTargetID(), "auto");
     EXPECT_EQ(calls.take(),
               (std::vector<std::string>{"routing off false", "panel: trusted yes, tap running",
                                         "panel: selection auto"}));
 
-    panel->onSelectTarget(std::string("winamp"));
+    panel->select(std::string("winamp"));
     EXPECT_EQ(calls.take(),
               (std::vector<std::string>{"routing off true", "panel: trusted yes, tap running",
                                         "panel: selection none"}));
@@ -349,7 +348,7 @@ TEST_F(AppCoordinatorWiringTest, CallbacksOfAGoneCoordinatorDoNothing) {
 
     auto button = std::make_shared<QuietButton>();
     statusItem->onLeftClick(button);
-    panel->onSelectTarget(std::string("tidal"));
+    panel->select(std::string("tidal"));
     mac->accessibility().grant();
     advance(5.0);
     EXPECT_TRUE(calls.take().empty());
@@ -403,7 +402,8 @@ TEST_F(AppCoordinatorWiringTest, OpenPanelRunsExactlyItsPollsAndClosingStopsThem
     advance(1.0);
     std::map<double, int> firings;
     Timer::setFiringObserver([&](const Timer& timer) { ++firings[toSeconds(timer.interval())]; });
-    std::shared_ptr<PanelController> openPanel = PanelController::create();
+    std::shared_ptr<PanelController> openPanel =
+        PanelController::create(PanelController::Services::of(platform()));
     openPanel->openModel();
     advance(60.0);
 

@@ -40,7 +40,7 @@ class AppDelegateTest : public SimFixture {
         mac->workspace().launch(kTidalBundle, "TIDAL");
         Preferences::setSelectedTargetAppID("tidal");
         // Made once the world is set up: the coordinator reads the trust.
-        delegate = std::make_shared<AppDelegate>();
+        delegate = std::make_shared<AppDelegate>(platform());
     }
     // Stops the tap and lets its thread finish before the context goes.
     ~AppDelegateTest() override {
@@ -85,8 +85,10 @@ TEST(Program, StartsTheCoordinatorInItsLoopAndEndsCleanlyOnSigterm) {
     ScopedContext context(Runtime::Mode::real);
     TemporaryFolder config;
     std::filesystem::create_directory(config.path("tavlo"));
+    // Onboarding was completed before: the built-in world keeps its grant, and
+    // the tap starts with the coordinator.
     TemporaryFolder::write(config.path("tavlo/defaults.json"),
-                           R"({"selectedTargetAppID": "tidal"})");
+                           R"({"selectedTargetAppID": "tidal", "hasCompletedOnboarding": true})");
     constexpr std::string_view kTapRunning = "[coordinator] info: Event tap running\n";
     constexpr std::string_view kRouting = "[coordinator] info: Routing media keys to TIDAL\n";
     struct Output {

@@ -92,7 +92,7 @@ class AutoRoutingTest : public SimFixture {
 
     void startAutomatic() {
         Preferences::setSelectedTargetAppID(std::string(Preferences::autoSentinel));
-        coordinator = AppCoordinator::make();
+        coordinator = AppCoordinator::make(platform());
         coordinator->start();
         logs().clear();
     }

@@ -15,10 +15,10 @@ using ControllerFactoryTest = SimFixture;
 
 TEST_F(ControllerFactoryTest, EveryNativePlayerGetsAFreshControllerOfItsKind) {
     for (const TargetApp& target : TargetAppRegistry::all()) {
-        auto controller = ControllerFactory::controller(target);
+        auto controller = ControllerFactory::controller(target, platform());
         ASSERT_NE(controller, nullptr) << target.id;
         EXPECT_EQ(controller->targetApp(), target);
-        EXPECT_NE(controller, ControllerFactory::controller(target)) << target.id;
+        EXPECT_NE(controller, ControllerFactory::controller(target, platform())) << target.id;
         if (const KeyMap* keyMap = target.method.keyMap()) {
             auto* keystrokes = dynamic_cast<KeystrokeController*>(controller.get());
             ASSERT_NE(keystrokes, nullptr) << target.id;
@@ -32,7 +32,7 @@ TEST_F(ControllerFactoryTest, EveryNativePlayerGetsAFreshControllerOfItsKind) {
 
 TEST_F(ControllerFactoryTest, EveryWebPlayerGetsAWebPlayerControllerForItsPlayer) {
     for (const TargetApp& target : TargetAppRegistry::webApps()) {
-        auto controller = ControllerFactory::controller(target);
+        auto controller = ControllerFactory::controller(target, platform());
         auto* web = dynamic_cast<WebPlayerController*>(controller.get());
         ASSERT_NE(web, nullptr) << target.id;
         EXPECT_EQ(web->targetApp(), target);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ConcurrentQueue.h"
+#include "base/QualityOfService.h"
+#include "base/Semaphore.h"
+
 #include <atomic>
 #include <latch>
 #include <memory>
@@ -125,6 +129,28 @@ TEST(ContextShutdown, HooksRunNewestFirstBeforeSlotsAreReleased) {
     EXPECT_EQ(gEvents->list,
               (std::vector<std::string>{"base made", "hook 3 sees base 41", "hook 2 sees base 41",
                                         "hook 1 sees base 41", "base released"}));
+    gEvents.reset();
+}
+
+// A job on a global queue that is still running at teardown, as the start-up's
+// clean-up of a leftover helper can be, reaches a service held in a slot.
+TEST(ContextShutdown, GlobalQueueJobsFinishBeforeTheSlotsAreReleased) {
+    gEvents = std::make_shared<Events>();
+    {
+        ScopedContext scope(Runtime::Mode::virtualTime);
+        Context::current().get<Base>();
+        auto started = std::make_shared<Semaphore>();
+        globalQueue(QualityOfService::utility).async([started] {
+            started->signal();
+            // Still busy when the context starts to go away.
+            Semaphore never;
+            never.waitFor(std::chrono::seconds(1));
+            gEvents->add("job sees base " + std::to_string(Context::current().get<Base>().value));
+        });
+        started->wait();
+    }
+    EXPECT_EQ(gEvents->list,
+              (std::vector<std::string>{"base made", "job sees base 41", "base released"}));
     gEvents.reset();
 }
 

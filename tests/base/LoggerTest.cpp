@@ -193,6 +193,35 @@ TEST_F(LoggerRouting, EachContextKeepsItsOwnLines) {
     EXPECT_EQ(logs.messages(), (std::vector<std::string>{"outer", "outer again"}));
 }
 
+// A program that runs for weeks logs a line on every poll: the memory keeps
+// the most recent records only, in order.
+TEST(MemoryLog, KeepsABoundedRingOfTheNewestRecords) {
+    MemoryLogSink sink(3);
+    for (int i = 1; i <= 5; ++i) {
+        LogRecord record;
+        record.message = "line " + std::to_string(i);
+        sink.write(record);
+    }
+    EXPECT_EQ(sink.messages(), (std::vector<std::string>{"line 3", "line 4", "line 5"}));
+    EXPECT_FALSE(sink.contains("line 2"));
+    EXPECT_EQ(sink.count("line 5"), 1u);
+    sink.clear();
+    EXPECT_TRUE(sink.records().empty());
+}
+
+TEST(MemoryLog, TheContextsMemoryIsBounded) {
+    ScopedContext context;
+    context->log().removeAll();
+    Logger log("test");
+    for (std::size_t i = 0; i < MemoryLogSink::kDefaultCapacity + 10; ++i) {
+        log.info("poll %ld", static_cast<long>(i));
+    }
+    auto messages = context->log().memory().messages();
+    ASSERT_EQ(messages.size(), MemoryLogSink::kDefaultCapacity);
+    EXPECT_EQ(messages.front(), "poll 10");
+    EXPECT_EQ(messages.back(), "poll " + std::to_string(MemoryLogSink::kDefaultCapacity + 9));
+}
+
 TEST(LoggerWithoutContext, LoggingIsHarmless) {
     ASSERT_FALSE(Context::hasCurrent());
     Logger("coordinator").error("nobody listens %d", 1);

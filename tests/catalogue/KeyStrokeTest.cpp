@@ -10,7 +10,7 @@ namespace tavlo {
 namespace {
 
 TEST(KeyStroke, SerialisedFormCarriesExactlyKeyCodeAndFlags) {
-    Json json = KeyStroke{124, ModifierFlags::command};
+    Json json = KeyStroke{124, ModifierFlags::kCommand};
     EXPECT_EQ(json, Json::parse(R"({"keyCode": 124, "flags": 1048576})"));
     EXPECT_EQ(json.size(), 2u);
     EXPECT_EQ(json.get<KeyStroke>(), (KeyStroke{124, 0x100000}));
@@ -23,8 +23,8 @@ TEST(KeyStroke, FlagsKeepEveryBitAsEventFlags) {
 }
 
 TEST(KeyMap, SerialisedFormNestsOneRecordPerShortcut) {
-    const KeyMap map{KeyStroke{49, 0}, KeyStroke{45, ModifierFlags::shift},
-                     KeyStroke{35, ModifierFlags::shift}};
+    const KeyMap map{KeyStroke{49, 0}, KeyStroke{45, ModifierFlags::kShift},
+                     KeyStroke{35, ModifierFlags::kShift}};
     Json json = map;
     EXPECT_EQ(json, Json::parse(R"({
         "playPause": {"keyCode": 49, "flags": 0},

@@ -20,7 +20,8 @@ class KeystrokeControllerTest : public SimFixture {
   protected:
     KeystrokeController controllerFor(const std::string& id) {
         TargetApp target = *TargetAppRegistry::app(id);
-        return KeystrokeController(target, *target.method.keyMap());
+        return KeystrokeController(target, *target.method.keyMap(),
+                                   {*platform().workspace, *platform().keyEvents});
     }
     // A player in front that must receive nothing.
     std::int32_t bystander = mac->workspace().launch("com.example.Bystander", "Bystander");
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KeystrokeControllerTest, PostKeyStrokeGoesToTheGivenProcessWithoutLookupOrLogging) {
     std::int32_t browser = mac->workspace().launch("com.google.Chrome", "Google Chrome");
-    KeystrokeController::postKeyStroke(KeyStroke{46, 0}, browser);
+    KeystrokeController::postKeyStroke(*platform().keyEvents, KeyStroke{46, 0}, browser);
     auto posted = mac->keyEvents().posted();
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0], (Posted{46, true, 0, browser, "com.google.Chrome", "Google Chrome"}));

@@ -40,7 +40,8 @@ class ScriptingBridgeControllerTest : public SimFixture {
         ASSERT_EQ(AutomationPermission::cachedStatus(kSpotify), status);
     }
 
-    ScriptingBridgeController spotify{*TargetAppRegistry::app("spotify")};
+    ScriptingBridgeController spotify{*TargetAppRegistry::app("spotify"),
+                                      {*platform().workspace, *platform().scriptingBridge}};
 };
 
 using Line = std::pair<LogLevel, std::string>;

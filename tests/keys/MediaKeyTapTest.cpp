@@ -14,6 +14,7 @@
 #include "backends/sim/SimEventTapService.h"
 #include "base/Semaphore.h"
 #include "base/SerialQueue.h"
+#include "platform/KeyCodes.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {
@@ -94,7 +95,7 @@ class MediaKeyTapTest : public SimFixture {
     }
 
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
-    std::shared_ptr<MediaKeyTap> tap = std::make_shared<MediaKeyTap>();
+    std::shared_ptr<MediaKeyTap> tap = std::make_shared<MediaKeyTap>(*platform().eventTaps);
 };
 
 TEST_F(MediaKeyTapTest, StartsASessionTapForSystemDefinedEventsOnItsOwnThread) {
@@ -158,10 +159,10 @@ TEST_F(MediaKeyTapTest, EventsThatAreNotMediaKeysPassWithoutAskingTheDelegate) {
         TapEvent event;
     };
     const Case cases[] = {
-        {"volume up", Sim::specialKeyEvent(Sim::kVolumeUpKey, KeyPhase::down)},
-        {"volume down", Sim::specialKeyEvent(Sim::kVolumeDownKey, KeyPhase::up)},
-        {"mute", Sim::specialKeyEvent(Sim::kMuteKey, KeyPhase::down)},
-        {"brightness", Sim::specialKeyEvent(Sim::kBrightnessUpKey, KeyPhase::down)},
+        {"volume up", Sim::specialKeyEvent(SpecialKey::kSoundUp, KeyPhase::down)},
+        {"volume down", Sim::specialKeyEvent(SpecialKey::kSoundDown, KeyPhase::up)},
+        {"mute", Sim::specialKeyEvent(SpecialKey::kMute, KeyPhase::down)},
+        {"brightness", Sim::specialKeyEvent(SpecialKey::kBrightnessUp, KeyPhase::down)},
         {"code 15", Sim::specialKeyEvent(15, KeyPhase::down)},
         {"code 21", Sim::specialKeyEvent(21, KeyPhase::down)},
         // Media-key data under another subtype is not a media key.
@@ -374,7 +375,7 @@ TEST_F(MediaKeyTapTest, TapThreadAndPortDoNotKeepTheTapAlive) {
     // Only the system can end that thread now.
     taps().removeAllTaps();
     rt().runUntilIdle();
-    tap = std::make_shared<MediaKeyTap>();
+    tap = std::make_shared<MediaKeyTap>(*platform().eventTaps);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(LeftoverHelperCleanupLimit, APkillThatNeverEndsIsTerminatedAtFiveSeconds) {
         std::string(LeftoverHelperCleanup::kPkill),
         [](const std::shared_ptr<SimProcess>& p) { p->sleep(std::chrono::hours(1)); });
     TimePoint start = now();
-    runOffMain(context->runtime(), [] { LeftoverHelperCleanup::run("/A/x.pl"); });
+    runOffMain(context->runtime(), [&] { LeftoverHelperCleanup::run(*launcher, "/A/x.pl"); });
     EXPECT_EQ(now() - start, LeftoverHelperCleanup::kPkillLimit);
     context->runtime().runUntilIdle();
     EXPECT_TRUE(launcher->runningProcesses().empty());
@@ -112,7 +112,7 @@ TEST_F(LeftoverHelperCleanupProcessTest, EndsThatPathsProcessAndSparesSimilarOne
     auto otherFolderLookalike = sleeper("x" + name);
     ASSERT_TRUE(helper && dotReadAsAnyCharacter && longerName && otherFolderLookalike);
 
-    LeftoverHelperCleanup::run(helperPath(name));
+    runOffMain(context->runtime(), [&] { LeftoverHelperCleanup::run(*platform().processes, helperPath(name)); });
 
     auto ended = helper->waitUntilExit(seconds(5));
     ASSERT_TRUE(ended);
@@ -125,7 +125,7 @@ TEST_F(LeftoverHelperCleanupProcessTest, EndsThatPathsProcessAndSparesSimilarOne
 
 TEST_F(LeftoverHelperCleanupProcessTest, NoMatchingProcessLeavesEverythingRunning) {
     auto other = sleeper("other.pl");
-    LeftoverHelperCleanup::run(helperPath("gone.pl"));
+    runOffMain(context->runtime(), [&] { LeftoverHelperCleanup::run(*platform().processes, helperPath("gone.pl")); });
     EXPECT_TRUE(other->isRunning());
 }
 

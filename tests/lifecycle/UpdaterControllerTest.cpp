@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "backends/sim/SimApplicationShell.h"
 #include "backends/sim/SimSoftwareUpdater.h"
 #include "support/SimFixture.h"
@@ -45,6 +47,13 @@ TEST_F(UpdaterControllerTest, WithAFeedTheUpdaterStartsOnceAndFollowsTheMenu) {
     controller.checkForUpdates();
     EXPECT_EQ(mac->shell().activationCount(), 1);
     EXPECT_EQ(updater().checkCount(), 1);
+    // Forward first, so the updater's window opens in front.
+    auto lines = logs().messages();
+    auto forward = std::find(lines.begin(), lines.end(), "Tavlo activated");
+    auto check = std::find(lines.begin(), lines.end(), "updater checks for updates");
+    ASSERT_NE(forward, lines.end());
+    ASSERT_NE(check, lines.end());
+    EXPECT_LT(forward, check);
 }
 
 TEST_F(UpdaterControllerTest, AnUpdateTheFrameworkShowsBringsTheApplicationForward) {

@@ -1,5 +1,8 @@
 #include "nowplaying/NowPlaying.h"
 
+#include <atomic>
+#include <memory>
+
 #include "backends/sim/SimAccessibility.h"
 #include "backends/sim/SimScriptingBridge.h"
 #include "base/Base64.h"
@@ -44,6 +47,24 @@ TEST_F(NowPlayingReadersTest, SpotifyTrackWithItsFetchedCover) {
     fallback("spotify");
     EXPECT_EQ(mac->http().requestCount(kCover), 1u);
     EXPECT_TRUE(state().artwork());
+}
+
+// A player that never answers holds the reader for its short reply timeout
+// (120 ticks), not the platform's minute.
+TEST_F(NowPlayingReadersTest, AnUnresponsivePlayerHoldsTheReaderForTwoSeconds) {
+    runTarget("spotify");
+    grantAutomation(kSpotify);
+    setTrack(kSpotify, {{"name", "Song"}, {"artist", "Band"}});
+    mac->scriptingBridge().setUnresponsive(kSpotify, true);
+    nowPlaying->perAppFallback(target("spotify"));
+    // The reader holds the now-playing queue until the reply times out.
+    auto freed = std::make_shared<std::atomic<bool>>(false);
+    nowPlaying->queue().async([freed] { *freed = true; });
+    rt().advance(std::chrono::milliseconds(1900));
+    EXPECT_FALSE(*freed);
+    rt().advance(std::chrono::milliseconds(200));
+    EXPECT_TRUE(*freed);
+    EXPECT_FALSE(state().isTrack());
 }
 
 TEST_F(NowPlayingReadersTest, SpotifyFailedFetchIsTriedAgainAndLogged) {

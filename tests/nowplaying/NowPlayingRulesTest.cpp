@@ -48,28 +48,6 @@ TEST(NowPlayingRules, WarmupBlocksOnlyADowngradeFromATrack) {
     EXPECT_FALSE(NowPlaying::warmupBlocksDowngrade(track, idle, false));
 }
 
-struct BelongsCase {
-    const char* name;
-    const char* candidate;
-    const char* owner;
-    bool belongs;
-};
-class IdentifierBelongs : public ::testing::TestWithParam<BelongsCase> {};
-TEST_P(IdentifierBelongs, FollowsTheDotRule) {
-    const auto& c = GetParam();
-    EXPECT_EQ(NowPlaying::identifierBelongs(c.candidate, c.owner), c.belongs);
-}
-INSTANTIATE_TEST_SUITE_P(
-    NowPlayingRules, IdentifierBelongs,
-    ::testing::Values(
-        BelongsCase{"Equal", "com.spotify.client", "com.spotify.client", true},
-        BelongsCase{"OneMoreComponent", "com.spotify.client.helper", "com.spotify.client", true},
-        BelongsCase{"PrefixWithoutDot", "com.spotify.clientX", "com.spotify.client", false},
-        BelongsCase{"OwnerLonger", "com.spotify", "com.spotify.client", false},
-        BelongsCase{"OnlyTheDot", "com.spotify.client.", "com.spotify.client", true},
-        BelongsCase{"Unrelated", "com.apple.Music", "com.spotify.client", false}),
-    [](const auto& p) { return caseName(p); });
-
 struct StripCase {
     const char* name;
     const char* track;

@@ -224,6 +224,10 @@ TEST_F(NowPlayingTest, PollsEveryTwoSecondsWhilePolling) {
     rt().advance(NowPlaying::kPollInterval * 3);
     EXPECT_EQ(mac->mediaRemote().pidQueries(), before);
     EXPECT_EQ(mac->nowPlaying().runningStreams(), 0u);
+    // Nor does a change of the system's record poll once stopped.
+    mac->mediaRemote().setIsPlaying(true);
+    rt().runUntilIdle();
+    EXPECT_EQ(mac->mediaRemote().pidQueries(), before);
 }
 
 TEST_F(NowPlayingTest, SystemChangeNotificationPolls) {
@@ -284,6 +288,16 @@ TEST_F(WebTargetOwnership, SessionOfTheTargetsTabMatches) {
     nowPlaying->startPolling();
     rt().runUntilIdle();
     EXPECT_EQ(state(), NowPlayingState::track("Karma Police", "Radiohead", nullptr, true));
+}
+
+// A title that no tab of the browser explains leaves the question open, and
+// an open question is the target's: its tab is the one that may be playing.
+TEST_F(WebTargetOwnership, SessionNoTabExplainsCountsAsTheTargets) {
+    playInSession(kChrome, "Something Else Entirely", "Radiohead", SimImageDecoder::pngBytes(8, 8));
+    nowPlaying->startPolling();
+    rt().runUntilIdle();
+    EXPECT_EQ(state(),
+              NowPlayingState::track("Something Else Entirely", "Radiohead", nullptr, true));
 }
 
 TEST_F(WebTargetOwnership, SessionOfASiblingTabDoesNot) {

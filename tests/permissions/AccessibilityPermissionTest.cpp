@@ -28,11 +28,18 @@ constexpr const char* kSkipLine =
 
 class AccessibilityPermissionTest : public SimFixture {
   protected:
+    static AccessibilityPermission::RecoveryServices recovery() {
+        return {*platform().workspace, *platform().shell, *platform().processes};
+    }
     // A monitor made now, recording its callbacks with the time they came.
     std::shared_ptr<AccessibilityPermission> makeMonitor() {
-        auto monitor = std::make_shared<AccessibilityPermission>();
-        monitor->onChange = [this](bool trusted) { changes.push_back({elapsed(), trusted}); };
-        monitor->onStaleTrustSuspected = [this] { staleSignals.push_back(elapsed()); };
+        auto monitor = std::make_shared<AccessibilityPermission>(
+            *platform().accessibility, platform().distributedNotifications);
+        connections.push_back(monitor->trustChanged().connect([this](bool trusted) {
+            changes.push_back({elapsed(), trusted});
+        }));
+        connections.push_back(
+            monitor->staleTrustSuspected().connect([this] { staleSignals.push_back(elapsed()); }));
         return monitor;
     }
     std::shared_ptr<AccessibilityPermission> startMonitor() {
@@ -56,6 +63,7 @@ class AccessibilityPermissionTest : public SimFixture {
     };
     std::vector<Change> changes;
     std::vector<double> staleSignals;
+    std::vector<Connection> connections;
 };
 
 TEST_F(AccessibilityPermissionTest, TrustIsReadWhenTheMonitorIsMade) {
@@ -204,7 +212,7 @@ TEST_F(AccessibilityPermissionTest, ReleasedMonitorStopsObservingAndPolling) {
 }
 
 TEST_F(AccessibilityPermissionTest, OpenSystemSettingsOpensTheAccessibilityPage) {
-    AccessibilityPermission::openSystemSettings();
+    AccessibilityPermission::openSystemSettings(*platform().workspace);
     auto opened = mac->workspace().opened();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].target,
@@ -227,7 +235,7 @@ TEST_P(Relaunch, OpensANewInstanceAndQuitsOnTheMainQueueEitherWay) {
     }
     mac->workspace().launch("app.tavlo.Tavlo", "Tavlo");
 
-    AccessibilityPermission::relaunch();
+    AccessibilityPermission::relaunch(recovery());
     auto opened = mac->workspace().opened();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].target, bundle);
@@ -267,7 +275,7 @@ class ResetAndReopen : public AccessibilityPermissionTest {
 TEST_F(ResetAndReopen, ResetsThisApplicationsRecordThenOpensTheSettingsPage) {
     installTccutil();
     mac->shell().setBundleIdentifier("app.tavlo.Tavlo.beta");
-    AccessibilityPermission::resetAndReopenSettings();
+    AccessibilityPermission::resetAndReopenSettings(recovery());
     rt().advance(seconds(0.5));
     EXPECT_EQ(mac->processes().launches(kTccutil),
               (std::vector<SimProcessLauncher::LaunchRecord>{
@@ -280,7 +288,7 @@ TEST_F(ResetAndReopen, ResetsThisApplicationsRecordThenOpensTheSettingsPage) {
 TEST_F(ResetAndReopen, BundleWithoutIdentifierResetsTheApplicationIdentifier) {
     installTccutil();
     mac->shell().setBundleIdentifier(std::nullopt);
-    AccessibilityPermission::resetAndReopenSettings();
+    AccessibilityPermission::resetAndReopenSettings(recovery());
     rt().advance(seconds(1));
     auto launches = mac->processes().launches(kTccutil);
     ASSERT_EQ(launches.size(), 1u);
@@ -290,7 +298,7 @@ TEST_F(ResetAndReopen, BundleWithoutIdentifierResetsTheApplicationIdentifier) {
 TEST_F(ResetAndReopen, ToolThatNeverEndsIsTerminatedAndTheSettingsPageOpensAt10Seconds) {
     mac->processes().registerProgram(
         kTccutil, [](const std::shared_ptr<SimProcess>& p) { p->sleep(std::chrono::hours(1)); });
-    AccessibilityPermission::resetAndReopenSettings();
+    AccessibilityPermission::resetAndReopenSettings(recovery());
     rt().advance(seconds(9.9));
     EXPECT_EQ(settingsOpened(), 0u);
     rt().advance(seconds(0.1));
@@ -299,7 +307,7 @@ TEST_F(ResetAndReopen, ToolThatNeverEndsIsTerminatedAndTheSettingsPageOpensAt10S
 }
 
 TEST_F(ResetAndReopen, ToolThatCannotStartStillOpensTheSettingsPage) {
-    AccessibilityPermission::resetAndReopenSettings();
+    AccessibilityPermission::resetAndReopenSettings(recovery());
     rt().advance(seconds(1));
     EXPECT_TRUE(mac->processes().launches(kTccutil).empty());
     EXPECT_EQ(settingsOpened(), 1u);

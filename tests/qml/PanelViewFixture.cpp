@@ -1,5 +1,8 @@
 #include "PanelViewFixture.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include "keys/TargetAppRegistry.h"
 #include "ui/panel/PanelViewContent.h"
 
@@ -9,6 +12,20 @@ namespace {
 
 TargetApp player(const std::string& id) {
     return *TargetAppRegistry::app(id);
+}
+
+// A 4 x 4 picture of one colour, as a cover.
+std::shared_ptr<const Image> artwork() {
+    static const auto picture = [] {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(QColor(0xE8, 0x51, 0x7A));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return std::make_shared<const Image>(Image{4, 4, bytes.toStdString()});
+    }();
+    return picture;
 }
 
 PanelViewInputs stateNamed(const QString& name) {
@@ -22,11 +39,16 @@ PanelViewInputs stateNamed(const QString& name) {
         in.selectedTargetID = "spotify";
     } else if (name == "runningNoInfo") {
         in.nowPlaying = NowPlayingState::runningNoInfo("VLC");
-    } else if (name == "playing") {
-        in.selectedTargetID = "spotify";
-        in.nowPlaying = NowPlayingState::track("Midnight City", "M83", nullptr, true);
+    } else if (name == "playing" || name == "playingFollowing" || name == "playingArtwork" ||
+               name == "paused") {
+        if (name != "playingFollowing") {
+            in.selectedTargetID = "spotify";
+        }
+        bool playing = name != "paused";
+        in.nowPlaying = NowPlayingState::track(
+            "Midnight City", "M83", name == "playingArtwork" ? artwork() : nullptr, playing);
         in.mediaOwnerBundleID = "com.spotify.client";
-        in.mediaOwnerIsPlaying = true;
+        in.mediaOwnerIsPlaying = playing;
     } else if (name == "highlighted") {
         in.keyboardHighlightedRowID = "music";
     } else if (name == "needsGrant") {
@@ -64,6 +86,14 @@ PanelViewFixture::PanelViewFixture(PanelViewAdaptor& adaptor) : adaptor_(adaptor
     };
     actions.allowBrowser = [this](const std::string& bundleID) {
         allowedBrowser_ = QString::fromStdString(bundleID);
+        Q_EMIT recorded();
+    };
+    actions.dismissBrowserPrimer = [this] {
+        ++primerDismissals_;
+        Q_EMIT recorded();
+    };
+    actions.quit = [this] {
+        ++quits_;
         Q_EMIT recorded();
     };
     adaptor_.setActions(std::move(actions));

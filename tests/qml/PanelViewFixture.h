@@ -19,19 +19,27 @@ class PanelViewFixture final : public QObject {
     Q_PROPERTY(int selections READ selections NOTIFY recorded)
     Q_PROPERTY(int permissionActions READ permissionActions NOTIFY recorded)
     Q_PROPERTY(QString allowedBrowser READ allowedBrowser NOTIFY recorded)
+    Q_PROPERTY(int primerDismissals READ primerDismissals NOTIFY recorded)
+    Q_PROPERTY(int quits READ quits NOTIFY recorded)
+    Q_PROPERTY(tavlo::PanelViewAdaptor* panel READ panel CONSTANT)
 
   public:
     explicit PanelViewFixture(PanelViewAdaptor& adaptor);
 
     // "routingOff", "pinnedIdle", "following", "runningNoInfo", "playing",
+    // "playingFollowing" (Spotify plays, nothing pinned), "playingArtwork",
+    // "paused" (the track, paused, with the panel open),
     // "highlighted", "needsGrant", "automation", "primer".
     Q_INVOKABLE void show(const QString& state);
 
+    PanelViewAdaptor* panel() { return &adaptor_; }
     int highlightClears() const { return highlightClears_; }
     QString lastSelection() const { return lastSelection_; }
     int selections() const { return selections_; }
     int permissionActions() const { return permissionActions_; }
     QString allowedBrowser() const { return allowedBrowser_; }
+    int primerDismissals() const { return primerDismissals_; }
+    int quits() const { return quits_; }
 
   Q_SIGNALS:
     void recorded();
@@ -43,6 +51,8 @@ class PanelViewFixture final : public QObject {
     int selections_ = 0;
     int permissionActions_ = 0;
     QString allowedBrowser_;
+    int primerDismissals_ = 0;
+    int quits_ = 0;
 };
 
 }  // namespace tavlo

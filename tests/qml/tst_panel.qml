@@ -12,7 +12,7 @@ TestCase {
 
     Component {
         id: panelView
-        PanelView {}
+        PanelView { panel: fixture.panel }
     }
 
     function make(state) {
@@ -60,6 +60,25 @@ TestCase {
         verify(!visibleChild(view, "artwork"));
     }
 
+    // The open panel's equaliser swings only while it shows: a hidden one
+    // would still redraw every frame.
+    function test_equalizerMovesOnlyWhileShown_data() {
+        return [
+            { tag: "playing", state: "playing", shown: true },
+            { tag: "paused", state: "paused", shown: false },
+        ];
+    }
+
+    function test_equalizerMovesOnlyWhileShown(data) {
+        var view = make(data.state);
+        var equalizer = findChild(view, "equalizer");
+        compare(equalizer.visible, data.shown);
+        compare(equalizer.swinging, data.shown);
+        fixture.show(data.shown ? "paused" : "playing");
+        tryCompare(equalizer, "swinging", !data.shown);
+        compare(equalizer.visible, !data.shown);
+    }
+
     function test_headerShownWithoutPlayers() {
         var view = make("routingOff");
         compare(textOf(view, "playersHeader"), "PLAYERS");
@@ -78,6 +97,7 @@ TestCase {
         compare(music.tooltip, "Pin media keys to Apple Music");
         tryVerify(function() { return findChild(spotify, "playingChip").visible; });
         verify(!findChild(music, "playingChip").visible);
+        compare(findChild(spotify, "playingChipLabel").text, "Playing");
         // No icon was found: the dashed symbol stands in.
         verify(findChild(spotify, "symbolIcon").visible);
     }
@@ -143,8 +163,78 @@ TestCase {
         mouseClick(findChild(view, "primerHeader"));
         tryVerify(function() { return visibleChild(view, "primerDetails"); });
         verify(textOf(view, "primerBody").indexOf("Your keys already control Safari") === 0);
+        compare(textOf(view, "primerAllowLabel"), "Allow for Safari");
         mouseClick(findChild(view, "primerAllow"));
         compare(fixture.allowedBrowser, "com.apple.Safari");
+    }
+
+    function test_noThanksDismissesWithoutAllowing() {
+        var view = make("primer");
+        tryVerify(function() { return visibleChild(view, "primerHeader"); });
+        mouseClick(findChild(view, "primerHeader"));
+        tryVerify(function() { return visibleChild(view, "primerDismiss"); });
+        compare(textOf(view, "primerDismissLabel"), "No thanks");
+        var allowed = fixture.allowedBrowser;
+        var before = fixture.primerDismissals;
+        mouseClick(findChild(view, "primerDismiss"));
+        compare(fixture.primerDismissals, before + 1);
+        compare(fixture.allowedBrowser, allowed);
+    }
+
+    function test_artworkShowsInPlaceOfThePlaceholder() {
+        var view = make("playingArtwork");
+        var artwork = findChild(view, "artwork");
+        verify(artwork.visible);
+        verify(!visibleChild(view, "placeholder"));
+        // Loaded off the panel's thread, then shown.
+        tryCompare(artwork, "status", Image.Ready);
+        verify(artwork.paintedWidth > 0);
+    }
+
+    // The pinned row's chip is the solid accent; another playing row's is a
+    // light wash of it.
+    function test_chipIsSolidOnlyOnThePinnedRow_data() {
+        return [
+            { tag: "pinned", state: "playing", solid: true },
+            { tag: "following", state: "playingFollowing", solid: false },
+        ];
+    }
+
+    function test_chipIsSolidOnlyOnThePinnedRow(data) {
+        var view = make(data.state);
+        var chip = findChild(findChild(view, "row:spotify"), "playingChip");
+        tryVerify(function() { return chip.visible; });
+        compare(chip.solid, data.solid);
+        tryVerify(function() { return Qt.colorEqual(chip.color, Theme.tavlo) === data.solid; });
+        if (!data.solid) {
+            verify(chip.color.a < 0.5);
+        }
+    }
+
+    function test_quitAsksToTerminate() {
+        var view = make("routingOff");
+        compare(textOf(view, "quitLabel"), "Quit");
+        compare(findChild(view, "quitButton").tooltip, "Quit Tavlo");
+        var before = fixture.quits;
+        mouseClick(findChild(view, "quitButton"));
+        compare(fixture.quits, before + 1);
+    }
+
+    // Top to bottom: the card, the notices, the players in their order, the
+    // browser offer, the footer.
+    function test_sectionsInOrder() {
+        var view = make("primer");
+        tryVerify(function() { return visibleChild(view, "primerHeader"); });
+        function top(objectName) {
+            var item = findChild(view, objectName);
+            verify(item !== null, objectName);
+            return item.mapToItem(view, 0, 0).y;
+        }
+        verify(top("cardTitle") < top("playersHeader"));
+        verify(top("playersHeader") < top("row:spotify"));
+        verify(top("row:spotify") < top("row:music"));
+        verify(top("row:music") < top("primerHeader"));
+        verify(top("primerHeader") < top("quitButton"));
     }
 
     function test_noticesHiddenByDefault() {

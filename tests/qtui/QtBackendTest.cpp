@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QScreen>
 #include <QWindow>
@@ -12,14 +13,17 @@
 #include "backends/qt/QtEventMonitors.h"
 #include "backends/qt/QtInputEvents.h"
 #include "backends/qt/QtPanelWindow.h"
-#include "backends/qt/QtPlatform.h"
 #include "backends/qt/QtReduceMotionSetting.h"
 #include "backends/qt/QtScreenCoordinates.h"
+#include "backends/qt/QtSystemSettings.h"
+#include "backends/qt/QtUiEngine.h"
 #include "backends/qt/QtWindowFactory.h"
 #include "backends/sim/SimReduceMotionSetting.h"
 #include "backends/sim/SimStatusBar.h"
 #include "backends/sim/SimWorkspace.h"
 #include "keys/TargetAppRegistry.h"
+#include "platform/NativeWindowStyle.h"
+#include "platform/TitledWindow.h"
 #include "support/SimFixture.h"
 #include "ui/panel/PanelController.h"
 #include "ui/panel/TavloPanel.h"
@@ -83,7 +87,7 @@ class QtPanelTest : public SimFixture {
         mac->workspace().install("com.spotify.client", "Spotify");
         platform().windows = std::make_shared<QtWindowFactory>(ui);
         platform().eventMonitors = monitors;
-        controller = PanelController::create();
+        controller = PanelController::create(PanelController::Services::of(platform()));
         rt().runUntilIdle();
         processEvents();
     }
@@ -188,6 +192,103 @@ TEST_F(QtThemeTest, FollowsTheReduceMotionSettingInstalledLast) {
     follows.disconnect();
     native->setEnabled(true);
     EXPECT_FALSE(ui.theme().reduceMotion());
+}
+
+// The views' Theme is the engine's own theme, so the appearance set on it
+// reaches them (a theme QML made for itself would stay light).
+TEST(QtUiEngineTest, ViewsSeeTheEnginesTheme) {
+    QtUiEngine ui;
+    ui.theme().setAppearance(Appearance::dark);
+    QQmlComponent component(&ui.engine());
+    component.setData(
+        "import QtQuick\nimport Tavlo.Ui\nQtObject { property bool dark: Theme.dark }",
+        QUrl(QStringLiteral("qrc:/tavlo/ThemeProbe.qml")));
+    std::unique_ptr<QObject> probe(component.create());
+    ASSERT_NE(probe, nullptr) << component.errorString().toStdString();
+    EXPECT_TRUE(probe->property("dark").toBool());
+    ui.theme().setAppearance(Appearance::light);
+    EXPECT_FALSE(probe->property("dark").toBool());
+}
+
+// Over a native window style, the views' background is clear so the
+// system's material shows; without one they paint their own near-opaque one.
+TEST_F(QtThemeTest, GlassIsClearOverTheNativeMaterial) {
+    QtUiEngine ui;
+    int changed = 0;
+    QObject::connect(&ui.theme(), &QtTheme::appearanceChanged, [&] { ++changed; });
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        ui.theme().setAppearance(appearance);
+        ui.theme().setNativeMaterial(false);
+        EXPECT_GT(ui.theme().glass().alphaF(), 0.9f);
+        ui.theme().setNativeMaterial(true);
+        EXPECT_EQ(ui.theme().glass().alpha(), 0);
+    }
+    int before = changed;
+    ui.theme().setNativeMaterial(true);
+    EXPECT_EQ(changed, before) << "no change, no signal";
+    ui.theme().setNativeMaterial(false);
+    EXPECT_EQ(changed, before + 1);
+}
+
+// Records each styling: which native view, panel or titled.
+class RecordingWindowStyle final : public NativeWindowStyle {
+  public:
+    void stylePanel(std::uintptr_t nativeView, int level, const WindowContent& content) override {
+        views.push_back(nativeView);
+        EXPECT_EQ(level, WindowFactory::kPopUpMenuWindowLevel);
+        EXPECT_EQ(content.view, nullptr) << "the style is given the look, not the tree";
+    }
+    void styleTitledWindow(std::uintptr_t nativeView, const TitledWindowOptions& options,
+                           const WindowContent&) override {
+        views.push_back(nativeView);
+        EXPECT_EQ(options.title, "Styled");
+    }
+    std::vector<std::uintptr_t> views;
+};
+
+// The native style reaches a window once Qt has made its native window, and
+// again on each showing, when Qt may have made it anew or reset it; the
+// style is given the window's own native view each time.
+class QtNativeStylingTest : public SimFixture {
+  protected:
+    QtNativeStylingTest() { platform().nativeWindowStyle = style; }
+
+    QtUiEngine ui;
+    QtWindowFactory factory{ui};
+    std::shared_ptr<RecordingWindowStyle> style = std::make_shared<RecordingWindowStyle>();
+};
+
+TEST_F(QtNativeStylingTest, PanelStyledWhenMadeAndOnEachShowing) {
+    auto panel = std::dynamic_pointer_cast<QtPanelWindow>(factory.makePanel(
+        Rect{{0, 0}, {300, 200}}, WindowFactory::kPopUpMenuWindowLevel, WindowContent{}));
+    ASSERT_TRUE(panel);
+    auto native = static_cast<std::uintptr_t>(panel->window().winId());
+    ASSERT_EQ(style->views.size(), 1u) << "styled once the native window exists";
+    EXPECT_EQ(style->views[0], native);
+    for (int showing = 0; showing < 2; ++showing) {
+        std::size_t before = style->views.size();
+        panel->makeKeyAndOrderFront();
+        processEvents();
+        EXPECT_GT(style->views.size(), before);
+        panel->orderOut();
+        processEvents();
+    }
+    for (std::uintptr_t view : style->views) {
+        EXPECT_EQ(view, native);
+    }
+}
+
+TEST_F(QtNativeStylingTest, TitledWindowStyledWhenMadeAndWhenShown) {
+    TitledWindowOptions options;
+    options.title = "Styled";
+    options.contentRect = Rect{{0, 0}, {200, 100}};
+    auto window = factory.makeTitledWindow(options, WindowContent{});
+    ASSERT_EQ(style->views.size(), 1u);
+    window->makeKeyAndOrderFront();
+    processEvents();
+    EXPECT_GT(style->views.size(), 1u);
+    window->close();
+    processEvents();
 }
 
 // Another window of the application taking the focus, or a click in it,

@@ -40,34 +40,6 @@ WebTabMatchMap tabs(std::vector<WebTabMatch> matches) {
 const WebTabMatch kBlueMondayOnYouTube = youTubeTab("Blue Monday - New Order - YouTube");
 const WebTabMatch kKarmaPoliceOnSoundCloud = soundCloudTab("Karma Police by Radiohead");
 
-// ---- covers -----------------------------------------------------------------
-
-struct CoversCase {
-    const char* name;
-    const char* bundleID;
-    const char* owner;
-    bool covered;
-    friend void PrintTo(const CoversCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class Covers : public ::testing::TestWithParam<CoversCase> {};
-
-TEST_P(Covers, FollowsTheEqualOrDottedPrefixRule) {
-    EXPECT_EQ(RoutingResolver::covers(GetParam().bundleID, GetParam().owner), GetParam().covered);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    RoutingResolver, Covers,
-    ::testing::Values(CoversCase{"Equal", kChrome, kChrome, true},
-                      CoversCase{"HelperProcess", kChrome, "com.google.Chrome.helper", true},
-                      CoversCase{"DeepHelper", kChrome, "com.google.Chrome.helper.Renderer", true},
-                      CoversCase{"NearMiss", kChrome, "com.google.Chromeium", false},
-                      CoversCase{"TrailingDotOnly", kChrome, "com.google.Chrome.", true},
-                      CoversCase{"OtherCase", kChrome, "com.google.chrome", false},
-                      CoversCase{"ShorterOwner", kChrome, "com.google", false},
-                      CoversCase{"Unrelated", kChrome, "com.spotify.client", false}),
-    [](const auto& test) { return std::string(test.param.name); });
-
 // ---- targetID -----------------------------------------------------------------
 
 struct TargetCase {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,9 @@ class LoopbackHttpServer {
         std::string location;  // a redirect's target
         bool silent = false;
         bool sendsLength = true;  // without: the body ends when the connection closes
+        // A chunked body followed by trailers without end, until the client
+        // hangs up or the server stops.
+        bool floodsTrailers = false;
 
         static Route answer(int status, std::string body) {
             Route r;
@@ -42,6 +46,11 @@ class LoopbackHttpServer {
         static Route redirect(std::string location) {
             Route r = answer(302, "");
             r.location = std::move(location);
+            return r;
+        }
+        static Route trailerFlood(std::string body) {
+            Route r = answer(200, std::move(body));
+            r.floodsTrailers = true;
             return r;
         }
         static Route silence() {
@@ -152,7 +161,9 @@ class LoopbackHttpServer {
                 silence_.wait(guard, [this] { return stopping_; });
             }
         }
-        if (!r.silent) {
+        if (r.floodsTrailers) {
+            floodTrailers(fd, r.body);
+        } else if (!r.silent) {
             std::string response = "HTTP/1.1 " + std::to_string(r.status) + " Status\r\n";
             if (!r.location.empty()) {
                 response += "Location: " + r.location + "\r\n";
@@ -161,20 +172,53 @@ class LoopbackHttpServer {
                 response += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
             }
             response += "Connection: close\r\n\r\n" + r.body;
-            std::size_t sent = 0;
-            while (sent < response.size()) {
-                ssize_t n =
-                    ::send(fd, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) {
-                    break;
-                }
-                sent += static_cast<std::size_t>(n);
-            }
+            sendAll(fd, response);
         }
         ::shutdown(fd, SHUT_RDWR);
         std::lock_guard<std::mutex> guard(mutex_);
         std::erase(connections_, fd);
         ::close(fd);
+    }
+
+    static bool sendAll(int fd, const std::string& bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) {
+                return false;
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    void floodTrailers(int fd, const std::string& body) {
+        std::ostringstream chunk;
+        chunk << std::hex << body.size();
+        std::string start =
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTrailer: X-Pad\r\n"
+            "Connection: close\r\n\r\n" +
+            chunk.str() + "\r\n" + body + "\r\n0\r\n";
+        const std::string trailer = "X-Pad: " + std::string(1000, 'p') + "\r\n";
+        std::string block;
+        for (int i = 0; i < 64; ++i) {
+            block += trailer;
+        }
+        if (!sendAll(fd, start)) {
+            return;
+        }
+        // Bounded, so a client that never stops reading still ends the test: 1 GiB.
+        for (int i = 0; i < 16384; ++i) {
+            {
+                std::lock_guard<std::mutex> guard(mutex_);
+                if (stopping_) {
+                    return;
+                }
+            }
+            if (!sendAll(fd, block)) {
+                return;
+            }
+        }
     }
 
     int listener_ = -1;

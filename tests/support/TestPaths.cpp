@@ -10,6 +10,10 @@ std::string examplesFolder() {
     return TAVLO_EXAMPLES_DIR;
 }
 
+std::string buildFolder() {
+    return TAVLO_BUILD_DIR;
+}
+
 std::string appExecutable() {
     return TAVLO_APP_EXECUTABLE;
 }

@@ -15,6 +15,9 @@ std::string fixturesFolder();
 // examples/, the scenarios that ship with the sources, without a closing slash.
 std::string examplesFolder();
 
+// The build's own folder (where `cmake --install` and cpack start).
+std::string buildFolder();
+
 // The tavlo program.
 std::string appExecutable();
 

@@ -45,6 +45,27 @@ TEST(PlayerWords, MissedKeyStrokeNamesWhatThePlayerReceived) {
     EXPECT_NE(r.err.find("key 124 down flags 0x100000"), std::string::npos) << r.err;
 }
 
+// The players act on what they receive, so what the system shows follows:
+// Spotify's play/pause pauses its session, TIDAL's next key moves its session
+// to the next track.
+TEST(PlayerWords, PlayersActOnTheCommandsTheyReceive) {
+    RunResult r = runText(R"({"world": {"running": ["spotify", "tidal"],
+        "consent": {"spotify": "granted"},
+        "nowPlaying": {"owner": "spotify", "title": "Midnight City", "artist": "M83"}},
+      "steps": [
+        {"command": "playPause", "to": "spotify"},
+        {"expect": {"nowPlaying": {"title": "Midnight City", "playing": false}}},
+        {"expect": {"log": "Spotify pauses", "category": "sim"}},
+        {"command": "playPause", "to": "spotify"},
+        {"expect": {"nowPlaying": {"playing": true}}},
+        {"setNowPlaying": {"owner": "tidal", "title": "One", "upNext": [{"title": "Two"}]}},
+        {"command": "nextTrack", "to": "tidal"},
+        {"expect": {"nowPlaying": {"title": "Two", "playing": true}}},
+        {"expect": {"nowPlayingCommands": []}}
+    ]})");
+    EXPECT_EQ(r.status, kScenarioHeld) << r.err << r.out;
+}
+
 TEST(PlayerWords, CommandToAnUnresponsivePlayerLastsItsReplyTimeout) {
     RunResult r = runText(
         R"({"world": {"running": ["spotify"], "players": {"spotify": {"unresponsive": true}}},

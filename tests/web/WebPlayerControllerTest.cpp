@@ -90,6 +90,9 @@ const SimBrowsers::Tab kKarmaPolice = soundCloudTab("radiohead/karma-police", "K
 
 class WebPlayerControllerTest : public WebFixture {
   public:
+    static WebPlayerController::Services controllerServices() {
+        return {*platform().workspace, *platform().keyEvents};
+    }
     // The controller's lines, without the scans' summaries.
     std::vector<std::string> routeLines() {
         std::vector<std::string> lines;
@@ -133,7 +136,8 @@ class WebPlayerControllerTest : public WebFixture {
         return urls;
     }
 
-    WebPlayerController youTube{*TargetAppRegistry::app(kYouTube), WebPlayerRegistry::youTube()};
+    WebPlayerController youTube{*TargetAppRegistry::app(kYouTube), WebPlayerRegistry::youTube(),
+                                controllerServices()};
 };
 
 using Via = SimBrowsers::Via;
@@ -438,7 +442,7 @@ TEST_F(WebPlayerControllerTest, SoundCloudFallsBackToTheSpaceKey) {
     runBrowser(kSafari, "Safari", {kKarmaPolice});
     browsers().setJavaScriptAllowed(kSafari, false);
     WebPlayerController soundCloud{*TargetAppRegistry::app("soundcloud-web"),
-                                   WebPlayerRegistry::soundCloud()};
+                                   WebPlayerRegistry::soundCloud(), controllerServices()};
     command(soundCloud, WebCommand::toggle);
     auto keys = mac->keyEvents().receivedBy(kSafari);
     ASSERT_FALSE(keys.empty());
@@ -461,7 +465,8 @@ TEST_F(WebPlayerControllerTest, TheJavaScriptExplanationIsLoggedOncePerControlle
     command(youTube, WebCommand::next);
     EXPECT_EQ(explanations(), 1u);
 
-    WebPlayerController another{*TargetAppRegistry::app(kYouTube), WebPlayerRegistry::youTube()};
+    WebPlayerController another{*TargetAppRegistry::app(kYouTube), WebPlayerRegistry::youTube(),
+                                controllerServices()};
     command(another, WebCommand::toggle);
     EXPECT_EQ(explanations(), 2u);
 }

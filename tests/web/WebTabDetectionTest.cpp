@@ -270,13 +270,13 @@ class WebTabDetectionService : public WebTabDetectionTest {
   protected:
     WebTabDetectionService() {
         runBrowser(kChrome, "Google Chrome", {youTubeTab("1", "One")});
-        detection->onChange = [this](const WebTabMatchMap& matches) {
-            published.push_back(matches);
-        };
+        publishing = detection->published().connect(
+            [this](const WebTabMatchMap& matches) { published.push_back(matches); });
     }
 
     std::shared_ptr<WebTabDetection> detection = WebTabDetection::create();
     std::vector<WebTabMatchMap> published;
+    Connection publishing;
 };
 
 TEST_F(WebTabDetectionService, ScansAtStartAndEveryFourSecondsPublishingEachTime) {
@@ -347,9 +347,8 @@ TEST_F(WebTabDetectionService, AfterStopTheScanInFlightStillPublishesAndNoMoreFo
 
 TEST_F(WebTabDetectionService, ReleasingTheInstanceLetsItsScanFillTheCacheAndPublishNothing) {
     auto publishedAfterRelease = std::make_shared<int>(0);
-    detection->onChange = [publishedAfterRelease](const WebTabMatchMap&) {
-        ++*publishedAfterRelease;
-    };
+    Connection counting = detection->published().connect(
+        [publishedAfterRelease](const WebTabMatchMap&) { ++*publishedAfterRelease; });
     browsers().setResponseDelay(kChrome, seconds(1));
     detection->scanSoon();
     rt().runUntilIdle();

@@ -15,6 +15,7 @@
 #include "base/MemoryLogSink.h"
 #include "platform/Platform.h"
 #include "support/FixtureFile.h"
+#include "support/RunOffMain.h"
 #include "support/TemporaryFolder.h"
 #include "web/WebPlayerController.h"
 #include "web/WebTabScanner.h"
@@ -67,11 +68,14 @@ class WebTabScannerProcessTest : public ::testing::Test {
   protected:
     WebTabScannerProcessTest() { platform().processes = std::make_shared<PosixProcessLauncher>(); }
 
+    // Off the main thread, as the scanner runs it: the run blocks.
     std::optional<WebTabScanner::OsascriptResult> run(const std::string& standIn,
                                                       Duration timeout = kLimit) {
         WebTabScanner::setOsascriptExecutable(fixturePath("web/" + standIn));
-        return WebTabScanner::runOsascript(
-            WebTabScanner::scanScript({"com.apple.Safari", BrowserDialect::safari}), timeout);
+        return runOffMain(context->runtime(), [timeout] {
+            return WebTabScanner::runOsascript(
+                WebTabScanner::scanScript({"com.apple.Safari", BrowserDialect::safari}), timeout);
+        });
     }
     MemoryLogSink& logs() { return context->log().memory(); }
 

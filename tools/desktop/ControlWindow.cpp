@@ -142,15 +142,15 @@ ControlWindow::ControlWindow(SimulatedMac& mac, std::function<void()> openPanel,
     webColumn->addLayout(webButtons);
     tabs_ = new QComboBox(web);
     QPushButton* refreshTabList = button(QStringLiteral("Refresh"), web);
-    QPushButton* playTabButton = button(QStringLiteral("Make the tab play"), web);
-    QPushButton* stopTab = button(QStringLiteral("Stop the tab"), web);
+    playTab_ = button(QStringLiteral("Make the tab play"), web);
+    stopTab_ = button(QStringLiteral("Stop the tab"), web);
     connect(refreshTabList, &QPushButton::clicked, this, [this] { this->refreshTabs(); });
-    connect(playTabButton, &QPushButton::clicked, this, [this] { this->playTab(true); });
-    connect(stopTab, &QPushButton::clicked, this, [this] { this->playTab(false); });
+    connect(playTab_, &QPushButton::clicked, this, [this] { this->playTab(true); });
+    connect(stopTab_, &QPushButton::clicked, this, [this] { this->playTab(false); });
     webRow->addWidget(tabs_, 1);
     webRow->addWidget(refreshTabList);
-    webButtons->addWidget(playTabButton);
-    webButtons->addWidget(stopTab);
+    webButtons->addWidget(playTab_);
+    webButtons->addWidget(stopTab_);
     layout->addWidget(web);
 
     layout->addWidget(new QLabel(QStringLiteral("What the players received:"), this));
@@ -242,6 +242,9 @@ void ControlWindow::refreshTabs() {
                                          QString::fromStdString(listed.tab.url), title});
     }
     finishChoices(tabs_, QStringLiteral("No web player tab is open"));
+    // Without a tab, there is nothing to make play or stop.
+    playTab_->setEnabled(tabs_->isEnabled());
+    stopTab_->setEnabled(tabs_->isEnabled());
 }
 
 void ControlWindow::playTab(bool playing) {

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace tavlo {
 
@@ -45,6 +46,8 @@ class ControlWindow final : public QWidget {
     std::function<void()> openPanel_;
     QComboBox* players_ = nullptr;
     QComboBox* tabs_ = nullptr;
+    QPushButton* playTab_ = nullptr;
+    QPushButton* stopTab_ = nullptr;
     QPlainTextEdit* received_ = nullptr;
     std::unique_ptr<SerialQueue> keyboard_;
 };

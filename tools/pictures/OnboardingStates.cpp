@@ -1,6 +1,7 @@
 #include "OnboardingStates.h"
 
 #include "keys/TargetAppRegistry.h"
+#include "platform/Platform.h"
 #include "ui/onboarding/OnboardingModel.h"
 
 namespace tavlo {
@@ -19,7 +20,7 @@ void done(OnboardingModel& model, const char* playerID, bool primer) {
 }  // namespace
 
 std::shared_ptr<OnboardingModel> OnboardingState::makeModel() const {
-    auto model = OnboardingModel::make({});
+    auto model = OnboardingModel::make(OnboardingModel::Services::of(platform()), {});
     set(*model);
     return model;
 }

@@ -5,6 +5,7 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "app/AppCoordinator.h"
 #include "keys/MediaKeyTap.h"
 #include "settings/Preferences.h"
@@ -13,11 +14,15 @@ namespace tavlo::sim {
 
 namespace {
 
-std::optional<std::string> textOrNull(const Json& value, const char* what) {
-    if (value.is_string() || value.is_null()) {
-        return std::nullopt;
-    }
-    return std::string(what) + " takes a text or null";
+// A field that takes a text or null.
+WordSchema::Field textOrNull(const std::string& name) {
+    std::string message = name + " takes a text or null";
+    return WordSchema::custom(name, [message](const Json& value) -> std::optional<std::string> {
+        if (value.is_string() || value.is_null()) {
+            return std::nullopt;
+        }
+        return message;
+    });
 }
 
 }  // namespace
@@ -27,42 +32,25 @@ void registerAppWords(StepRegistry& r) {
                "stores a selection as a choice in the panel does and re-reads the routing "
                "mode: a player id, \"auto\", \"none\", any other text (routing off), or null "
                "(stored as \"auto\")",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = textOrNull(s["select"], "select")) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"select"});
-               },
-               [](ScenarioSession& session, const Json& s) {
+               WordSchema{{textOrNull("select")}}, [](ScenarioSession& session, const Json& s) {
                    AppCoordinator& coordinator = coordinatorOf(session);
                    Preferences::setSelectedTargetAppID(s["select"].is_null()
                                                            ? std::string(Preferences::autoSentinel)
                                                            : s["select"].get<std::string>());
                    coordinator.updateActiveController();
                }});
-    r.addExpectation({"routing",
-                      "the routing target: a player id, \"auto\", or null for routing off",
-                      [](const Json& e) -> std::optional<std::string> {
-                          if (auto error = textOrNull(e["routing"], "routing")) {
-                              return error;
-                          }
-                          return check::onlyKeys(e, {"routing"});
-                      },
-                      [](ScenarioSession& session, const Json& e) {
-                          auto current = coordinatorOf(session).currentTargetID();
-                          Json actual = current ? Json(*current) : Json(nullptr);
-                          if (actual != e["routing"]) {
-                              throw ExpectationFailure("routing is " + actual.dump() + ", not " +
-                                                       e["routing"].dump());
-                          }
-                      }});
+    r.addExpectation(
+        {"routing", "the routing target: a player id, \"auto\", or null for routing off",
+         WordSchema{{textOrNull("routing")}}, [](ScenarioSession& session, const Json& e) {
+             auto current = coordinatorOf(session).currentTargetID();
+             Json actual = current ? Json(*current) : Json(nullptr);
+             if (actual != e["routing"]) {
+                 throw ExpectationFailure("routing is " + actual.dump() + ", not " +
+                                          e["routing"].dump());
+             }
+         }});
     r.addExpectation({"tapRunning", "whether the media key tap runs (true or false)",
-                      [](const Json& e) -> std::optional<std::string> {
-                          if (auto error = check::isBool(e["tapRunning"], "tapRunning")) {
-                              return error;
-                          }
-                          return check::onlyKeys(e, {"tapRunning"});
-                      },
+                      WordSchema{{WordSchema::required("tapRunning", WordSchema::Kind::flag)}},
                       [](ScenarioSession& session, const Json& e) {
                           bool running = coordinatorOf(session).tap().isRunning();
                           if (running != e["tapRunning"].get<bool>()) {

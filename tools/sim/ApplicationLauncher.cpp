@@ -31,35 +31,25 @@ PanelController& panelOf(ScenarioSession& session) {
 
 void launchApplication(ScenarioSession& session) {
     auto& app = session.state<ApplicationUnderTest>();
-    app.statusItem = StatusItemController::create();
-    app.panel = PanelController::create();
-    app.delegate =
-        std::make_shared<AppDelegate>(AppCoordinator::Parts{app.statusItem, app.panel, {}});
+    app.statusItem = StatusItemController::create(StatusItemController::Services::of(platform()));
+    app.panel = PanelController::create(PanelController::Services::of(platform()));
+    app.delegate = std::make_shared<AppDelegate>(
+        platform(), AppCoordinator::Parts{app.statusItem, app.panel, {}});
     AppCoordinator& coordinator = *app.delegate->coordinator();
-    // The coordinator's reports, as the transcript shows them, on their way
-    // to the status item and the panel.
+    // The coordinator's reports, as the transcript shows them, once they
+    // reached the status item and the panel.
     ScenarioSession* s = &session;
-    coordinator.reportRoutingOff = [s, next = coordinator.reportRoutingOff](bool off) {
+    app.reports.push_back(coordinator.routingOffReported().connect([s](bool off) {
         s->print(std::string("> report: routing off ") + (off ? "true" : "false"));
-        if (next) {
-            next(off);
-        }
-    };
-    coordinator.reportPermissionWarning = [s, next = coordinator.reportPermissionWarning] {
-        s->print("> report: permission warning");
-        if (next) {
-            next();
-        }
-    };
-    coordinator.reportState = [s, &coordinator, next = coordinator.reportState] {
-        if (next) {
-            next();
-        }
+    }));
+    app.reports.push_back(coordinator.permissionWarningReported().connect(
+        [s] { s->print("> report: permission warning"); }));
+    app.reports.push_back(coordinator.stateReported().connect([s, &coordinator] {
         auto target = coordinator.currentTargetID();
         s->print(std::string("> report: state (tap ") +
                  (coordinator.tap().isRunning() ? "running" : "not running") + ", target " +
                  (target ? *target : std::string("none")) + ")");
-    };
+    }));
     app.delegate->applicationDidFinishLaunching();
     session.onStop([&coordinator] { coordinator.tap().stop(); });
 }

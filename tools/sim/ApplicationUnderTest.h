@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include "base/Signal.h"
 
 namespace tavlo {
 class AppDelegate;
@@ -19,6 +22,8 @@ struct ApplicationUnderTest {
     std::shared_ptr<StatusItemController> statusItem;
     std::shared_ptr<PanelController> panel;
     std::shared_ptr<AppDelegate> delegate;
+    // The transcript's view of the coordinator's reports.
+    std::vector<Connection> reports;
     AppCoordinator* coordinator() const;
 };
 

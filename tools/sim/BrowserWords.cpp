@@ -11,6 +11,7 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "backends/sim/SimAppleEventConsent.h"
 #include "backends/sim/SimBrowsers.h"
 #include "backends/sim/SimWorkspace.h"
@@ -28,31 +29,26 @@ struct ScenarioScanQueue {
     SerialQueue queue{queueLabel(".scenario-scans")};
 };
 
-const std::vector<std::string> kBrowserKeys = {
-    "bundleID", "name", "dialect", "running", "javaScript", "refusal", "delay", "tabs", "windows"};
-const std::vector<std::string> kTabKeys = {"url", "title", "playing"};
 // Windows are numbered from 1, the front one.
 constexpr number::WholeRange kWindowNumber{1, number::kCount.most};
 
+WordSchema::Field labelled(WordSchema::Field field, std::string label) {
+    field.label = std::move(label);
+    return field;
+}
+
+using Kind = WordSchema::Kind;
+
 std::optional<std::string> validateTab(const Json& tab) {
+    static const WordSchema schema{
+        {labelled(WordSchema::required("url", Kind::text), "a tab's url"),
+         labelled(WordSchema::optional("title", Kind::text), "a tab's title"),
+         WordSchema::optional("playing", Kind::flag)},
+        WordSchema::UnknownKeys::checkedFirst};
     if (!tab.is_object()) {
         return "a tab is an object with \"url\"";
     }
-    if (auto error = check::onlyKeys(tab, kTabKeys)) {
-        return error;
-    }
-    if (auto error = check::isString(tab.value("url", Json()), "a tab's url")) {
-        return error;
-    }
-    if (tab.contains("title")) {
-        if (auto error = check::isString(tab["title"], "a tab's title")) {
-            return error;
-        }
-    }
-    if (tab.contains("playing")) {
-        return check::isBool(tab["playing"], "playing");
-    }
-    return std::nullopt;
+    return schema(tab);
 }
 
 std::optional<std::string> validateTabs(const Json& tabs) {
@@ -68,37 +64,22 @@ std::optional<std::string> validateTabs(const Json& tabs) {
 }
 
 std::optional<std::string> validateBrowser(const Json& browser) {
+    // The tabs are checked below, once it is clear which of the two keys holds them.
+    static const WordSchema schema{
+        {WordSchema::required("bundleID", Kind::text), WordSchema::optional("name", Kind::text),
+         WordSchema::optional("refusal", Kind::text), WordSchema::optional("running", Kind::flag),
+         WordSchema::optional("javaScript", Kind::flag),
+         WordSchema::choice("dialect", {"safari", "chromium"},
+                            "dialect is \"safari\" or \"chromium\""),
+         WordSchema::optional("delay", Kind::seconds),
+         WordSchema::custom("tabs", [](const Json&) { return std::optional<std::string>(); }),
+         WordSchema::custom("windows", [](const Json&) { return std::optional<std::string>(); })},
+        WordSchema::UnknownKeys::checkedFirst};
     if (!browser.is_object()) {
         return "a browser is an object with \"bundleID\"";
     }
-    if (auto error = check::onlyKeys(browser, kBrowserKeys)) {
+    if (auto error = schema(browser)) {
         return error;
-    }
-    if (auto error = check::isString(browser.value("bundleID", Json()), "bundleID")) {
-        return error;
-    }
-    for (const char* key : {"name", "refusal"}) {
-        if (browser.contains(key)) {
-            if (auto error = check::isString(browser[key], key)) {
-                return error;
-            }
-        }
-    }
-    for (const char* key : {"running", "javaScript"}) {
-        if (browser.contains(key)) {
-            if (auto error = check::isBool(browser[key], key)) {
-                return error;
-            }
-        }
-    }
-    if (browser.contains("dialect") && browser["dialect"] != "safari" &&
-        browser["dialect"] != "chromium") {
-        return "dialect is \"safari\" or \"chromium\"";
-    }
-    if (browser.contains("delay")) {
-        if (auto error = number::checkSeconds(browser["delay"], "delay")) {
-            return error;
-        }
     }
     if (browser.contains("tabs") && browser.contains("windows")) {
         return "give \"tabs\" (one window) or \"windows\", not both";

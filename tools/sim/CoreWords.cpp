@@ -10,6 +10,7 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "backends/sim/SimWorkspace.h"
 #include "backends/sim/SimulatedMac.h"
 #include "base/MemoryLogSink.h"
@@ -69,11 +70,11 @@ Json readPreference(const std::string& key) {
     return std::visit([](const auto& v) { return Json(v); }, *value);
 }
 
-std::optional<std::string> appStep(const Json& step, const char* action) {
-    if (auto error = AppReference::validate(step[action])) {
-        return error;
-    }
-    return check::onlyKeys(step, {action});
+using Kind = WordSchema::Kind;
+
+// A step whose only key names an application.
+WordSchema appStep(const char* action) {
+    return WordSchema{{WordSchema::required(action, Kind::app)}};
 }
 
 void installApp(ScenarioSession& session, const Json& value) {
@@ -127,67 +128,44 @@ void registerCoreWords(StepRegistry& r) {
 
     // Steps.
     r.addStep({"note", "prints a line in the transcript",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = check::isString(s["note"], "note")) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"note"});
-               },
+               WordSchema{{WordSchema::required("note", Kind::text)}},
                [](ScenarioSession& session, const Json& s) {
                    session.print("# " + s["note"].get<std::string>());
                }});
     r.addStep({"advance", "lets the given seconds of virtual time pass",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = number::checkSeconds(s["advance"], "advance")) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"advance"});
-               },
+               WordSchema{{WordSchema::required("advance", Kind::seconds)}},
                [](ScenarioSession& session, const Json& s) {
                    session.advance(number::secondsOf(s["advance"]));
                }});
-    r.addStep({"install", "installs an application",
-               [](const Json& s) { return appStep(s, "install"); },
+    r.addStep({"install", "installs an application", appStep("install"),
                [](ScenarioSession& session, const Json& s) { installApp(session, s["install"]); }});
-    r.addStep({"uninstall", "removes an installed application",
-               [](const Json& s) { return appStep(s, "uninstall"); },
+    r.addStep({"uninstall", "removes an installed application", appStep("uninstall"),
                [](ScenarioSession& session, const Json& s) {
                    session.mac().workspace().uninstall(AppReference::from(s["uninstall"]).bundleID);
                }});
-    r.addStep({"launch", "starts an application",
-               [](const Json& s) { return appStep(s, "launch"); },
+    r.addStep({"launch", "starts an application", appStep("launch"),
                [](ScenarioSession& session, const Json& s) { launchApp(session, s["launch"]); }});
-    r.addStep({"quit", "ends every instance of an application",
-               [](const Json& s) { return appStep(s, "quit"); },
+    r.addStep({"quit", "ends every instance of an application", appStep("quit"),
                [](ScenarioSession& session, const Json& s) {
                    session.mac().workspace().quit(AppReference::from(s["quit"]).bundleID);
                }});
-    r.addStep({"frontmost", "brings an application to the front",
-               [](const Json& s) { return appStep(s, "frontmost"); },
+    r.addStep({"frontmost", "brings an application to the front", appStep("frontmost"),
                [](ScenarioSession& session, const Json& s) {
                    session.mac().workspace().setFrontmost(
                        AppReference::from(s["frontmost"]).bundleID);
                }});
-    r.addStep({"setPreference",
-               "stores a setting: {\"setPreference\": key, \"value\": v}; null removes it",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = check::isString(s["setPreference"], "setPreference")) {
-                       return error;
-                   }
-                   if (!s.contains("value")) {
-                       return "setPreference needs a \"value\" (null removes the key)";
-                   }
-                   if (auto error = validatePreferenceValue(s["value"])) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"setPreference", "value"});
-               },
-               [](ScenarioSession&, const Json& s) {
-                   writePreference(s["setPreference"].get<std::string>(), s["value"]);
-               }});
+    r.addStep(
+        {"setPreference",
+         "stores a setting: {\"setPreference\": key, \"value\": v}; null removes it",
+         WordSchema{{WordSchema::required("setPreference", Kind::text),
+                     WordSchema::custom("value", validatePreferenceValue,
+                                        "setPreference needs a \"value\" (null removes the key)")}},
+         [](ScenarioSession&, const Json& s) {
+             writePreference(s["setPreference"].get<std::string>(), s["value"]);
+         }});
     r.addStep({"expect", "checks that something holds; see the expectations",
                // The expectation itself is checked by the loader, against its own word.
-               [](const Json& s) { return check::onlyKeys(s, {"expect"}); },
+               WordSchema{{WordSchema::anyValue("expect", "expect needs an expectation")}},
                [](ScenarioSession& session, const Json& s) {
                    const Json& expect = s["expect"];
                    for (const auto& [key, value] : expect.items()) {
@@ -203,25 +181,11 @@ void registerCoreWords(StepRegistry& r) {
         {"log",
          "a log line with exactly this text, written by the last step; options: "
          "\"category\", \"count\" (exact number), \"absent\": true, \"anywhere\": true (whole run)",
-         [](const Json& e) -> std::optional<std::string> {
-             if (auto error = check::isString(e["log"], "log")) {
-                 return error;
-             }
-             if (e.contains("category") && !e["category"].is_string()) {
-                 return "\"category\" must be a text";
-             }
-             if (e.contains("count")) {
-                 if (auto error = number::checkWhole(e["count"], "count", number::kCount)) {
-                     return error;
-                 }
-             }
-             for (const char* flag : {"absent", "anywhere"}) {
-                 if (e.contains(flag) && !e[flag].is_boolean()) {
-                     return std::string("\"") + flag + "\" must be true or false";
-                 }
-             }
-             return check::onlyKeys(e, {"log", "category", "count", "absent", "anywhere"});
-         },
+         WordSchema{{WordSchema::required("log", Kind::text),
+                     WordSchema::quoted(WordSchema::optional("category", Kind::text)),
+                     WordSchema::count(),
+                     WordSchema::quoted(WordSchema::optional("absent", Kind::flag)),
+                     WordSchema::quoted(WordSchema::optional("anywhere", Kind::flag))}},
          [](ScenarioSession& session, const Json& e) {
              std::string text = e["log"].get<std::string>();
              std::string category = e.value("category", std::string());
@@ -260,15 +224,8 @@ void registerCoreWords(StepRegistry& r) {
              throw ExpectationFailure(message);
          }});
     r.addExpectation({"running", "whether an application runs; option \"is\" (default true)",
-                      [](const Json& e) -> std::optional<std::string> {
-                          if (auto error = AppReference::validate(e["running"])) {
-                              return error;
-                          }
-                          if (e.contains("is") && !e["is"].is_boolean()) {
-                              return "\"is\" must be true or false";
-                          }
-                          return check::onlyKeys(e, {"running", "is"});
-                      },
+                      WordSchema{{WordSchema::required("running", Kind::app),
+                                  WordSchema::quoted(WordSchema::optional("is", Kind::flag))}},
                       [](ScenarioSession& session, const Json& e) {
                           AppReference ref = AppReference::from(e["running"]);
                           bool wanted = e.value("is", true);
@@ -281,15 +238,8 @@ void registerCoreWords(StepRegistry& r) {
                       }});
     r.addExpectation(
         {"preference", "a stored setting: {\"preference\": key, \"equals\": v}; null means absent",
-         [](const Json& e) -> std::optional<std::string> {
-             if (auto error = check::isString(e["preference"], "preference")) {
-                 return error;
-             }
-             if (!e.contains("equals")) {
-                 return "preference needs \"equals\"";
-             }
-             return check::onlyKeys(e, {"preference", "equals"});
-         },
+         WordSchema{{WordSchema::required("preference", Kind::text),
+                     WordSchema::anyValue("equals", "preference needs \"equals\"")}},
          [](ScenarioSession&, const Json& e) {
              Json actual = readPreference(e["preference"].get<std::string>());
              if (actual != e["equals"]) {
@@ -297,33 +247,23 @@ void registerCoreWords(StepRegistry& r) {
                                           " is " + actual.dump() + ", not " + e["equals"].dump());
              }
          }});
-    r.addExpectation(
-        {"opened", "the workspace was asked to open this location or application path",
-         [](const Json& e) -> std::optional<std::string> {
-             if (auto error = check::isString(e["opened"], "opened")) {
-                 return error;
-             }
-             if (e.contains("count")) {
-                 if (auto error = number::checkWhole(e["count"], "count", number::kCount)) {
-                     return error;
-                 }
-             }
-             return check::onlyKeys(e, {"opened", "count"});
-         },
-         [](ScenarioSession& session, const Json& e) {
-             std::string target = e["opened"].get<std::string>();
-             auto opened = session.mac().workspace().opened();
-             auto seen = static_cast<std::size_t>(
-                 std::count_if(opened.begin(), opened.end(),
-                               [&](const auto& record) { return record.target == target; }));
-             bool holds = e.contains("count")
-                              ? seen == static_cast<std::size_t>(number::whole(e["count"]))
-                              : seen > 0;
-             if (!holds) {
-                 throw ExpectationFailure("\"" + target + "\" was opened " + std::to_string(seen) +
-                                          " times");
-             }
-         }});
+    r.addExpectation({"opened", "the workspace was asked to open this location or application path",
+                      WordSchema{{WordSchema::required("opened", Kind::text), WordSchema::count()}},
+                      [](ScenarioSession& session, const Json& e) {
+                          std::string target = e["opened"].get<std::string>();
+                          auto opened = session.mac().workspace().opened();
+                          auto seen = static_cast<std::size_t>(std::count_if(
+                              opened.begin(), opened.end(),
+                              [&](const auto& record) { return record.target == target; }));
+                          bool holds =
+                              e.contains("count")
+                                  ? seen == static_cast<std::size_t>(number::whole(e["count"]))
+                                  : seen > 0;
+                          if (!holds) {
+                              throw ExpectationFailure("\"" + target + "\" was opened " +
+                                                       std::to_string(seen) + " times");
+                          }
+                      }});
 }
 
 }  // namespace tavlo::sim

@@ -7,9 +7,11 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "backends/sim/SimEventTapService.h"
 #include "backends/sim/SimulatedMac.h"
 #include "base/MemoryLogSink.h"
+#include "platform/KeyCodes.h"
 
 namespace tavlo::sim {
 
@@ -32,11 +34,11 @@ const std::map<std::string, MediaKey>& mediaKeys() {
 
 const std::map<std::string, std::int32_t>& otherKeys() {
     static const std::map<std::string, std::int32_t> keys = {
-        {"volumeUp", SimEventTapService::kVolumeUpKey},
-        {"volumeDown", SimEventTapService::kVolumeDownKey},
-        {"brightnessUp", SimEventTapService::kBrightnessUpKey},
-        {"brightnessDown", SimEventTapService::kBrightnessDownKey},
-        {"mute", SimEventTapService::kMuteKey},
+        {"volumeUp", SpecialKey::kSoundUp},
+        {"volumeDown", SpecialKey::kSoundDown},
+        {"brightnessUp", SpecialKey::kBrightnessUp},
+        {"brightnessDown", SpecialKey::kBrightnessDown},
+        {"mute", SpecialKey::kMute},
     };
     return keys;
 }
@@ -52,6 +54,22 @@ MediaKey keyOf(const Json& value) {
     return mediaKeys().at(value.get<std::string>());
 }
 
+// {"repeats": n}: how often a held key repeats.
+WordSchema::Field repeatsField() {
+    WordSchema::Field field = WordSchema::optional("repeats", WordSchema::Kind::whole);
+    field.range = kRepeats;
+    return field;
+}
+
+// {"outcome": "swallowed"} or "passed": what became of an event.
+WordSchema::Field outcomeField() {
+    constexpr const char* kOutcome = "\"outcome\" must be \"swallowed\" or \"passed\"";
+    WordSchema::Field field = WordSchema::choice("outcome", {"swallowed", "passed"}, kOutcome);
+    field.required = true;
+    field.missing = kOutcome;
+    return field;
+}
+
 void inject(ScenarioSession& session, const TapEvent& event) {
     session.mac().eventTaps().inject(event);
     session.settle();
@@ -61,12 +79,7 @@ void inject(ScenarioSession& session, const TapEvent& event) {
 
 void registerKeyWords(StepRegistry& r) {
     r.addStep({"press", "presses and releases a media key: playPause, next, previous, fast, rewind",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = validateKey(s["press"])) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"press"});
-               },
+               WordSchema{{WordSchema::custom("press", validateKey)}},
                [](ScenarioSession& session, const Json& s) {
                    MediaKey key = keyOf(s["press"]);
                    inject(session, SimEventTapService::mediaKeyEvent(key, Phase::down));
@@ -76,22 +89,8 @@ void registerKeyWords(StepRegistry& r) {
         {"hold",
          "holds a media key: down, \"repeats\" auto-repeats (default 3) every \"interval\" "
          "seconds (default 0.1), then up",
-         [](const Json& s) -> std::optional<std::string> {
-             if (auto error = validateKey(s["hold"])) {
-                 return error;
-             }
-             if (s.contains("repeats")) {
-                 if (auto error = number::checkWhole(s["repeats"], "repeats", kRepeats)) {
-                     return error;
-                 }
-             }
-             if (s.contains("interval")) {
-                 if (auto error = number::checkSeconds(s["interval"], "interval")) {
-                     return error;
-                 }
-             }
-             return check::onlyKeys(s, {"hold", "repeats", "interval"});
-         },
+         WordSchema{{WordSchema::custom("hold", validateKey), repeatsField(),
+                     WordSchema::optional("interval", WordSchema::Kind::seconds)}},
          [](ScenarioSession& session, const Json& s) {
              MediaKey key = keyOf(s["hold"]);
              std::int64_t repeats = s.contains("repeats") ? number::whole(s["repeats"]) : 3;
@@ -140,21 +139,8 @@ void registerKeyWords(StepRegistry& r) {
          "what became of the key events of the last step, such as {\"event\": \"playPause "
          "down\", \"outcome\": \"swallowed\"} (or \"passed\"); every matching event must have "
          "that outcome; option \"count\" (exact number of matching events)",
-         [](const Json& e) -> std::optional<std::string> {
-             if (auto error = check::isString(e["event"], "event")) {
-                 return error;
-             }
-             if (!e.contains("outcome") || !e["outcome"].is_string() ||
-                 (e["outcome"] != "swallowed" && e["outcome"] != "passed")) {
-                 return "\"outcome\" must be \"swallowed\" or \"passed\"";
-             }
-             if (e.contains("count")) {
-                 if (auto error = number::checkWhole(e["count"], "count", number::kCount)) {
-                     return error;
-                 }
-             }
-             return check::onlyKeys(e, {"event", "outcome", "count"});
-         },
+         WordSchema{{WordSchema::required("event", WordSchema::Kind::text), outcomeField(),
+                     WordSchema::count()}},
          [](ScenarioSession& session, const Json& e) {
              std::string event = e["event"].get<std::string>();
              std::string wanted = e["outcome"].get<std::string>();

@@ -9,6 +9,7 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "adapter/AdapterNowPlaying.h"
 #include "backends/sim/SimApplicationShell.h"
 #include "backends/sim/SimImageDecoder.h"
@@ -343,12 +344,7 @@ void registerNowPlayingWords(StepRegistry& r) {
                    changeSession(session, s["changeNowPlaying"]);
                }});
     r.addStep({"nowPlayingHelper", "changes how the bundled now-playing helper behaves",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = validateHelper(s["nowPlayingHelper"])) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"nowPlayingHelper"});
-               },
+               WordSchema{{WordSchema::custom("nowPlayingHelper", validateHelper)}},
                [](ScenarioSession& session, const Json& s) {
                    applyHelper(session, s["nowPlayingHelper"]);
                }});

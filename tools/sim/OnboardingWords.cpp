@@ -9,6 +9,7 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "app/AppCoordinator.h"
 #include "backends/sim/SimTitledWindow.h"
 #include "backends/sim/SimWindowFactory.h"
@@ -124,12 +125,7 @@ void registerOnboardingWords(StepRegistry& r) {
          "what the onboarding window shows: {\"step\": \"done\", \"reopenHelper\": false, "
          "\"tapFailed\": false, \"routedPlayer\": \"Spotify\", \"automationPrimer\": null} "
          "(any of them), or \"closed\" once onboarding has ended",
-         [](const Json& e) -> std::optional<std::string> {
-             if (auto error = validateShown(e["onboarding"])) {
-                 return error;
-             }
-             return check::onlyKeys(e, {"onboarding"});
-         },
+         WordSchema{{WordSchema::custom("onboarding", validateShown)}},
          [](ScenarioSession& session, const Json& e) {
              const Json& expected = e["onboarding"];
              auto controller = coordinatorOf(session).onboardingWindowController();

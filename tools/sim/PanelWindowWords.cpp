@@ -5,11 +5,13 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "backends/sim/SimEventMonitors.h"
 #include "backends/sim/SimPanelWindow.h"
 #include "backends/sim/SimStatusBar.h"
 #include "backends/sim/SimWindowFactory.h"
 #include "backends/sim/SimulatedMac.h"
+#include "platform/KeyCodes.h"
 #include "ui/panel/PanelController.h"
 #include "ui/panel/PanelHostedView.h"
 
@@ -38,9 +40,12 @@ const std::map<std::string, InputEvent>& panelKeys() {
             event.modifierFlags = flags;
             return event;
         };
-        return std::map<std::string, InputEvent>{
-            {"down", key(125, arrows)}, {"up", key(126, arrows)}, {"return", key(36, 0)},
-            {"space", key(49, 0)},      {"tab", key(48, 0)},      {"escape", key(53, 0)}};
+        return std::map<std::string, InputEvent>{{"down", key(KeyCode::kDownArrow, arrows)},
+                                                 {"up", key(KeyCode::kUpArrow, arrows)},
+                                                 {"return", key(KeyCode::kReturn, 0)},
+                                                 {"space", key(KeyCode::kSpace, 0)},
+                                                 {"tab", key(KeyCode::kTab, 0)},
+                                                 {"escape", key(KeyCode::kEscape, 0)}};
     }();
     return keys;
 }
@@ -59,13 +64,7 @@ void registerPanelWindowWords(StepRegistry& r) {
     r.addStep({"clickStatusItem",
                "clicks the status item: \"left\" opens or closes the panel, \"right\" shows its "
                "menu",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = check::oneOf(s["clickStatusItem"], "clickStatusItem",
-                                                 {"left", "right"})) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"clickStatusItem"});
-               },
+               WordSchema{{WordSchema::oneOf("clickStatusItem", {"left", "right"})}},
                [](ScenarioSession& session, const Json& s) {
                    panelOf(session);
                    bool left = s["clickStatusItem"] == "left";
@@ -89,21 +88,16 @@ void registerPanelWindowWords(StepRegistry& r) {
     r.addStep({"panelKey",
                "presses a key in the open panel: \"down\", \"up\", \"return\", \"space\", "
                "\"tab\" or \"escape\"",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error =
-                           check::oneOf(s["panelKey"], "panelKey",
-                                        {"down", "up", "return", "space", "tab", "escape"})) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"panelKey"});
-               },
+               WordSchema{{WordSchema::oneOf("panelKey",
+                                             {"down", "up", "return", "space", "tab", "escape"})}},
                [](ScenarioSession& session, const Json& s) {
                    PanelController& panel = panelOf(session);
                    if (!panel.isVisible()) {
                        throw ExpectationFailure("the panel is not open");
                    }
                    const InputEvent& event = panelKeys().at(s["panelKey"].get<std::string>());
-                   if (!session.mac().eventMonitors().sendLocal(event) && event.keyCode == 53) {
+                   if (!session.mac().eventMonitors().sendLocal(event) &&
+                       event.keyCode == KeyCode::kEscape) {
                        session.mac().windows().panels().front()->pressEscape();
                    }
                    session.runtime().runUntilIdle();
@@ -113,12 +107,7 @@ void registerPanelWindowWords(StepRegistry& r) {
                }});
     r.addStep({"clickPanelRow",
                "clicks a player's row in the open panel (by the player's id), as the user does",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = check::isString(s["clickPanelRow"], "clickPanelRow")) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"clickPanelRow"});
-               },
+               WordSchema{{WordSchema::required("clickPanelRow", WordSchema::Kind::text)}},
                [](ScenarioSession& session, const Json& s) {
                    PanelHostedView* view = hostedView(session);
                    if (view == nullptr || !panelOf(session).isVisible()) {
@@ -135,12 +124,7 @@ void registerPanelWindowWords(StepRegistry& r) {
                    throw ExpectationFailure("the panel has no row " + id);
                }});
     r.addExpectation({"panelOpen", "whether the panel is on screen (true or false)",
-                      [](const Json& e) -> std::optional<std::string> {
-                          if (auto error = check::isBool(e["panelOpen"], "panelOpen")) {
-                              return error;
-                          }
-                          return check::onlyKeys(e, {"panelOpen"});
-                      },
+                      WordSchema{{WordSchema::required("panelOpen", WordSchema::Kind::flag)}},
                       [](ScenarioSession& session, const Json& e) {
                           bool open = panelOf(session).isVisible();
                           if (open != e["panelOpen"].get<bool>()) {

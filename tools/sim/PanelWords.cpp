@@ -12,6 +12,7 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "settings/Preferences.h"
@@ -203,12 +204,7 @@ void registerPanelWords(StepRegistry& r) {
     r.addStep({"allowBrowser",
                "the browser offer's allow button: asks the browser for Automation consent with "
                "the system's prompt, then scans and checks the offer again",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = AppReference::validate(s["allowBrowser"])) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"allowBrowser"});
-               },
+               WordSchema{{WordSchema::required("allowBrowser", WordSchema::Kind::app)}},
                [](ScenarioSession& session, const Json& s) {
                    panelOf(session).requestBrowserAccess(
                        AppReference::from(s["allowBrowser"]).bundleID);

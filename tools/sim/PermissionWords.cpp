@@ -10,6 +10,7 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "backends/sim/SimAccessibility.h"
 #include "backends/sim/SimAppleEventConsent.h"
 #include "backends/sim/SimulatedMac.h"
@@ -123,17 +124,9 @@ void registerPermissionWords(StepRegistry& r) {
     r.addStep({"accessibility",
                "grants or revokes this application's trust: {\"accessibility\": \"grant\"} or "
                "\"revoke\"; option \"stale\": true keeps this process reading untrusted",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (s["accessibility"] != "grant" && s["accessibility"] != "revoke") {
-                       return "accessibility is \"grant\" or \"revoke\"";
-                   }
-                   if (s.contains("stale")) {
-                       if (auto error = check::isBool(s["stale"], "stale")) {
-                           return error;
-                       }
-                   }
-                   return check::onlyKeys(s, {"accessibility", "stale"});
-               },
+               WordSchema{{WordSchema::choice("accessibility", {"grant", "revoke"},
+                                              "accessibility is \"grant\" or \"revoke\""),
+                           WordSchema::optional("stale", WordSchema::Kind::flag)}},
                [](ScenarioSession& session, const Json& s) {
                    SimAccessibility& ax = session.mac().accessibility();
                    if (s.contains("stale")) {
@@ -157,12 +150,7 @@ void registerPermissionWords(StepRegistry& r) {
     r.addStep({"askConsent",
                "forgets the cached Automation answer for an application and asks the system "
                "afresh, as the panel does when it opens; the answer is printed when it arrives",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = AppReference::validate(s["askConsent"])) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"askConsent"});
-               },
+               WordSchema{{WordSchema::required("askConsent", WordSchema::Kind::app)}},
                [](ScenarioSession& session, const Json& s) {
                    AppReference ref = AppReference::from(s["askConsent"]);
                    std::string name = ref.name.empty() ? ref.bundleID : ref.name;
@@ -178,18 +166,8 @@ void registerPermissionWords(StepRegistry& r) {
         {"cachedConsent",
          "the cached Automation answer for an application: {\"cachedConsent\": app, \"is\": "
          "\"granted\"}; null means none is cached",
-         [](const Json& e) -> std::optional<std::string> {
-             if (auto error = AppReference::validate(e["cachedConsent"])) {
-                 return error;
-             }
-             if (!e.contains("is")) {
-                 return "cachedConsent needs \"is\"";
-             }
-             if (auto error = validateStatusName(e["is"])) {
-                 return error;
-             }
-             return check::onlyKeys(e, {"cachedConsent", "is"});
-         },
+         WordSchema{{WordSchema::required("cachedConsent", WordSchema::Kind::app),
+                     WordSchema::custom("is", validateStatusName, "cachedConsent needs \"is\"")}},
          [](ScenarioSession&, const Json& e) {
              AppReference ref = AppReference::from(e["cachedConsent"]);
              auto cached = AutomationPermission::cachedStatus(ref.bundleID);

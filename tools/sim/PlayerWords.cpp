@@ -14,6 +14,7 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "app/ControllerFactory.h"
 #include "backends/sim/SimKeyEventPoster.h"
 #include "backends/sim/SimScriptingBridge.h"
@@ -22,6 +23,7 @@
 #include "base/MainQueue.h"
 #include "base/SerialQueue.h"
 #include "keys/TargetAppRegistry.h"
+#include "platform/Platform.h"
 
 namespace tavlo::sim {
 
@@ -35,6 +37,7 @@ struct ScenarioCommandQueue {
 const std::vector<std::string> kCommands = {"playPause", "nextTrack", "previousTrack"};
 // Longer than any command's own limits (a reply timeout, consent questions).
 constexpr Duration kCommandLimit = std::chrono::seconds(60);
+constexpr const char* kCommandTo = "command needs \"to\": a player's catalogue id";
 const std::vector<std::string> kPlayerOptions = {"refuses", "fails", "unresponsive"};
 // Key codes are 16 bits wide.
 constexpr number::WholeRange kKeyCode{0, 0xFFFF};
@@ -79,11 +82,11 @@ void applyPlayer(ScenarioSession& session, const std::string& bundleID, const Js
     }
 }
 
-std::optional<std::string> validateCount(const Json& e) {
-    if (e.contains("count")) {
-        return number::checkWhole(e["count"], "count", number::kCount);
-    }
-    return std::nullopt;
+using Kind = WordSchema::Kind;
+
+// The application an expectation is about: {"to": app}.
+WordSchema::Field toField() {
+    return WordSchema::quoted(WordSchema::required("to", Kind::app));
 }
 
 // "0x100000" or a number.
@@ -103,6 +106,13 @@ std::optional<std::uint64_t> parseFlags(const Json& value) {
         }
     }
     return std::nullopt;
+}
+
+// {"keyStroke": code}: a key code, 16 bits wide.
+WordSchema::Field keyStrokeField() {
+    WordSchema::Field field = WordSchema::required("keyStroke", Kind::whole);
+    field.range = kKeyCode;
+    return field;
 }
 
 std::string nameOf(const AppReference& ref) {
@@ -147,21 +157,21 @@ void registerPlayerWords(StepRegistry& r) {
          "sends one command straight to a player's controller, on a command queue: "
          "{\"command\": \"nextTrack\", \"to\": \"tidal\"}; commands are playPause, nextTrack, "
          "previousTrack; the step lasts as long as the command blocks",
-         [](const Json& s) -> std::optional<std::string> {
-             if (!s["command"].is_string() ||
-                 std::find(kCommands.begin(), kCommands.end(), s["command"].get<std::string>()) ==
-                     kCommands.end()) {
-                 return "command is \"playPause\", \"nextTrack\" or \"previousTrack\"";
-             }
-             if (!s.contains("to") || !s["to"].is_string() ||
-                 !TargetAppRegistry::app(s["to"].get<std::string>())) {
-                 return "command needs \"to\": a player's catalogue id";
-             }
-             return check::onlyKeys(s, {"command", "to"});
-         },
+         WordSchema{
+             {WordSchema::choice("command", std::vector<Json>(kCommands.begin(), kCommands.end()),
+                                 "command is \"playPause\", \"nextTrack\" or \"previousTrack\""),
+              WordSchema::custom(
+                  "to",
+                  [](const Json& to) -> std::optional<std::string> {
+                      if (!to.is_string() || !TargetAppRegistry::app(to.get<std::string>())) {
+                          return kCommandTo;
+                      }
+                      return std::nullopt;
+                  },
+                  kCommandTo)}},
          [](ScenarioSession& session, const Json& s) {
              TargetApp target = *TargetAppRegistry::app(s["to"].get<std::string>());
-             auto controller = ControllerFactory::controller(target);
+             auto controller = ControllerFactory::controller(target, platform());
              if (!controller) {
                  session.print("# no controller for " + target.displayName);
                  return;
@@ -192,23 +202,8 @@ void registerPlayerWords(StepRegistry& r) {
         {"appleEvent",
          "an application received this Apple Event in the run: {\"appleEvent\": \"playpause\", "
          "\"to\": app}; options \"count\" (exact number), \"failed\": true (only failed ones)",
-         [](const Json& e) -> std::optional<std::string> {
-             if (auto error = check::isString(e["appleEvent"], "appleEvent")) {
-                 return error;
-             }
-             if (auto error = AppReference::validate(e.value("to", Json()))) {
-                 return "\"to\": " + *error;
-             }
-             if (e.contains("failed")) {
-                 if (auto error = check::isBool(e["failed"], "failed")) {
-                     return error;
-                 }
-             }
-             if (auto error = validateCount(e)) {
-                 return error;
-             }
-             return check::onlyKeys(e, {"appleEvent", "to", "count", "failed"});
-         },
+         WordSchema{{WordSchema::required("appleEvent", Kind::text), toField(),
+                     WordSchema::optional("failed", Kind::flag), WordSchema::count()}},
          [](ScenarioSession& session, const Json& e) {
              AppReference ref = AppReference::from(e["to"]);
              std::string selector = e["appleEvent"].get<std::string>();
@@ -226,24 +221,17 @@ void registerPlayerWords(StepRegistry& r) {
          "an application received this key code in the run: {\"keyStroke\": 124, \"to\": app}; "
          "options \"flags\" (a number or \"0x100000\"), \"phase\" (\"down\" or \"up\"), \"count\" "
          "(exact number of matching events)",
-         [](const Json& e) -> std::optional<std::string> {
-             if (auto error = number::checkWhole(e["keyStroke"], "keyStroke", kKeyCode)) {
-                 return error;
-             }
-             if (auto error = AppReference::validate(e.value("to", Json()))) {
-                 return "\"to\": " + *error;
-             }
-             if (e.contains("flags") && !parseFlags(e["flags"])) {
-                 return "\"flags\" is a whole number or a text such as \"0x100000\"";
-             }
-             if (e.contains("phase") && e["phase"] != "down" && e["phase"] != "up") {
-                 return "\"phase\" is \"down\" or \"up\"";
-             }
-             if (auto error = validateCount(e)) {
-                 return error;
-             }
-             return check::onlyKeys(e, {"keyStroke", "to", "flags", "phase", "count"});
-         },
+         WordSchema{{keyStrokeField(), toField(),
+                     WordSchema::custom("flags",
+                                        [](const Json& flags) -> std::optional<std::string> {
+                                            if (!parseFlags(flags)) {
+                                                return "\"flags\" is a whole number or a text "
+                                                       "such as \"0x100000\"";
+                                            }
+                                            return std::nullopt;
+                                        }),
+                     WordSchema::choice("phase", {"down", "up"}, "\"phase\" is \"down\" or \"up\""),
+                     WordSchema::count()}},
          [](ScenarioSession& session, const Json& e) {
              AppReference ref = AppReference::from(e["to"]);
              auto keyCode = static_cast<std::uint16_t>(number::whole(e["keyStroke"]));

@@ -1,7 +1,12 @@
 #include "Scenario.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "ScenarioError.h"
 
@@ -21,6 +26,76 @@ std::optional<std::string> validate(const StepRegistry::Word& word, const Json& 
     } catch (const Json::exception& e) {
         return std::string("cannot be read: ") + e.what();
     }
+}
+
+// The kind of file at a path that is not a regular file, as a message says it.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+// The whole of a regular file of at most Scenario::kLargestFile bytes. Opened
+// without blocking, so that a named pipe with no writer cannot hold the run,
+// and checked before a byte is read, so that a device (a link to /dev/zero)
+// is refused rather than read for ever.
+std::string readScenarioFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        throw ScenarioError("cannot read " + path + ": " + std::strerror(errno));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        throw ScenarioError("cannot read " + path + ": " + std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw ScenarioError("cannot read " + path + ": " + kindOf(info.st_mode) +
+                            ", not a scenario file");
+    }
+    std::string tooLarge = "cannot read " + path + ": larger than " +
+                           std::to_string(Scenario::kLargestFile / (1024 * 1024)) +
+                           " MiB, more than a scenario can be";
+    if (info.st_size > static_cast<off_t>(Scenario::kLargestFile)) {
+        throw ScenarioError(tooLarge);
+    }
+    // The file may grow while it is read; one byte past the limit tells.
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t filled = 0;
+    while (true) {
+        if (filled == text.size()) {
+            if (text.size() > Scenario::kLargestFile) {
+                throw ScenarioError(tooLarge);
+            }
+            text.resize(std::min(text.size() * 2, Scenario::kLargestFile + 1));
+        }
+        ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw ScenarioError("cannot read " + path + ": " + std::strerror(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    text.resize(filled);
+    return text;
 }
 
 Json parseText(std::string_view text) {
@@ -129,14 +204,9 @@ Scenario Scenario::parse(std::string_view text, const StepRegistry& words) {
 }
 
 Scenario Scenario::load(const std::string& path, const StepRegistry& words) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ScenarioError("cannot read " + path);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text = readScenarioFile(path);
     try {
-        return parse(text.str(), words);
+        return parse(text, words);
     } catch (const ScenarioError& e) {
         throw ScenarioError(path + ": " + e.what());
     }

@@ -26,7 +26,15 @@ struct Scenario {
     Json world = Json::object();
     std::vector<Step> steps;
 
+    // The largest scenario file load() reads.
+    static constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
+
     static Scenario parse(std::string_view text, const StepRegistry& words);
+    // Reads a regular file of at most kLargestFile bytes, then parses it. A
+    // path that cannot be opened, or is not a regular file (a directory, a
+    // named pipe, a device such as a link to /dev/zero), or a larger file is
+    // refused with a ScenarioError "cannot read PATH: " and what is wrong;
+    // nothing blocks on a pipe and nothing is read from a device.
     static Scenario load(const std::string& path, const StepRegistry& words);
 };
 

@@ -8,6 +8,7 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "backends/sim/SimApplicationShell.h"
 #include "backends/sim/SimLoginItems.h"
 #include "backends/sim/SimSoftwareUpdater.h"
@@ -111,28 +112,20 @@ void registerShellWords(StepRegistry& r) {
     r.addStep(flagStep("checkForUpdates", "the gear menu's \"Check for Updates…\"",
                        [](ScenarioSession&) { UpdaterController::shared().checkForUpdates(); }));
     r.addStep({"automaticUpdates", "the gear menu's \"Update Automatically\": true or false",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = check::isBool(s["automaticUpdates"], "automaticUpdates")) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"automaticUpdates"});
-               },
+               WordSchema{{WordSchema::required("automaticUpdates", WordSchema::Kind::flag)}},
                [](ScenarioSession&, const Json& s) {
                    UpdaterController::shared().setAutomaticallyChecksForUpdates(
                        s["automaticUpdates"].get<bool>());
                }});
-    r.addStep({"presentUpdate",
-               "the updater is about to show an update: \"framework\" (it shows the window "
-               "itself) or \"application\"",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (s["presentUpdate"] != "framework" && s["presentUpdate"] != "application") {
-                       return "presentUpdate is \"framework\" or \"application\"";
-                   }
-                   return check::onlyKeys(s, {"presentUpdate"});
-               },
-               [](ScenarioSession& session, const Json& s) {
-                   session.mac().softwareUpdater().presentUpdate(s["presentUpdate"] == "framework");
-               }});
+    r.addStep(
+        {"presentUpdate",
+         "the updater is about to show an update: \"framework\" (it shows the window "
+         "itself) or \"application\"",
+         WordSchema{{WordSchema::choice("presentUpdate", {"framework", "application"},
+                                        "presentUpdate is \"framework\" or \"application\"")}},
+         [](ScenarioSession& session, const Json& s) {
+             session.mac().softwareUpdater().presentUpdate(s["presentUpdate"] == "framework");
+         }});
 
     r.addExpectation(
         {"loginItem",

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "WordSchema.h"
+
 namespace tavlo::sim {
 
 std::vector<StepRegistry::Extension>& StepRegistry::extensions() {
@@ -92,12 +94,7 @@ std::vector<const StepRegistry::Word*> StepRegistry::expectations() const {
 StepRegistry::Word flagStep(std::string name, std::string summary,
                             std::function<void(ScenarioSession& session)> act) {
     return {name, std::move(summary),
-            [name](const Json& s) -> std::optional<std::string> {
-                if (s[name] != true) {
-                    return name + " takes true";
-                }
-                return check::onlyKeys(s, {name});
-            },
+            WordSchema{{WordSchema::choice(name, {true}, name + " takes true")}},
             [act = std::move(act)](ScenarioSession& session, const Json&) { act(session); }};
 }
 

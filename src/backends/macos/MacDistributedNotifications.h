@@ -7,8 +7,10 @@
 namespace tavlo {
 
 // The system-wide notification centre (NSDistributedNotificationCenter), such
-// as "com.apple.accessibility.api" when Accessibility trust changes. Handlers
-// run on the main queue; one removed there is never called again. Any thread.
+// as "com.apple.accessibility.api" when Accessibility trust changes.
+// Notifications are delivered at once, also while the application is
+// inactive (when the system would otherwise hold them back). Handlers run on
+// the main queue; one removed there is never called again. Any thread.
 class MacDistributedNotifications final : public DistributedNotifications {
   public:
     MacDistributedNotifications();

@@ -17,7 +17,6 @@ namespace tavlo::mac {
 
 class NotificationObservers {
   public:
-    // Works for the distributed centre too, which is a kind of notification centre.
     explicit NotificationObservers(NSNotificationCenter* center) : center_(center) {}
     NotificationObservers(const NotificationObservers&) = delete;
     NotificationObservers& operator=(const NotificationObservers&) = delete;

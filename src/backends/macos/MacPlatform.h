@@ -11,10 +11,12 @@ struct Platform;
 // application's domain, child processes and HTTP (posix), the operating system, the
 // now-playing framework bridge, the audio process objects, the metadata
 // index, login items, the software updater, haptics, the About panel, the
-// reduce-motion setting, the status bar (NSStatusItem) and the native style
-// of the toolkit's windows. The windows themselves, event monitors, screens
-// and image decoding are the user-interface backend's and are left as they
-// are. Main thread, once a context is installed.
+// reduce-motion setting, the status bar (NSStatusItem), the native style
+// of the toolkit's windows, and event monitors that add global ones to the
+// local monitors already installed (the user-interface backend's, which
+// must be there). The windows themselves, screens and image decoding are
+// the user-interface backend's and are left as they are. Main thread, once a
+// context is installed.
 void installMacPlatform(Platform& platform);
 
 }  // namespace tavlo

@@ -10,6 +10,7 @@
 #include "backends/macos/MacAudioProcessList.h"
 #include "backends/macos/MacDefaultsStore.h"
 #include "backends/macos/MacDistributedNotifications.h"
+#include "backends/macos/MacEventMonitors.h"
 #include "backends/macos/MacEventTapService.h"
 #include "backends/macos/MacHaptics.h"
 #include "backends/macos/MacKeyEventPoster.h"
@@ -58,6 +59,7 @@ void installMacPlatform(Platform& platform) {
     platform.reduceMotion = std::make_shared<MacReduceMotionSetting>();
     platform.statusBar = std::make_shared<MacStatusBar>();
     platform.nativeWindowStyle = std::make_shared<MacWindowStyle>();
+    platform.eventMonitors = std::make_shared<MacEventMonitors>(platform.eventMonitors);
 }
 
 }  // namespace tavlo

@@ -8,6 +8,7 @@
 
 #include "backends/macos/MacConversions.h"
 #include "backends/macos/MacInputEvents.h"
+#include "base/Logger.h"
 #include "base/MainQueue.h"
 #include "platform/StatusBarButton.h"
 #include "platform/StatusItem.h"
@@ -80,12 +81,23 @@ NSImage* imageFor(const StatusItemImage& image) {
     return picture;
 }
 
+// Says that the item is in the menu bar (with a window there, or not yet),
+// which is how a launch is seen to have got as far as the menu bar.
+constexpr const char* kStatusItemShown = "status item in the menu bar (window: %{bool}d)";
+
+const Logger& log() {
+    static const Logger logger("panel");
+    return logger;
+}
+
 class MacStatusItem final : public StatusItem,
                             public StatusBarButton,
                             public std::enable_shared_from_this<MacStatusItem> {
   public:
     MacStatusItem()
-        : item_([NSStatusBar.systemStatusBar statusItemWithLength:NSVariableStatusItemLength]) {}
+        : item_([NSStatusBar.systemStatusBar statusItemWithLength:NSVariableStatusItemLength]) {
+        log().info(kStatusItemShown, item_.button.window != nil);
+    }
 
     ~MacStatusItem() override { [NSStatusBar.systemStatusBar removeStatusItem:item_]; }
 

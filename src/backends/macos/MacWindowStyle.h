@@ -15,12 +15,17 @@ namespace tavlo {
 // takes the first click into the inactive panel (its class is given a
 // subclass that says so, for this view only).
 //
-// Background: the glass effect (NSGlassEffectView, looked up at run time, so
-// only on systems that have it) holding the toolkit's view; else, and for
-// the visual-effect choice, a menu-material NSVisualEffectView blending
-// behind the window, always active, masked to the corner radius by a
-// tiling mask image, with the toolkit's view pinned inside it. Either becomes
-// the window's content view. Main thread.
+// The toolkit's view stays the window's content view, since the toolkit
+// shows, moves and resizes the window only through it. The background goes
+// behind it, in the window's frame view, at its size: the glass effect
+// (NSGlassEffectView, looked up at run time, so only on systems that have it)
+// for the glass choice where there is one; else a menu-material
+// NSVisualEffectView blending behind the window, always active, masked to
+// the corner radius by a tiling mask image.
+//
+// Styling the same window again restores what the toolkit reset and leaves
+// the background as it is; a window the toolkit made anew is styled afresh.
+// Main thread.
 class MacWindowStyle final : public NativeWindowStyle {
   public:
     void stylePanel(std::uintptr_t nativeView, int level, const WindowContent& content) override;

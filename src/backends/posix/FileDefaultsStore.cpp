@@ -1,11 +1,13 @@
 #include "backends/posix/FileDefaultsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -18,6 +20,9 @@ namespace {
 
 constexpr const char* kUnreadableFormat =
     "defaults file %{public}s is damaged (%{public}s); its keys read as absent";
+constexpr const char* kCannotReadFormat =
+    "cannot read defaults file %{public}s (%{public}s); its keys read as absent and changes "
+    "stay in memory";
 constexpr const char* kKeptAsideFormat =
     "defaults file %{public}s was damaged; kept it as %{public}s before writing a new one";
 constexpr const char* kCannotKeepAsideFormat =
@@ -35,11 +40,33 @@ std::string errorText(int errorNumber) {
     return std::generic_category().message(errorNumber);
 }
 
-// The whole file; none with errno set when it cannot be read.
-std::optional<std::string> readFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// What reading the settings file found.
+struct FileContents {
+    std::optional<std::string> text;  // none: absent or unreadable
+    bool absent = false;              // nothing there (nor, perhaps, its folder)
+    std::string problem;              // why it could not be read
+};
+
+// The whole file, when it is a regular file of at most `limit` bytes. Opened
+// without blocking, so a FIFO at the path cannot hold the start-up.
+FileContents readFile(const std::string& path, std::size_t limit) {
+    FileContents result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return std::nullopt;
+        result.absent = errno == ENOENT || errno == ENOTDIR;
+        result.problem = errorText(errno);
+        return result;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        result.problem = "not a regular file";
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > limit) {
+        ::close(fd);
+        result.problem = "larger than " + std::to_string(limit) + " bytes";
+        return result;
     }
     std::string contents;
     std::vector<char> buffer(16 * 1024);
@@ -47,17 +74,22 @@ std::optional<std::string> readFile(const std::string& path) {
         ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n > 0) {
             contents.append(buffer.data(), static_cast<std::size_t>(n));
+            if (contents.size() > limit) {  // grew while being read
+                ::close(fd);
+                result.problem = "larger than " + std::to_string(limit) + " bytes";
+                return result;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            int saved = errno;
+            result.problem = errorText(errno);
             ::close(fd);
-            errno = saved;
-            return std::nullopt;
+            return result;
         }
     }
     ::close(fd);
-    return contents;
+    result.text = std::move(contents);
+    return result;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -162,15 +194,17 @@ void FileDefaultsStore::removeObject(const std::string& key) {
 }
 
 void FileDefaultsStore::load() {
-    std::optional<std::string> contents = readFile(path_);
-    if (!contents) {
-        // No file there yet (nor, perhaps, its folder) is a fresh start.
-        if (errno != ENOENT && errno != ENOTDIR) {
-            damaged_ = true;
-            defaultsLog().error(kUnreadableFormat, path_, errorText(errno));
+    FileContents file = readFile(path_, kMaxFileBytes);
+    if (!file.text) {
+        if (!file.absent) {
+            // Not damaged, only out of reach (a file left by a run under
+            // another user, say): it stays as it is for a later run.
+            unreadable_ = true;
+            defaultsLog().error(kCannotReadFormat, path_, file.problem);
         }
         return;
     }
+    const std::optional<std::string>& contents = file.text;
     if (jsonNestingDepth(*contents) > kJsonDepthLimit) {
         // Writing such a value back costs more with every level, and deep
         // enough it would exhaust the stack on every start.
@@ -189,16 +223,33 @@ void FileDefaultsStore::load() {
 }
 
 void FileDefaultsStore::save() {
+    if (unreadable_) {
+        return;  // said once, at load
+    }
     if (damaged_ && !keepDamagedFileAside()) {
         return;
     }
     // Compact, so that a write costs what the values weigh. Text that is not
     // UTF-8 is written with replacement characters rather than failing.
-    int failure =
-        replaceFile(path_, values_.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
+    int failure = replaceFile(fileToReplace(),
+                              values_.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
     if (failure != 0) {
         defaultsLog().error(kWriteFailedFormat, path_, errorText(failure));
     }
+}
+
+std::string FileDefaultsStore::fileToReplace() const {
+    std::filesystem::path file = path_;
+    std::error_code error;
+    // A bounded walk: a loop of links ends here and the write then fails.
+    for (int links = 0; links < 40 && std::filesystem::is_symlink(file, error); ++links) {
+        std::filesystem::path target = std::filesystem::read_symlink(file, error);
+        if (error) {
+            break;
+        }
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file.string();
 }
 
 bool FileDefaultsStore::keepDamagedFileAside() {

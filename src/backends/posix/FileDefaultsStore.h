@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,7 +16,14 @@ namespace tavlo {
 // renamed over it), so a value stored survives a restart and a crash never
 // leaves half a file. Any thread.
 //
+// A settings file that is a symbolic link (as dotfile managers keep them)
+// stays one: a write replaces the file the link leads to.
+//
 // Failures, logged under the category "defaults" and never thrown:
+// - a path that cannot be read (no permission, not a regular file such as a
+//   FIFO or a device, or larger than kMaxFileBytes) reads as if every key
+//   were absent and is left in place: changes stay in memory for this run,
+//   and one line says so;
 // - a file that is not a JSON object, or nests arrays and objects more than
 //   kJsonDepthLimit deep, reads as if every key were absent; before
 //   the first write replaces it, it is kept aside as "<path>.damaged" (or
@@ -27,6 +35,9 @@ namespace tavlo {
 // - a number that is not finite cannot be stored and leaves the key unchanged.
 class FileDefaultsStore final : public DefaultsStore {
   public:
+    // Settings are a few hundred bytes; a file far larger is not ours.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+
     explicit FileDefaultsStore(std::string path);
     FileDefaultsStore(const FileDefaultsStore&) = delete;
     FileDefaultsStore& operator=(const FileDefaultsStore&) = delete;
@@ -42,11 +53,14 @@ class FileDefaultsStore final : public DefaultsStore {
     void load();
     void save();
     bool keepDamagedFileAside();
+    // The file a write replaces: the path, or where its links lead.
+    std::string fileToReplace() const;
 
     const std::string path_;
     std::mutex mutex_;
     Json values_ = Json::object();
-    bool damaged_ = false;  // the file on disk is damaged and not yet kept aside
+    bool damaged_ = false;     // the file on disk is damaged and not yet kept aside
+    bool unreadable_ = false;  // the file on disk could not be read: never written
 };
 
 }  // namespace tavlo

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kAnswered = "HTTP GET %{public}s: status %ld, %ld bytes";
 constexpr const char* kFailed = "HTTP GET %{public}s failed: %{public}s";
 constexpr const char* kOverTheLimit = "response body over the limit of %ld bytes";
+constexpr const char* kHeadersOverTheLimit = "response headers over the limit of %ld bytes";
 
 struct Body {
     std::string bytes;
@@ -35,6 +36,30 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     }
     body->bytes.append(data, length);
     return length;
+}
+
+struct Headers {
+    std::size_t bytes = 0;
+    std::size_t limit = 0;
+    bool overTheLimit = false;
+};
+
+// Every header line, of each response of a redirect chain and the trailers
+// after a chunked body alike.
+std::size_t countHeader(char* /*data*/, std::size_t size, std::size_t count, void* user) {
+    auto* headers = static_cast<Headers*>(user);
+    std::size_t length = size * count;
+    headers->bytes += length;
+    if (headers->bytes > headers->limit) {
+        headers->overTheLimit = true;
+        return 0;  // ends the transfer
+    }
+    return length;
+}
+
+// The address as a log line may show it: without its query or fragment.
+std::string withoutQuery(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
 }
 
 void initialiseOnce() {
@@ -68,7 +93,7 @@ void PosixHttpClient::dataTask(const std::string& url, Completion completion) {
 void PosixHttpClient::perform(const Limits& limits, const Logger& log, const std::string& url,
                               const Completion& completion) {
     auto fail = [&](const std::string& error) {
-        log.info(kFailed, url, error);
+        log.debug(kFailed, withoutQuery(url), error);
         completion(std::nullopt, std::nullopt, error);
     };
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -80,6 +105,8 @@ void PosixHttpClient::perform(const Limits& limits, const Logger& log, const std
     const char* protocols = limits.allowsPlainHttp ? "http,https" : "https";
     Body body;
     body.limit = limits.maxBodyBytes;
+    Headers headers;
+    headers.limit = limits.maxHeaderBytes;
     char errorText[CURL_ERROR_SIZE] = {};
     std::string agent = userAgent();
     CURL* handle = curl.get();
@@ -101,11 +128,22 @@ void PosixHttpClient::perform(const Limits& limits, const Logger& log, const std
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, countHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &headers);
+    if (!limits.trustedAuthoritiesFile.empty()) {
+        curl_easy_setopt(handle, CURLOPT_CAINFO, limits.trustedAuthoritiesFile.c_str());
+        curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
 
     CURLcode result = curl_easy_perform(handle);
     if (body.overTheLimit || result == CURLE_FILESIZE_EXCEEDED) {
         fail(renderLogFormat(kOverTheLimit, {static_cast<std::int64_t>(limits.maxBodyBytes)}));
+        return;
+    }
+    if (headers.overTheLimit) {
+        fail(renderLogFormat(kHeadersOverTheLimit,
+                             {static_cast<std::int64_t>(limits.maxHeaderBytes)}));
         return;
     }
     if (result != CURLE_OK) {
@@ -114,7 +152,7 @@ void PosixHttpClient::perform(const Limits& limits, const Logger& log, const std
     }
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    log.debug(kAnswered, url, status, body.bytes.size());
+    log.debug(kAnswered, withoutQuery(url), status, body.bytes.size());
     completion(std::move(body.bytes), static_cast<int>(status), std::nullopt);
 }
 

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -24,13 +23,15 @@ import QtQuick
 import Tavlo.Ui
 
 Item {
+    id: scene
+    required property OnboardingViewAdaptor onboarding
     width: 400 + 2 * 64
     height: 352 + 2 * 56
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: theme.dark ? "#2B2F4A" : "#C9D6F2" }
-            GradientStop { position: 1; color: theme.dark ? "#151724" : "#E9DDF4" }
+            GradientStop { position: 0; color: Theme.dark ? "#2B2F4A" : "#C9D6F2" }
+            GradientStop { position: 1; color: Theme.dark ? "#151724" : "#E9DDF4" }
         }
     }
     // The software renderer has no blur: the shadow is rings of falling
@@ -45,7 +46,7 @@ Item {
             height: window.height + 2 * spread
             radius: 16 + spread
             antialiasing: true
-            color: Qt.rgba(0, 0, 0, (theme.dark ? 0.03 : 0.012) * (1 - index / 24))
+            color: Qt.rgba(0, 0, 0, (Theme.dark ? 0.03 : 0.012) * (1 - index / 24))
         }
     }
     GlassBackground {
@@ -55,13 +56,13 @@ Item {
         width: 400
         height: 352
         cornerRadius: 16
-        OnboardingView {}
+        OnboardingView { onboarding: scene.onboarding }
         Row {
             x: 13
             y: 13
             spacing: 8
             Repeater {
-                model: [theme.dark ? "#FF5F57" : "#FF5F57", theme.primaryAt(0.16), theme.primaryAt(0.16)]
+                model: [Theme.dark ? "#FF5F57" : "#FF5F57", Theme.primaryAt(0.16), Theme.primaryAt(0.16)]
                 Rectangle {
                     width: 12
                     height: 12
@@ -69,7 +70,7 @@ Item {
                     antialiasing: true
                     color: modelData
                     border.width: 0.5
-                    border.color: theme.primaryAt(0.12)
+                    border.color: Theme.primaryAt(0.12)
                 }
             }
         }
@@ -93,16 +94,14 @@ QImage OnboardingPicture::renderScene(QtUiEngine& ui, const std::shared_ptr<Onbo
                                       Appearance appearance) {
     ui.theme().setAppearance(appearance);
     OnboardingViewAdaptor adaptor(model, ui.images());
-    ui.engine().rootContext()->setContextProperty(QStringLiteral("onboarding"), &adaptor);
-
     QQmlComponent component(&ui.engine());
     component.setData(kScene, QUrl(QStringLiteral("qrc:/tavlo/OnboardingPicture.qml")));
-    std::unique_ptr<QObject> object(component.create());
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        {{QStringLiteral("onboarding"), QVariant::fromValue(static_cast<QObject*>(&adaptor))}}));
     auto* root = qobject_cast<QQuickItem*>(object.get());
     if (root == nullptr) {
         std::fprintf(stderr, "tavlo: the onboarding window did not load: %s\n",
                      qPrintable(component.errorString()));
-        ui.engine().rootContext()->setContextProperty(QStringLiteral("onboarding"), nullptr);
         return {};
     }
     QQuickWindow window;
@@ -114,7 +113,6 @@ QImage OnboardingPicture::renderScene(QtUiEngine& ui, const std::shared_ptr<Onbo
     window.hide();
     root->setParentItem(nullptr);
     object.reset();
-    ui.engine().rootContext()->setContextProperty(QStringLiteral("onboarding"), nullptr);
     return image;
 }
 

@@ -13,6 +13,23 @@ constexpr const char* kIconSourceFormat = "image://tavlo/image/%1/0/26";
 QString text(const std::optional<std::string>& value) {
     return value ? QString::fromStdString(*value) : QString();
 }
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+QVariantMap formFor(const OnboardingViewContent::Form& form) {
+    QVariantList facts;
+    for (const OnboardingViewContent::Fact& fact : form.facts) {
+        facts.push_back(QVariantMap{{QStringLiteral("symbol"), text(fact.symbol)},
+                                    {QStringLiteral("text"), text(fact.text)}});
+    }
+    return {{QStringLiteral("title"), text(form.title)},
+            {QStringLiteral("subline"), text(form.subline)},
+            {QStringLiteral("primaryTitle"), text(form.primaryTitle)},
+            {QStringLiteral("trayName"), text(form.trayName)},
+            {QStringLiteral("facts"), facts}};
+}
 }  // namespace
 
 OnboardingViewAdaptor::OnboardingViewAdaptor(std::shared_ptr<OnboardingModel> model,
@@ -38,8 +55,12 @@ void OnboardingViewAdaptor::update(const OnboardingViewContent& content) {
         old.routedPlayerIcon != content.routedPlayerIcon) {
         Q_EMIT routedPlayerChanged();
     }
-    if (old.automationPrimerPlayerName != content.automationPrimerPlayerName) {
+    if (old.automationPrimerPlayerName != content.automationPrimerPlayerName ||
+        old.automationPrimer != content.automationPrimer) {
         Q_EMIT automationPrimerPlayerNameChanged();
+    }
+    if (!(old.done == content.done)) {
+        Q_EMIT doneChanged();
     }
 }
 
@@ -59,6 +80,31 @@ QString OnboardingViewAdaptor::routedPlayerIcon() const {
 
 QString OnboardingViewAdaptor::automationPrimerPlayerName() const {
     return text(content_.automationPrimerPlayerName);
+}
+
+QString OnboardingViewAdaptor::automationPrimer() const {
+    return text(content_.automationPrimer);
+}
+QVariant OnboardingViewAdaptor::waiting() const {
+    return formFor(content_.waiting);
+}
+QVariant OnboardingViewAdaptor::tapFailed() const {
+    return formFor(content_.tapFailed);
+}
+QVariant OnboardingViewAdaptor::done() const {
+    return formFor(content_.done);
+}
+QString OnboardingViewAdaptor::waitingLine() const {
+    return text(content_.waitingLine);
+}
+QString OnboardingViewAdaptor::laterTitle() const {
+    return text(content_.laterTitle);
+}
+QString OnboardingViewAdaptor::reopenSettingsTitle() const {
+    return text(content_.reopenSettingsTitle);
+}
+QString OnboardingViewAdaptor::fixAndRetryTitle() const {
+    return text(content_.fixAndRetryTitle);
 }
 
 void OnboardingViewAdaptor::openSystemSettings() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -13,8 +15,9 @@ namespace tavlo {
 class OnboardingModel;
 class QtImageStore;
 
-// The onboarding model as the views read it (QML: `onboarding`): each
-// published property with a change signal, and the model's actions. It
+// The onboarding model as the views read it (the `onboarding` property of
+// OnboardingView and the views in it): each published property with a
+// change signal, the texts of both steps, and the model's actions. It
 // follows the model for as long as both live. Main thread.
 class OnboardingViewAdaptor final : public QObject {
     Q_OBJECT
@@ -26,6 +29,19 @@ class OnboardingViewAdaptor final : public QObject {
     Q_PROPERTY(QString routedPlayerIcon READ routedPlayerIcon NOTIFY routedPlayerChanged)
     Q_PROPERTY(QString automationPrimerPlayerName READ automationPrimerPlayerName NOTIFY
                    automationPrimerPlayerNameChanged)
+    Q_PROPERTY(
+        QString automationPrimer READ automationPrimer NOTIFY automationPrimerPlayerNameChanged)
+    // A step's form: {title, subline, primaryTitle, trayName, facts: [{symbol, text}]}.
+    // Only the done step's follows the model.
+    Q_PROPERTY(QVariant waiting READ waiting CONSTANT)
+    Q_PROPERTY(QVariant tapFailed READ tapFailed CONSTANT)
+    Q_PROPERTY(QVariant done READ done NOTIFY doneChanged)
+    Q_PROPERTY(QString waitingLine READ waitingLine CONSTANT)
+    Q_PROPERTY(QString laterTitle READ laterTitle CONSTANT)
+    Q_PROPERTY(QString reopenSettingsTitle READ reopenSettingsTitle CONSTANT)
+    Q_PROPERTY(QString fixAndRetryTitle READ fixAndRetryTitle CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("The interface makes the onboarding window's adaptor.")
 
   public:
     OnboardingViewAdaptor(std::shared_ptr<OnboardingModel> model,
@@ -42,6 +58,15 @@ class OnboardingViewAdaptor final : public QObject {
     QString routedPlayerIcon() const;
     // Empty when there is no primer to show.
     QString automationPrimerPlayerName() const;
+    // The done step's quiet line; empty when there is none.
+    QString automationPrimer() const;
+    QVariant waiting() const;
+    QVariant tapFailed() const;
+    QVariant done() const;
+    QString waitingLine() const;
+    QString laterTitle() const;
+    QString reopenSettingsTitle() const;
+    QString fixAndRetryTitle() const;
 
     Q_INVOKABLE void openSystemSettings();
     Q_INVOKABLE void fixAndRetry();
@@ -55,6 +80,7 @@ class OnboardingViewAdaptor final : public QObject {
     void showTapFailedChanged();
     void routedPlayerChanged();
     void automationPrimerPlayerNameChanged();
+    void doneChanged();
 
   private:
     void update(const OnboardingViewContent& content);

@@ -118,8 +118,12 @@ QImage PanelPicture::renderPanel(QtUiEngine& ui, const PanelViewContent& content
         settle();
     }
     // The offscreen surface keeps no alpha, so the window's rounded shape is
-    // cut out here, as the window server does on screen.
-    QImage image = windowShape(window.grabWindow(), kCornerRadius);
+    // cut out here, as the window server does on screen. The grab does not
+    // always say how many pixels make a point; the window does, and the scene
+    // around the panel is drawn at that scale too.
+    QImage grabbed = window.grabWindow();
+    grabbed.setDevicePixelRatio(window.devicePixelRatio());
+    QImage image = windowShape(grabbed, kCornerRadius);
     window.hide();
     return image;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 
 #include <memory>
@@ -15,6 +16,8 @@ namespace tavlo {
 // state and only rows that come or go fade. Main thread.
 class PanelRowListModel final : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Rows come with the panel's adaptor.")
   public:
     enum Role {
         IdRole = Qt::UserRole + 1,

@@ -7,13 +7,13 @@ namespace tavlo {
 
 namespace {
 
-QString text(const std::string& value) {
+QString qtText(const std::string& value) {
     return QString::fromStdString(value);
 }
 
 template <class Row, class Field>
 QString field(const std::optional<Row>& row, Field Row::*member) {
-    return row ? text((*row).*member) : QString();
+    return row ? qtText((*row).*member) : QString();
 }
 
 bool decodes(const std::shared_ptr<const Image>& image) {
@@ -50,14 +50,17 @@ void PanelViewAdaptor::setContent(const PanelViewContent& next) {
     if (!(previous.primerRow == content_.primerRow)) {
         Q_EMIT primerChanged();
     }
+    if (!(previous.labels == content_.labels)) {
+        Q_EMIT labelsChanged();
+    }
     rows_.setRows(content_.rows);
 }
 
 QString PanelViewAdaptor::cardTitle() const {
-    return text(content_.card.title);
+    return qtText(content_.card.title);
 }
 QString PanelViewAdaptor::cardSubtitle() const {
-    return text(content_.card.subtitle);
+    return qtText(content_.card.subtitle);
 }
 QString PanelViewAdaptor::permissionText() const {
     return field(content_.permissionRow, &PanelViewContent::PermissionRow::text);
@@ -79,6 +82,27 @@ QString PanelViewAdaptor::primerBody() const {
 }
 QString PanelViewAdaptor::primerAllowTitle() const {
     return field(content_.primerRow, &PanelViewContent::PrimerRow::allowTitle);
+}
+QString PanelViewAdaptor::primerQuestion() const {
+    return field(content_.primerRow, &PanelViewContent::PrimerRow::question);
+}
+QString PanelViewAdaptor::primerDismissTitle() const {
+    return field(content_.primerRow, &PanelViewContent::PrimerRow::dismissTitle);
+}
+QString PanelViewAdaptor::playersHeader() const {
+    return qtText(content_.labels.playersHeader);
+}
+QString PanelViewAdaptor::playingChip() const {
+    return qtText(content_.labels.playingChip);
+}
+QString PanelViewAdaptor::quitTitle() const {
+    return qtText(content_.labels.quitTitle);
+}
+QString PanelViewAdaptor::quitHelp() const {
+    return qtText(content_.labels.quitHelp);
+}
+QString PanelViewAdaptor::optionsName() const {
+    return qtText(content_.labels.optionsName);
 }
 
 void PanelViewAdaptor::activateRow(const QString& rowID) {

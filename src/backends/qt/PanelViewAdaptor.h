@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 
@@ -31,9 +32,9 @@ struct PanelViewActions {
     std::function<void(Size)> sizeChanged;
 };
 
-// The panel's content for QML, as `panel`: properties with change signals
-// over a PanelViewContent, and the invokable actions the views call. Holds no
-// rule of its own. Main thread.
+// The panel's content for QML (the `panel` property of PanelView and the
+// views in it): properties with change signals over a PanelViewContent, and
+// the invokable actions the views call. Holds no rule of its own. Main thread.
 class PanelViewAdaptor final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString cardTitle READ cardTitle NOTIFY cardChanged)
@@ -50,7 +51,16 @@ class PanelViewAdaptor final : public QObject {
     Q_PROPERTY(QString primerBundleID READ primerBundleID NOTIFY primerChanged)
     Q_PROPERTY(QString primerBody READ primerBody NOTIFY primerChanged)
     Q_PROPERTY(QString primerAllowTitle READ primerAllowTitle NOTIFY primerChanged)
-    Q_PROPERTY(QObject* rows READ rows CONSTANT)
+    Q_PROPERTY(QString primerQuestion READ primerQuestion NOTIFY primerChanged)
+    Q_PROPERTY(QString primerDismissTitle READ primerDismissTitle NOTIFY primerChanged)
+    Q_PROPERTY(QString playersHeader READ playersHeader NOTIFY labelsChanged)
+    Q_PROPERTY(QString playingChip READ playingChip NOTIFY labelsChanged)
+    Q_PROPERTY(QString quitTitle READ quitTitle NOTIFY labelsChanged)
+    Q_PROPERTY(QString quitHelp READ quitHelp NOTIFY labelsChanged)
+    Q_PROPERTY(QString optionsName READ optionsName NOTIFY labelsChanged)
+    Q_PROPERTY(tavlo::PanelRowListModel* rows READ rows CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("The interface makes the panel's adaptor.")
 
   public:
     explicit PanelViewAdaptor(std::shared_ptr<QtImageStore> images, QObject* parent = nullptr);
@@ -74,7 +84,14 @@ class PanelViewAdaptor final : public QObject {
     QString primerBundleID() const;
     QString primerBody() const;
     QString primerAllowTitle() const;
-    QObject* rows() { return &rows_; }
+    QString primerQuestion() const;
+    QString primerDismissTitle() const;
+    QString playersHeader() const;
+    QString playingChip() const;
+    QString quitTitle() const;
+    QString quitHelp() const;
+    QString optionsName() const;
+    PanelRowListModel* rows() { return &rows_; }
 
     Q_INVOKABLE void activateRow(const QString& rowID);
     Q_INVOKABLE void clearKeyboardHighlight();
@@ -91,6 +108,7 @@ class PanelViewAdaptor final : public QObject {
     void permissionChanged();
     void automationChanged();
     void primerChanged();
+    void labelsChanged();
 
   private:
     std::shared_ptr<QtImageStore> images_;

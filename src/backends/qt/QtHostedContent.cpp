@@ -12,26 +12,32 @@ namespace tavlo {
 QtHostedContent::QtHostedContent(QtUiEngine& ui, QQuickWindow& window, const WindowContent& content)
     : view_(content.view) {
     QString rootType;
-    context_ = std::make_unique<QQmlContext>(ui.engine().rootContext());
+    QString modelProperty;
+    QObject* model = nullptr;
     if (auto* panel = dynamic_cast<PanelHostedView*>(content.view.get())) {
         panelBinding_ = std::make_unique<PanelViewBinding>(ui, *panel, &window);
-        context_->setContextProperty(QStringLiteral("panel"), &panelBinding_->adaptor());
         rootType = QStringLiteral("PanelView");
+        modelProperty = QStringLiteral("panel");
+        model = &panelBinding_->adaptor();
     } else if (auto* hosted = dynamic_cast<QtHostedView*>(content.view.get())) {
-        context_->setContextProperty(hosted->contextName(), hosted->model());
         rootType = hosted->rootType();
+        modelProperty = hosted->modelProperty();
+        model = hosted->model();
     } else {
         std::fprintf(stderr, "tavlo: a window was given a view this interface cannot draw\n");
         return;
     }
+    // The root view gets its model as a property, before its bindings run.
     QQmlComponent component(&ui.engine());
     QString source = QStringLiteral(
-                         "import QtQuick\nimport Tavlo.Ui\nGlassBackground { "
-                         "cornerRadius: %1; %2 {} }\n")
+                         "import QtQuick\nimport Tavlo.Ui\nGlassBackground { id: glass; "
+                         "required property QtObject model; cornerRadius: %1; "
+                         "%2 { %3: glass.model } }\n")
                          .arg(content.cornerRadius)
-                         .arg(rootType);
+                         .arg(rootType, modelProperty);
     component.setData(source.toUtf8(), QUrl(QStringLiteral("qrc:/tavlo/HostedContent.qml")));
-    object_.reset(component.create(context_.get()));
+    object_.reset(component.createWithInitialProperties(
+        {{QStringLiteral("model"), QVariant::fromValue(model)}}));
     root_ = qobject_cast<QQuickItem*>(object_.get());
     if (root_ == nullptr) {
         std::fprintf(stderr, "tavlo: a window's views did not load: %s\n",
@@ -50,7 +56,6 @@ QtHostedContent::~QtHostedContent() {
         root_->setParentItem(nullptr);
     }
     object_.reset();
-    context_.reset();
     panelBinding_.reset();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -29,7 +28,6 @@ class QtHostedContent {
     // The tree's description holds the object its views reach.
     std::shared_ptr<HostedView> view_;
     std::unique_ptr<PanelViewBinding> panelBinding_;
-    std::unique_ptr<QQmlContext> context_;
     std::unique_ptr<QObject> object_;
     QQuickItem* root_ = nullptr;
 };

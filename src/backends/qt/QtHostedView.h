@@ -10,21 +10,22 @@
 namespace tavlo {
 
 // A view tree for a Qt window: the QML type of its root (in Tavlo.Ui) and the
-// object its views reach under `contextName` (the panel's adaptor, say).
+// object its views read, given to the root's property `modelProperty` (the
+// panel's adaptor as PanelView's `panel`, say).
 class QtHostedView final : public HostedView {
   public:
-    QtHostedView(QString rootType, QString contextName, std::shared_ptr<QObject> model)
+    QtHostedView(QString rootType, QString modelProperty, std::shared_ptr<QObject> model)
         : rootType_(std::move(rootType)),
-          contextName_(std::move(contextName)),
+          modelProperty_(std::move(modelProperty)),
           model_(std::move(model)) {}
 
     const QString& rootType() const { return rootType_; }
-    const QString& contextName() const { return contextName_; }
+    const QString& modelProperty() const { return modelProperty_; }
     QObject* model() const { return model_.get(); }
 
   private:
     QString rootType_;
-    QString contextName_;
+    QString modelProperty_;
     std::shared_ptr<QObject> model_;
 };
 

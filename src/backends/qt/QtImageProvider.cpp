@@ -1,11 +1,16 @@
 #include "backends/qt/QtImageProvider.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cstdio>
+
+#include "base/Logger.h"
 
 namespace tavlo {
 
@@ -73,6 +78,53 @@ QImage rounded(const QImage& image, double radiusFraction) {
     return out;
 }
 
+// The middle of `natural` with the shape of `frame`: what is left when a
+// picture fills the frame.
+QRect centredCrop(const QSize& natural, const QSize& frame) {
+    QSize crop = frame.scaled(natural, Qt::KeepAspectRatio);
+    crop = crop.boundedTo(natural).expandedTo(QSize(1, 1));
+    return QRect(
+        QPoint((natural.width() - crop.width()) / 2, (natural.height() - crop.height()) / 2), crop);
+}
+
+const Logger& log() {
+    static const Logger logger("images");
+    return logger;
+}
+
+// The stored picture `bytes`, filling `frame`: the crop is cut before
+// anything is scaled, so no step holds more than the frame's pixels beyond
+// the decoded picture. Null when the bytes do not decode or the picture is
+// refused.
+QImage fillFrame(const std::string& bytes, const QSize& requested) {
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The header says the size before any pixel is decoded.
+    QSize natural = reader.size();
+    if (natural.isValid() && !QtImageProvider::isSensiblePicture(natural)) {
+        log().info("refused a picture of %d x %d pixels: no cover or icon has that shape",
+                   natural.width(), natural.height());
+        return {};
+    }
+    QImage decoded;
+    if (natural.isValid()) {
+        QSize frame = targetSize(requested, natural);
+        reader.setClipRect(centredCrop(natural, frame));
+        reader.setScaledSize(frame);
+        decoded = reader.read();
+    } else if (reader.read(&decoded) && QtImageProvider::isSensiblePicture(decoded.size())) {
+        // A format that tells no size up front.
+        QSize frame = targetSize(requested, decoded.size());
+        decoded = decoded.copy(centredCrop(decoded.size(), frame))
+                      .scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        return {};
+    }
+    return decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 // Radii are given in points for a frame whose width is `frame` points.
 double radiusFraction(const QString& radius, const QString& frame) {
     double r = radius.toDouble();
@@ -84,6 +136,15 @@ double radiusFraction(const QString& radius, const QString& frame) {
 
 QtImageProvider::QtImageProvider(std::shared_ptr<QtImageStore> store)
     : QQuickImageProvider(QQuickImageProvider::Image), store_(std::move(store)) {}
+
+bool QtImageProvider::isSensiblePicture(const QSize& size) {
+    if (size.width() <= 0 || size.height() <= 0) {
+        return false;
+    }
+    int longer = std::max(size.width(), size.height());
+    int shorter = std::min(size.width(), size.height());
+    return longer <= kMaxPictureSide && longer <= kMaxAspectRatio * shorter;
+}
 
 QImage QtImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
     QStringList parts = id.split('/');
@@ -101,23 +162,12 @@ QImage QtImageProvider::requestImage(const QString& id, QSize* size, const QSize
         out = rounded(out, radiusFraction(parts[3], parts[4]));
     } else if (parts.size() >= 4 && parts[0] == "image") {
         auto stored = store_->find(parts[1]);
-        QImage decoded;
-        if (stored) {
-            decoded.loadFromData(reinterpret_cast<const uchar*>(stored->data.data()),
-                                 static_cast<int>(stored->data.size()));
-        }
-        QSize target = targetSize(requestedSize, decoded.size());
-        if (!decoded.isNull()) {
-            // Fill the frame: scale to cover, then crop the middle.
-            QImage scaled =
-                decoded.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-            out = scaled.copy((scaled.width() - target.width()) / 2,
-                              (scaled.height() - target.height()) / 2, target.width(),
-                              target.height());
-            out = rounded(out.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                          radiusFraction(parts[2], parts[3]));
+        QImage filled = stored ? fillFrame(stored->data, requestedSize) : QImage();
+        if (!filled.isNull()) {
+            out = rounded(filled, radiusFraction(parts[2], parts[3]));
         } else {
-            out = QImage(target, QImage::Format_ARGB32_Premultiplied);
+            out =
+                QImage(targetSize(requestedSize, QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
             out.fill(Qt::transparent);
         }
     } else {

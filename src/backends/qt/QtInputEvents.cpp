@@ -6,23 +6,51 @@
 #include <map>
 
 #include "backends/qt/QtWindowIDs.h"
+#include "platform/KeyCodes.h"
 
 namespace tavlo {
 
 namespace {
 
-// The platform's virtual key codes.
+// Qt's keys as the platform's virtual key codes.
 const std::map<int, std::uint16_t>& keyCodes() {
-    static const std::map<int, std::uint16_t> codes = {
-        {Qt::Key_Tab, 48},    {Qt::Key_Backtab, 48}, {Qt::Key_Return, 36}, {Qt::Key_Space, 49},
-        {Qt::Key_Enter, 76},  {Qt::Key_Up, 126},     {Qt::Key_Down, 125},  {Qt::Key_Left, 123},
-        {Qt::Key_Right, 124}, {Qt::Key_Escape, 53},  {Qt::Key_A, 0},       {Qt::Key_S, 1},
-        {Qt::Key_D, 2},       {Qt::Key_F, 3},        {Qt::Key_H, 4},       {Qt::Key_G, 5},
-        {Qt::Key_Z, 6},       {Qt::Key_X, 7},        {Qt::Key_C, 8},       {Qt::Key_V, 9},
-        {Qt::Key_B, 11},      {Qt::Key_Q, 12},       {Qt::Key_W, 13},      {Qt::Key_E, 14},
-        {Qt::Key_R, 15},      {Qt::Key_Y, 16},       {Qt::Key_T, 17},      {Qt::Key_O, 31},
-        {Qt::Key_U, 32},      {Qt::Key_I, 34},       {Qt::Key_P, 35},      {Qt::Key_L, 37},
-        {Qt::Key_J, 38},      {Qt::Key_K, 40},       {Qt::Key_N, 45},      {Qt::Key_M, 46}};
+    using namespace KeyCode;
+    static const std::map<int, std::uint16_t> codes = {{Qt::Key_Tab, kTab},
+                                                       {Qt::Key_Backtab, kTab},
+                                                       {Qt::Key_Return, kReturn},
+                                                       {Qt::Key_Space, kSpace},
+                                                       {Qt::Key_Enter, kKeypadEnter},
+                                                       {Qt::Key_Up, kUpArrow},
+                                                       {Qt::Key_Down, kDownArrow},
+                                                       {Qt::Key_Left, kLeftArrow},
+                                                       {Qt::Key_Right, kRightArrow},
+                                                       {Qt::Key_Escape, kEscape},
+                                                       {Qt::Key_A, kA},
+                                                       {Qt::Key_S, kS},
+                                                       {Qt::Key_D, kD},
+                                                       {Qt::Key_F, kF},
+                                                       {Qt::Key_H, kH},
+                                                       {Qt::Key_G, kG},
+                                                       {Qt::Key_Z, kZ},
+                                                       {Qt::Key_X, kX},
+                                                       {Qt::Key_C, kC},
+                                                       {Qt::Key_V, kV},
+                                                       {Qt::Key_B, kB},
+                                                       {Qt::Key_Q, kQ},
+                                                       {Qt::Key_W, kW},
+                                                       {Qt::Key_E, kE},
+                                                       {Qt::Key_R, kR},
+                                                       {Qt::Key_Y, kY},
+                                                       {Qt::Key_T, kT},
+                                                       {Qt::Key_O, kO},
+                                                       {Qt::Key_U, kU},
+                                                       {Qt::Key_I, kI},
+                                                       {Qt::Key_P, kP},
+                                                       {Qt::Key_L, kL},
+                                                       {Qt::Key_J, kJ},
+                                                       {Qt::Key_K, kK},
+                                                       {Qt::Key_N, kN},
+                                                       {Qt::Key_M, kM}};
     return codes;
 }
 
@@ -84,7 +112,7 @@ std::optional<InputEvent> QtInputEvents::translate(const QEvent& event, QWindow*
             const auto& key = static_cast<const QKeyEvent&>(event);
             auto code = keyCodes().find(key.key());
             out.type = InputEventType::keyDown;
-            out.keyCode = code != keyCodes().end() ? code->second : 0xFFFF;
+            out.keyCode = code != keyCodes().end() ? code->second : KeyCode::kUnknown;
             out.modifierFlags = modifierFlags(key);
             out.charactersIgnoringModifiers =
                 key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z

@@ -3,10 +3,17 @@
 #include <QApplication>
 
 #include "backends/qt/QtApplicationLoop.h"
-#include "backends/qt/QtPlatform.h"
+#include "backends/qt/QtEventMonitors.h"
+#include "backends/qt/QtImageDecoder.h"
+#include "backends/qt/QtReduceMotionSetting.h"
+#include "backends/qt/QtScreenGeometry.h"
+#include "backends/qt/QtStatusBar.h"
+#include "backends/qt/QtSystemSettings.h"
 #include "backends/qt/QtUiEngine.h"
+#include "backends/qt/QtWindowFactory.h"
 #include "base/Signal.h"
 #include "platform/Platform.h"
+#include "platform/RecentImageDecoder.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 Q_IMPORT_QML_PLUGIN(Tavlo_UiPlugin)
@@ -22,10 +29,18 @@ void installQtInterface(Platform& platform, const std::function<void(Platform&)>
     QtUiEngine::configureApplication(*qApp);
     // Lives as long as the process: the windows it draws do.
     auto* ui = new QtUiEngine();
-    installQtServices(platform, *ui);
+    platform.statusBar = std::make_shared<QtStatusBar>();
+    platform.windows = std::make_shared<QtWindowFactory>(*ui);
+    platform.eventMonitors = std::make_shared<QtEventMonitors>();
+    platform.screens = std::make_shared<QtScreenGeometry>();
+    platform.reduceMotion = std::make_shared<QtReduceMotionSetting>();
+    platform.imageDecoder =
+        std::make_shared<RecentImageDecoder>(std::make_shared<QtImageDecoder>());
     if (native) {
         native(platform);
     }
+    // A native window style puts the system's material behind the views.
+    ui->theme().setNativeMaterial(platform.nativeWindowStyle != nullptr);
     static Connection themeFollows = followSystemSettings(platform, ui->theme());
 }
 

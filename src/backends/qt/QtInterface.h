@@ -17,13 +17,22 @@ struct Platform;
 // thread starts (the loop blocks the stop signals); `argc` must outlive it.
 std::shared_ptr<ApplicationLoop> makeQtApplicationLoop(int& argc, char** argv);
 
-// Sets up the application (fonts) and the views' engine, installs the Qt
-// interface's services into `platform` (windows, event monitors, screens,
-// the status bar, reduce motion, image decoding), then runs `native`, whose
-// services win over them, and makes the views' theme follow the system's
-// appearance and the reduce-motion setting `platform` ends up with. The
-// engine lives as long as the process. Main thread, once, after
-// makeQtApplicationLoop() and once a context is installed.
+// The one way a program starts the Qt interface. In this order:
+// - sets up the application (fonts) and makes the views' engine, which lives
+//   as long as the process, as the windows it draws do;
+// - installs the interface's services into `platform`: the status bar (the
+//   system tray), windows drawn by the engine, the local event monitors, the
+//   screens, the reduce-motion setting and the image decoder (which hands out
+//   the same picture for the same bytes);
+// - runs `native` (may be empty), whose services win over them: the program's
+//   own backend, or a status bar of its own;
+// - makes the views' theme follow the system's appearance (the palette's
+//   lightness) and the reduce-motion setting `platform` ends up with, and,
+//   where `platform` ends up with a native window style, leaves the views'
+//   background clear over the style's material.
+// Main thread, once, at start-up: after the QApplication exists
+// (makeQtApplicationLoop() or a QtApplicationLoop), once a context is
+// installed, and before the application's objects are made.
 void installQtInterface(Platform& platform, const std::function<void(Platform&)>& native);
 
 }  // namespace tavlo

@@ -91,7 +91,10 @@ std::optional<WindowID> QtStatusItem::window() {
 std::optional<Rect> QtStatusItem::windowFrame() {
     QRect geometry = tray_.geometry();
     if (geometry.isEmpty()) {
-        return std::nullopt;
+        // A tray that keeps its icons' places to itself (a StatusNotifierItem
+        // host): the panel opens at the pointer, which has just clicked the
+        // icon. Placement keeps it inside the screen.
+        return QtScreenCoordinates::toScreen(QRectF(QPointF(QCursor::pos()), QSizeF(1, 1)));
     }
     return QtScreenCoordinates::toScreen(QRectF(geometry));
 }

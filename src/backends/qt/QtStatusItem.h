@@ -13,7 +13,9 @@ namespace tavlo {
 // A tray icon as a status item and its button. A left click sends the
 // button's action as a left-mouse-down; a right click as a right-mouse-up,
 // unless a menu is attached, which then opens instead. The tray has no
-// pressed look, so highlighting draws nothing. Main thread.
+// pressed look, so highlighting draws nothing. Its window frame is the
+// icon's place where the tray tells it, else a point at the pointer. Main
+// thread.
 class QtStatusItem final : public StatusItem,
                            public StatusBarButton,
                            public std::enable_shared_from_this<QtStatusItem> {

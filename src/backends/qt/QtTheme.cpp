@@ -1,13 +1,33 @@
 #include "backends/qt/QtTheme.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QScreen>
 
 #include "ui/ThemeColor.h"
 
 namespace tavlo {
 
+namespace {
+// The engine's property that holds the theme its views see.
+constexpr char kProvidedTheme[] = "tavloTheme";
+}  // namespace
+
 QtTheme::QtTheme(QObject* parent) : QObject(parent) {}
+
+void QtTheme::provide(QQmlEngine& engine, QtTheme& theme) {
+    engine.setProperty(kProvidedTheme, QVariant::fromValue(static_cast<QObject*>(&theme)));
+}
+
+QtTheme* QtTheme::create(QQmlEngine* engine, QJSEngine*) {
+    auto* provided = qobject_cast<QtTheme*>(engine->property(kProvidedTheme).value<QObject*>());
+    if (provided == nullptr) {
+        return new QtTheme(engine);
+    }
+    // The engine must not delete a theme it was lent.
+    QJSEngine::setObjectOwnership(provided, QJSEngine::CppOwnership);
+    return provided;
+}
 
 void QtTheme::setAppearance(Appearance appearance) {
     if (appearance_ != appearance) {
@@ -20,6 +40,13 @@ void QtTheme::setReduceMotion(bool reduceMotion) {
     if (reduceMotion_ != reduceMotion) {
         reduceMotion_ = reduceMotion;
         Q_EMIT reduceMotionChanged();
+    }
+}
+
+void QtTheme::setNativeMaterial(bool nativeMaterial) {
+    if (nativeMaterial_ != nativeMaterial) {
+        nativeMaterial_ = nativeMaterial;
+        Q_EMIT appearanceChanged();
     }
 }
 
@@ -44,8 +71,12 @@ QColor QtTheme::orange() const {
     return dark() ? QColor(0xFF, 0x9F, 0x0A) : QColor(0xF5, 0x8A, 0x00);
 }
 
-// Translucent material: nearly opaque, since windows here get no blur behind.
+// Translucent material: nearly opaque where windows get no blur behind;
+// clear over the window system's own material.
 QColor QtTheme::glass() const {
+    if (nativeMaterial_) {
+        return QColor(Qt::transparent);
+    }
     return dark() ? QColor::fromRgbF(0.16f, 0.16f, 0.18f, 0.94f)
                   : QColor::fromRgbF(0.965f, 0.965f, 0.972f, 0.95f);
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 
 #include "ui/Appearance.h"
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace tavlo {
 
 // The colours, font scale and motion setting the views draw with, for the
-// current appearance; QML reaches it as `theme`. Main thread.
+// current appearance; QML reaches it as the singleton `Theme` of Tavlo.Ui,
+// the one given to the engine with provide(). Main thread.
 //
 // "Primary", "secondary" and "tertiary" are the system's hierarchical label
 // colours; `tavlo` is the accent, chosen for the appearance each time it is
@@ -26,12 +31,28 @@ class QtTheme final : public QObject {
     Q_PROPERTY(QColor glassEdge READ glassEdge NOTIFY appearanceChanged)
     Q_PROPERTY(qreal fontScale READ fontScale CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
 
   public:
-    explicit QtTheme(QObject* parent = nullptr);
+    // No default constructor: QML would make its own singleton with it
+    // instead of asking create() for the provided one.
+    explicit QtTheme(QObject* parent);
+
+    // Makes `theme` the `Theme` that views in `engine` see. Call before the
+    // engine loads a view; `theme` outlives the engine's views.
+    static void provide(QQmlEngine& engine, QtTheme& theme);
+    // QML's factory of the singleton: the theme provided to `engine`, or a
+    // light theme of the engine's own when none was (a tool that only loads
+    // the views).
+    static QtTheme* create(QQmlEngine* engine, QJSEngine* script);
 
     void setAppearance(Appearance appearance);
     void setReduceMotion(bool reduceMotion);
+    // Whether the window system draws the windows' translucent material
+    // behind the views (the native window style): `glass` is then clear, so
+    // the material shows through. Off by default: the views paint their own.
+    void setNativeMaterial(bool nativeMaterial);
 
     bool dark() const { return appearance_ == Appearance::dark; }
     QColor tavlo() const;
@@ -59,6 +80,7 @@ class QtTheme final : public QObject {
   private:
     Appearance appearance_ = Appearance::light;
     bool reduceMotion_ = false;
+    bool nativeMaterial_ = false;
 };
 
 }  // namespace tavlo

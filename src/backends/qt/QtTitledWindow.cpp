@@ -22,7 +22,9 @@ class QtTitledWindow::Window final : public QQuickWindow {
 QtTitledWindow::QtTitledWindow(QtUiEngine& ui, const TitledWindowOptions& options,
                                const WindowContent& content)
     : window_(std::make_unique<Window>()) {
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
+    // Its own hints only: a title bar (and a close button), never a
+    // maximise button; the content is laid out for one size.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (options.closable) {
         flags |= Qt::WindowCloseButtonHint;
     }
@@ -31,7 +33,9 @@ QtTitledWindow::QtTitledWindow(QtUiEngine& ui, const TitledWindowOptions& option
     // even where it is not drawn, as on the Mac.
     window_->setTitle(QString::fromStdString(options.title));
     window_->setColor(Qt::transparent);
-    window_->setGeometry(QtScreenCoordinates::toQt(options.contentRect).toRect());
+    QRect geometry = QtScreenCoordinates::toQt(options.contentRect).toRect();
+    keepSize(geometry.size());
+    window_->setGeometry(geometry);
     content_ = std::make_unique<QtHostedContent>(ui, *window_, content);
 }
 
@@ -45,7 +49,15 @@ QQuickWindow& QtTitledWindow::window() {
 
 void QtTitledWindow::setContentSize(Size size) {
     QRect geometry = window_->geometry();
+    keepSize(QSize(qRound(size.width), qRound(size.height)));
     window_->setGeometry(geometry.x(), geometry.y(), qRound(size.width), qRound(size.height));
+}
+
+void QtTitledWindow::keepSize(QSize size) {
+    // As small as it is large: the window manager neither resizes nor
+    // maximises it.
+    window_->setMinimumSize(size);
+    window_->setMaximumSize(size);
 }
 
 void QtTitledWindow::center() {

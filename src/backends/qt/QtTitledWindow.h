@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QQuickWindow>
+#include <QSize>
 
 #include <memory>
 
@@ -29,6 +30,8 @@ class QtTitledWindow final : public TitledWindow {
 
   private:
     class Window;
+    // Fixes the window's size at `size`.
+    void keepSize(QSize size);
     std::unique_ptr<Window> window_;
     std::unique_ptr<QtHostedContent> content_;
 };

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQuickWindow>
 
 #include "backends/qt/QtImageProvider.h"
@@ -12,15 +11,25 @@ namespace tavlo {
 
 namespace {
 constexpr char kSystemFontStandIn[] = "Inter";
-}
+constexpr char kMacPlatform[] = "cocoa";
+}  // namespace
 
 QtUiEngine::QtUiEngine() {
-    engine_.addImportPath(QStringLiteral("qrc:/"));
-    engine_.addImageProvider(QStringLiteral("tavlo"), new QtImageProvider(images_));
-    engine_.rootContext()->setContextProperty(QStringLiteral("theme"), &theme_);
+    prepare(engine_, theme_, images_);
+}
+
+void QtUiEngine::prepare(QQmlEngine& engine, QtTheme& theme, std::shared_ptr<QtImageStore> images) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QStringLiteral("tavlo"), new QtImageProvider(std::move(images)));
+    QtTheme::provide(engine, theme);
 }
 
 void QtUiEngine::configureApplication(QGuiApplication& application) {
+    // On macOS ("cocoa", Qt's platform there) Qt's application font already
+    // is the system's interface font.
+    if (QGuiApplication::platformName() == QLatin1String(kMacPlatform)) {
+        return;
+    }
     if (QFontDatabase::families().contains(kSystemFontStandIn)) {
         QFont font(kSystemFontStandIn);
         font.setHintingPreference(QFont::PreferNoHinting);

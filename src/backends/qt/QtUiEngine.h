@@ -11,9 +11,9 @@ class QGuiApplication;
 
 namespace tavlo {
 
-// The QML engine the views run in, with what every view reaches: `theme`
-// (QtTheme), the "image://tavlo" provider and the Tavlo.Ui module. Main
-// thread; one per process is enough.
+// The QML engine the views run in, with what every view reaches: the
+// `Theme` singleton (QtTheme), the "image://tavlo" provider and the Tavlo.Ui
+// module. Main thread; one per process is enough.
 class QtUiEngine {
   public:
     QtUiEngine();
@@ -24,8 +24,13 @@ class QtUiEngine {
     QtTheme& theme() { return theme_; }
     const std::shared_ptr<QtImageStore>& images() { return images_; }
 
-    // Sets the application font (Inter stands in for the system font where
-    // the system has no San Francisco). Call once the application exists.
+    // Gives `engine` what the views reach: the module's import path, `theme`
+    // as `Theme` and the image provider over `images`. For an engine made
+    // elsewhere (a test runner's).
+    static void prepare(QQmlEngine& engine, QtTheme& theme, std::shared_ptr<QtImageStore> images);
+    // Sets the application font: on macOS the system's own, elsewhere Inter
+    // where it is installed, standing in for it. Call once the application
+    // exists.
     static void configureApplication(QGuiApplication& application);
     // Prepares the environment for QML under the offscreen platform before the
     // application is made: the software renderer, 96 dots per inch, and
@@ -34,7 +39,7 @@ class QtUiEngine {
 
   private:
     QQmlEngine engine_;
-    QtTheme theme_;
+    QtTheme theme_{nullptr};
     std::shared_ptr<QtImageStore> images_ = std::make_shared<QtImageStore>();
 };
 

@@ -4,6 +4,7 @@
 
 #include "backends/qt/OnboardingViewAdaptor.h"
 #include "backends/qt/QtHostedView.h"
+#include "backends/qt/QtNativeStyling.h"
 #include "backends/qt/QtPanelWindow.h"
 #include "backends/qt/QtTitledWindow.h"
 #include "platform/NativeWindowStyle.h"
@@ -11,13 +12,28 @@
 
 namespace tavlo {
 
+namespace {
+
+// What the native style needs of a window's content: its background, not
+// the view tree, which the window keeps.
+WindowContent lookOf(const WindowContent& content) {
+    WindowContent look = content;
+    look.view.reset();
+    return look;
+}
+
+}  // namespace
+
 // Qt has no window levels; the panel stays on top of other windows instead,
 // and the native window style, where there is one, sets the level and the rest.
 std::shared_ptr<PanelWindow> QtWindowFactory::makePanel(const Rect& contentRect, int level,
                                                         const WindowContent& content) {
     auto panel = std::make_shared<QtPanelWindow>(ui_, contentRect, content);
-    if (const auto& style = platform().nativeWindowStyle) {
-        style->stylePanel(static_cast<std::uintptr_t>(panel->window().winId()), level, content);
+    if (auto style = platform().nativeWindowStyle) {
+        QtNativeStyling::attach(panel->window(),
+                                [style, level, look = lookOf(content)](std::uintptr_t view) {
+                                    style->stylePanel(view, level, look);
+                                });
     }
     return panel;
 }
@@ -33,9 +49,11 @@ std::shared_ptr<TitledWindow> QtWindowFactory::makeTitledWindow(const TitledWind
             std::make_shared<OnboardingViewAdaptor>(onboarding->model(), ui_.images()));
     }
     auto window = std::make_shared<QtTitledWindow>(ui_, options, hosted);
-    if (const auto& style = platform().nativeWindowStyle) {
-        style->styleTitledWindow(static_cast<std::uintptr_t>(window->window().winId()), options,
-                                 hosted);
+    if (auto style = platform().nativeWindowStyle) {
+        QtNativeStyling::attach(window->window(),
+                                [style, options, look = lookOf(hosted)](std::uintptr_t view) {
+                                    style->styleTitledWindow(view, options, look);
+                                });
     }
     return window;
 }

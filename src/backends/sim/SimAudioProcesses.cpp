@@ -33,6 +33,17 @@ std::optional<AudioObjectID> SimAudioProcesses::processWith(const std::string& b
     return std::nullopt;
 }
 
+std::optional<bool> SimAudioProcesses::producesSound(const std::string& bundleID) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    std::optional<bool> sound;
+    for (const auto& [object, process] : processes_) {
+        if (process.bundleID == bundleID) {
+            sound = sound.value_or(false) || process.runningOutput;
+        }
+    }
+    return sound;
+}
+
 AudioObjectID SimAudioProcesses::addProcess(const Process& process) {
     std::lock_guard<std::mutex> guard(mutex_);
     AudioObjectID object = nextObject_++;

@@ -43,6 +43,9 @@ class SimAudioProcesses final : public AudioProcessList {
     void setRunningOutput(const std::string& bundleID, bool running);
     void setRunningOutput(AudioObjectID object, bool running);
     void removeProcess(AudioObjectID object);
+    // Whether any process object with that bundle identifier produces sound;
+    // none when there is no such object.
+    std::optional<bool> producesSound(const std::string& bundleID) const;
     // The first process object with that bundle identifier.
     std::optional<AudioObjectID> processWith(const std::string& bundleID) const;
     // A failure status for the list's size query or for the list itself

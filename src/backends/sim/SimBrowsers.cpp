@@ -1,6 +1,7 @@
 #include "backends/sim/SimBrowsers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <utility>
@@ -8,10 +9,8 @@
 #include "backends/sim/SimAppleEventConsent.h"
 #include "backends/sim/SimLog.h"
 #include "backends/sim/SimProcess.h"
+#include "backends/sim/SimWebPlayerPage.h"
 #include "backends/sim/SimWorkspace.h"
-#include "web/WebPlayerRegistry.h"
-#include "web/WebSessionOwnership.h"
-#include "web/WebTabDetection.h"
 
 namespace tavlo {
 
@@ -40,6 +39,47 @@ constexpr const char* kNoTab = "notab\n";
 constexpr const char* kOK = "ok\n";
 constexpr const char* kSyntaxError =
     "syntax error: Expected end of line but found identifier. (-2741)\n";
+
+// The browsers that speak Safari's scripting vocabulary; every other speaks
+// Chrome's.
+constexpr std::string_view kSafariDialectBrowsers[] = {
+    "com.apple.Safari",
+    "com.apple.SafariTechnologyPreview",
+    "com.kagi.kagimacOS",
+};
+
+BrowserDialect dialectOf(const std::string& bundleID) {
+    return std::find(std::begin(kSafariDialectBrowsers), std::end(kSafariDialectBrowsers),
+                     bundleID) != std::end(kSafariDialectBrowsers)
+               ? BrowserDialect::safari
+               : BrowserDialect::chromium;
+}
+
+// A browser hands a session's command to the tab that shows the session's
+// title: the tab's title holds it, letters compared without case and runs of
+// white space as one space. An empty title names no tab.
+std::string foldedTitle(std::string_view title) {
+    std::string out;
+    bool space = false;
+    for (char c : title) {
+        auto u = static_cast<unsigned char>(c);
+        if (std::isspace(u) != 0) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) {
+            out += ' ';
+            space = false;
+        }
+        out += static_cast<char>(std::tolower(u));
+    }
+    return out;
+}
+
+bool showsTitle(const std::string& tabTitle, const std::string& sessionTitle) {
+    std::string session = foldedTitle(sessionTitle);
+    return !session.empty() && foldedTitle(tabTitle).find(session) != std::string::npos;
+}
 
 std::string defaultRefusal(const std::string& name, BrowserDialect dialect) {
     if (dialect == BrowserDialect::safari) {
@@ -125,7 +165,7 @@ void SimBrowsers::addBrowser(const std::string& bundleID, const std::string& nam
     Browser& browser = browsers_[bundleID];
     browser.bundleID = bundleID;
     browser.name = name;
-    browser.dialect = dialect.value_or(WebTabDetection::dialect(bundleID));
+    browser.dialect = dialect.value_or(dialectOf(bundleID));
 }
 
 bool SimBrowsers::hasBrowser(const std::string& bundleID) const {
@@ -487,13 +527,10 @@ SimBrowsers::ScriptAnswer SimBrowsers::focus(Browser& browser, const std::string
 }
 
 void SimBrowsers::deliver(Browser& browser, Tab& tab, const std::string& js) {
-    for (const auto& target : WebPlayerRegistry::all()) {
-        for (WebCommand command : {WebCommand::toggle, WebCommand::next, WebCommand::previous}) {
-            if (target.js(command) == js && target.matches(tab.url)) {
-                apply(browser, tab, target, command, Via::javaScript);
-                return;
-            }
-        }
+    const SimWebPlayerPage* page = SimWebPlayerPage::forURL(tab.url);
+    if (auto command = page ? page->commandFor(js) : std::nullopt) {
+        apply(browser, tab, *page, *command, Via::javaScript);
+        return;
     }
     simLog().info("%{public}s ran JavaScript in %{public}s: no player control found", browser.name,
                   tab.url);
@@ -514,11 +551,11 @@ void SimBrowsers::receiveKey(std::int32_t pid, std::uint16_t keyCode, bool keyDo
     }
     Window& front = browser->windows.front();
     Tab& tab = front.tabs[front.current];
-    auto target = WebPlayerRegistry::targetForURL(tab.url);
-    if (!target || !target->isPlayerPage(tab.url) || target->fallbackKey.keyCode != keyCode) {
+    const SimWebPlayerPage* page = SimWebPlayerPage::forURL(tab.url);
+    if (page == nullptr || !page->holdsPlayer(tab.url) || page->toggleKeyCode != keyCode) {
         return;
     }
-    apply(*browser, tab, *target, WebCommand::toggle, Via::key);
+    apply(*browser, tab, *page, WebCommand::toggle, Via::key);
 }
 
 bool SimBrowsers::receiveSessionCommand(const std::string& bundleID,
@@ -532,9 +569,8 @@ bool SimBrowsers::receiveSessionCommand(const std::string& bundleID,
     for (bool byTitle : {true, false}) {
         for (auto& window : browser->windows) {
             for (auto& t : window.tabs) {
-                bool fits =
-                    byTitle ? WebSessionOwnership::titleMatches(t.title, sessionTitle) : t.playing;
-                if (chosen == nullptr && fits && WebPlayerRegistry::targetForURL(t.url)) {
+                bool fits = byTitle ? showsTitle(t.title, sessionTitle) : t.playing;
+                if (chosen == nullptr && fits && SimWebPlayerPage::forURL(t.url) != nullptr) {
                     chosen = &t;
                 }
             }
@@ -543,18 +579,18 @@ bool SimBrowsers::receiveSessionCommand(const std::string& bundleID,
     if (chosen == nullptr) {
         return false;
     }
-    apply(*browser, *chosen, *WebPlayerRegistry::targetForURL(chosen->url), command, Via::session);
+    apply(*browser, *chosen, *SimWebPlayerPage::forURL(chosen->url), command, Via::session);
     return true;
 }
 
-void SimBrowsers::apply(Browser& browser, Tab& tab, const WebPlayerTarget& target,
+void SimBrowsers::apply(Browser& browser, Tab& tab, const SimWebPlayerPage& page,
                         WebCommand command, Via via) {
     if (command == WebCommand::toggle) {
         tab.playing = !tab.playing;
     }
-    received_.push_back(PlayerCommand{browser.bundleID, tab.url, target.id, command, via});
+    received_.push_back(PlayerCommand{browser.bundleID, tab.url, page.id, command, via});
     const char* how = via == Via::key ? " (key)" : via == Via::session ? " (now playing)" : "";
-    simLog().info("%{public}s tab in %{public}s: %{public}s%{public}s", target.displayName,
+    simLog().info("%{public}s tab in %{public}s: %{public}s%{public}s", page.displayName,
                   browser.name, toString(command), how);
 }
 

@@ -17,7 +17,7 @@ namespace tavlo {
 class SimAppleEventConsent;
 class SimProcess;
 class SimWorkspace;
-struct WebPlayerTarget;
+struct SimWebPlayerPage;
 
 // The simulated Mac's web browsers: windows of tabs, each tab with a URL, a
 // title and the state of the player in it. They answer the AppleScript texts
@@ -28,9 +28,10 @@ struct WebPlayerTarget;
 //   script that reads the other dialect's title property reads no tab;
 // - the JavaScript script: finds the tab (the URL exactly, else the first tab
 //   that contains a filter; "notab" without either) and runs the snippet: a
-//   transport snippet of the web player catalogue toggles or skips the player
-//   of that tab; JavaScript from Apple Events may be turned off, and the
-//   browser then answers with its refusal text;
+//   control script of the tab's player page toggles or skips the player of
+//   that tab (only the exact texts of SimWebPlayerPage: any other text, a
+//   wrong selector say, runs to no effect); JavaScript from Apple Events may
+//   be turned off, and the browser then answers with its refusal text;
 // - the focus script: activates the browser (it becomes frontmost), selects
 //   the tab and brings its window to the front, so that a key posted to the
 //   browser next reaches the player in that tab.
@@ -82,7 +83,8 @@ class SimBrowsers {
     SimBrowsers& operator=(const SimBrowsers&) = delete;
 
     // The world. A browser is installed in the workspace under `name`; it
-    // speaks `dialect` (the catalogue's when not given).
+    // speaks `dialect` (when not given, Safari's for Safari, its preview and
+    // Kagi's browser, else Chrome's).
     void addBrowser(const std::string& bundleID, const std::string& name,
                     std::optional<BrowserDialect> dialect = std::nullopt);
     bool hasBrowser(const std::string& bundleID) const;
@@ -130,8 +132,9 @@ class SimBrowsers {
     // toggles the player in the front window's selected tab.
     void receiveKey(std::int32_t pid, std::uint16_t keyCode, bool keyDown);
     // A command of the now-playing session that the browser owns: it goes to
-    // the first tab whose title holds the session's title, else to the first
-    // tab whose player plays. False when the browser has no such tab.
+    // the first player tab whose title holds the session's title (without
+    // regard to case, runs of white space as one), else to the first player
+    // tab that plays. False when the browser has no such tab.
     bool receiveSessionCommand(const std::string& bundleID, const std::string& sessionTitle,
                                WebCommand command);
 
@@ -162,7 +165,7 @@ class SimBrowsers {
     // Applies a recognised transport snippet to a tab; mutex_ held.
     void deliver(Browser& browser, Tab& tab, const std::string& js);
     // Applies a command to the player of a tab and logs it; mutex_ held.
-    void apply(Browser& browser, Tab& tab, const WebPlayerTarget& target, WebCommand command,
+    void apply(Browser& browser, Tab& tab, const SimWebPlayerPage& page, WebCommand command,
                Via via);
     static std::optional<Located> locate(const Browser& browser, const std::string& url,
                                          const std::vector<std::string>& filters);

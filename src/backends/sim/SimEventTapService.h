@@ -38,13 +38,6 @@ class SimEventTapService final : public EventTapService,
     enum class KeyPhase { down, up };
     enum class KeyRepeat { no, yes };
 
-    // Special-key codes of keys that are not media keys.
-    static constexpr std::int32_t kVolumeUpKey = 0;
-    static constexpr std::int32_t kVolumeDownKey = 1;
-    static constexpr std::int32_t kBrightnessUpKey = 2;
-    static constexpr std::int32_t kBrightnessDownKey = 3;
-    static constexpr std::int32_t kMuteKey = 7;
-
     // One injected event and what became of it.
     struct Delivery {
         TapEvent event;

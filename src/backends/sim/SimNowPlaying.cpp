@@ -21,9 +21,6 @@ constexpr const char* kPrevious =
 constexpr const char* kNoSession = "now-playing command %d with no session";
 constexpr const char* kIgnored = "now-playing command %d ignored";
 
-constexpr int kTogglePlayPause = 2;
-constexpr int kNextTrack = 4;
-constexpr int kPreviousTrack = 5;
 // Going back after this much of a track restarts it instead.
 constexpr double kRestartAfter = 3.0;
 
@@ -228,6 +225,17 @@ void SimNowPlaying::runSend(const std::shared_ptr<SimProcess>& process, const st
         listener(*commanded, command);
     }
     process->exit(0);
+}
+
+std::optional<bool> SimNowPlaying::applyOwnersCommand(const std::string& bundleID, int command) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (!session_ ||
+        (session_->ownerBundleID != bundleID && session_->parentBundleID != bundleID)) {
+        return std::nullopt;
+    }
+    applyCommandLocked(command);
+    broadcastLocked();
+    return session_->playing;
 }
 
 void SimNowPlaying::setCommandListener(CommandListener listener) {

@@ -54,6 +54,10 @@ class SimNowPlaying : public std::enable_shared_from_this<SimNowPlaying> {
         bool operator==(const Session&) const = default;
     };
     enum class MessageStyle { diffs, wholeMessages };
+    // The numbers of the session's commands.
+    static constexpr int kTogglePlayPause = 2;
+    static constexpr int kNextTrack = 4;
+    static constexpr int kPreviousTrack = 5;
 
     // Registers the helper program with the launcher (the program holds this
     // object) and puts the helper's script and framework into the shell's bundle.
@@ -70,6 +74,13 @@ class SimNowPlaying : public std::enable_shared_from_this<SimNowPlaying> {
     // An unresponsive helper never answers `get` or `send` (it runs until
     // terminated), as when the system's now-playing service hangs.
     void setResponsive(bool responsive);
+
+    // A command the session's application received itself (an Apple Event,
+    // a key): applied and reported to the streams as `send` applies it, when
+    // `bundleID` owns the session or is its parent; not counted among the
+    // commands `send` received. The session's playing flag after it; none
+    // when the session is not the application's.
+    std::optional<bool> applyOwnersCommand(const std::string& bundleID, int command);
 
     // Called after each `send` that found a session, on the helper's thread
     // and outside the lock, with the session as the command found it: the

@@ -27,6 +27,13 @@ class SimScriptableApplication final : public ScriptableApplication {
     }
     std::optional<Json> property(const std::string& path) override {
         lastError_.reset();
+        if (bridge_->isUnresponsive(bundleID_)) {
+            // No reply comes: the reader waits out its timeout.
+            Semaphore reply(0);
+            reply.waitFor(seconds(static_cast<double>(timeoutTicks_) / kTicksPerSecond));
+            lastError_ = kTimedOut;
+            return std::nullopt;
+        }
         return bridge_->property(bundleID_, path);
     }
     std::optional<std::string> lastError() override { return lastError_; }
@@ -59,6 +66,12 @@ void SimScriptingBridge::failEvents(const std::string& bundleID, const std::stri
 void SimScriptingBridge::setUnresponsive(const std::string& bundleID, bool unresponsive) {
     std::lock_guard<std::mutex> guard(mutex_);
     players_[bundleID].unresponsive = unresponsive;
+}
+
+bool SimScriptingBridge::isUnresponsive(const std::string& bundleID) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto it = players_.find(bundleID);
+    return it != players_.end() && it->second.unresponsive;
 }
 
 void SimScriptingBridge::setProperty(const std::string& bundleID, const std::string& path,

@@ -56,7 +56,10 @@ class SimScriptingBridge final : public ScriptingBridge,
     // Events with `selector` fail with `errorText` (an empty selector: every event).
     void failEvents(const std::string& bundleID, const std::string& selector,
                     const std::string& errorText);
+    // An unresponsive player answers neither events nor property reads: the
+    // sender waits out the timeout it set, then gets "AppleEvent timed out.".
     void setUnresponsive(const std::string& bundleID, bool unresponsive);
+    bool isUnresponsive(const std::string& bundleID) const;
     void setProperty(const std::string& bundleID, const std::string& path, Json value);
     // No scripting object can be made for the application.
     void setCreationFails(const std::string& bundleID, bool fails);

@@ -17,6 +17,7 @@
 #include "backends/sim/SimLoginItems.h"
 #include "backends/sim/SimMediaRemote.h"
 #include "backends/sim/SimMetadataIndex.h"
+#include "backends/sim/SimNativePlayers.h"
 #include "backends/sim/SimNotificationCenter.h"
 #include "backends/sim/SimNowPlaying.h"
 #include "backends/sim/SimOperatingSystem.h"
@@ -58,6 +59,8 @@ SimulatedMac::SimulatedMac()
       mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
       http_(std::make_shared<SimHttpResponder>()),
       audioProcesses_(std::make_shared<SimAudioProcesses>(workspace_)),
+      nativePlayers_(
+          std::make_shared<SimNativePlayers>(nowPlaying_, audioProcesses_, scriptingBridge_)),
       operatingSystem_(std::make_shared<SimOperatingSystem>()),
       windows_(std::make_shared<SimWindowFactory>()),
       loginItems_(std::make_shared<SimLoginItems>()),
@@ -105,6 +108,18 @@ void SimulatedMac::connectServices() {
     keyEvents_->addListener([browsers](const SimKeyEventPoster::PostedKeyEvent& event) {
         if (auto b = browsers.lock()) {
             b->receiveKey(event.pid, event.keyCode, event.keyDown);
+        }
+    });
+    // The native players act on what reaches them.
+    std::weak_ptr<SimNativePlayers> players = nativePlayers_;
+    scriptingBridge_->addListener([players](const SimScriptingBridge::ReceivedAppleEvent& event) {
+        if (auto p = players.lock()) {
+            p->receiveAppleEvent(event);
+        }
+    });
+    keyEvents_->addListener([players](const SimKeyEventPoster::PostedKeyEvent& event) {
+        if (auto p = players.lock()) {
+            p->receiveKey(event);
         }
     });
     // A command of a session that a browser owns reaches the tab that plays.

@@ -11,6 +11,7 @@ class SimApplicationShell;
 class SimDefaultsStore;
 class SimProcessLauncher;
 class SimBrowsers;
+class SimNativePlayers;
 class SimWorkspace;
 class SimImageDecoder;
 class SimNowPlaying;
@@ -64,6 +65,8 @@ class SimulatedMac {
     // The now-playing session, and the bundled helper that reports it.
     SimNowPlaying& nowPlaying() { return *nowPlaying_; }
     SimBrowsers& browsers() { return *browsers_; }
+    // The native players acting on the Apple Events and keys they receive.
+    SimNativePlayers& nativePlayers() { return *nativePlayers_; }
     SimHaptics& haptics() { return *haptics_; }
     // Spotlight: the applications' last-used dates.
     SimMetadataIndex& metadata() { return *metadata_; }
@@ -110,6 +113,7 @@ class SimulatedMac {
     std::shared_ptr<SimMediaRemote> mediaRemote_;
     std::shared_ptr<SimHttpResponder> http_;
     std::shared_ptr<SimAudioProcesses> audioProcesses_;
+    std::shared_ptr<SimNativePlayers> nativePlayers_;
     std::shared_ptr<SimOperatingSystem> operatingSystem_;
     std::shared_ptr<SimWindowFactory> windows_;
     std::shared_ptr<SimLoginItems> loginItems_;

@@ -5,48 +5,49 @@ import Tavlo.Ui
 // size when it first shows.
 Item {
     id: done
+    required property OnboardingViewAdaptor onboarding
     property bool didAppear: false
 
     StepScaffold {
         anchors.fill: parent
         transformOrigin: Item.Center
-        scale: done.didAppear || theme.reduceMotion ? 1.0 : 0.98
+        scale: done.didAppear || Theme.reduceMotion ? 1.0 : 0.98
         Behavior on scale {
-            enabled: !theme.reduceMotion
+            enabled: !Theme.reduceMotion
             Spring { response: 0.5; dampingFraction: 0.72 }
         }
 
-        title: "Done."
-        titleColor: theme.tavlo
-        subline: "Play/pause now plays and pauses."
-        primaryTitle: "Start listening"
+        title: done.onboarding.done.title
+        titleColor: Theme.tavlo
+        subline: done.onboarding.done.subline
+        primaryTitle: done.onboarding.done.primaryTitle
         isDefaultAction: true
-        onPrimaryAction: onboarding.finish()
+        onPrimaryAction: done.onboarding.finish()
         step: "done"
         tray: Tray {
-            icon: onboarding.routedPlayerIcon
-            name: onboarding.hasRoutedPlayer ? onboarding.routedPlayerName : "No player yet"
-            facts: [{symbol: "arrow.right",
-                     text: onboarding.hasRoutedPlayer ? "Your keys route here now"
-                                                      : "Install one and Tavlo finds it"},
-                    {symbol: "slider.horizontal.3", text: "Change it anytime from the menu bar"}]
-            control: SystemSymbol { name: "checkmark.circle.fill"; size: 18; tint: theme.tavlo }
+            width: parent.width
+            icon: done.onboarding.routedPlayerIcon
+            name: done.onboarding.done.trayName
+            facts: done.onboarding.done.facts
+            control: SystemSymbol { name: "checkmark.circle.fill"; size: 18; tint: Theme.tavlo }
         }
         quiet: Item {
+            width: parent.width
             implicitHeight: primer.visible ? primer.implicitHeight : 0
             UiText {
                 id: primer
                 objectName: "automationPrimer"
-                visible: onboarding.automationPrimerPlayerName.length > 0
+                visible: done.onboarding.automationPrimer.length > 0
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 maximumLineCount: 3
-                text: "macOS will ask once to let Tavlo talk to " + onboarding.automationPrimerPlayerName + "."
+                text: done.onboarding.automationPrimer
                 size: 11.5
-                color: theme.tertiary
+                color: Theme.tertiary
             }
         }
     }
-    Component.onCompleted: didAppear = true
+    onVisibleChanged: if (done.visible) done.didAppear = true
+    Component.onCompleted: if (done.visible) done.didAppear = true
 }

@@ -17,7 +17,7 @@ MouseArea {
         anchors.centerIn: parent
         text: button.text
         size: 11.5
-        color: button.emphasised ? theme.secondary : theme.tertiary
+        color: button.emphasised ? Theme.secondary : Theme.tertiary
         opacity: button.pressed ? 0.6 : 1.0
     }
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "keys/TargetAppRegistry.h"
 #include "permissions/AccessibilityPermission.h"
@@ -18,21 +19,26 @@ constexpr std::string_view kTapFailed = "tap failed to start despite grant; offe
 constexpr std::string_view kFixAndRetry =
     "user-initiated Accessibility reset + reopen from onboarding";
 
-bool platformTrusts() {
-    return platform().accessibility->isProcessTrusted();
-}
-
 bool isScriptingBridgePlayer(const std::optional<TargetApp>& app) {
     return app && app->method.isScriptingBridge();
 }
 }  // namespace
 
-std::shared_ptr<OnboardingModel> OnboardingModel::make(std::function<void()> onFinished) {
-    return std::make_shared<OnboardingModel>(Key{}, std::move(onFinished));
+OnboardingModel::Services OnboardingModel::Services::of(const Platform& platform) {
+    return {*platform.accessibility,
+            platform.distributedNotifications,
+            {*platform.workspace, *platform.shell, *platform.processes}};
 }
 
-OnboardingModel::OnboardingModel(Key, std::function<void()> onFinished)
-    : onFinished_(std::move(onFinished)), isTrusted_(platformTrusts()) {}
+std::shared_ptr<OnboardingModel> OnboardingModel::make(Services services,
+                                                       std::function<void()> onFinished) {
+    return std::make_shared<OnboardingModel>(Key{}, std::move(services), std::move(onFinished));
+}
+
+OnboardingModel::OnboardingModel(Key, Services services, std::function<void()> onFinished)
+    : services_(std::move(services)),
+      onFinished_(std::move(onFinished)),
+      isTrusted_(services_.accessibility.isProcessTrusted()) {}
 
 OnboardingModel::~OnboardingModel() {
     if (pollTimer_) {
@@ -42,12 +48,13 @@ OnboardingModel::~OnboardingModel() {
         reopenHelperTimer_->invalidate();
     }
     if (observer_) {
-        notifications_->removeObserver(*observer_);
+        services_.notifications->removeObserver(*observer_);
     }
 }
 
 void OnboardingModel::begin() {
-    if (platformTrusts()) {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingModel");
+    if (services_.accessibility.isProcessTrusted()) {
         isTrusted_.set(true);
         advanceToDone();
         return;
@@ -69,8 +76,7 @@ void OnboardingModel::begin() {
         kPollInterval, Duration::zero(), Repeats::repeating,
         weakly(shared_from_this(), [](OnboardingModel& self) { self.pollPermission(); }));
     if (!observer_) {
-        notifications_ = platform().distributedNotifications;
-        observer_ = notifications_->addObserver(
+        observer_ = services_.notifications->addObserver(
             std::string(AccessibilityPermission::axChangedNotification),
             weakly(shared_from_this(), [](OnboardingModel& self) {
                 MainQueue::shared().asyncAfter(
@@ -82,8 +88,10 @@ void OnboardingModel::begin() {
 }
 
 void OnboardingModel::pollPermission() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingModel");
     // A check the notification scheduled can arrive after polling stopped.
-    if (!pollTimer_ || step_.get() != Step::permission || !platformTrusts()) {
+    if (!pollTimer_ || step_.get() != Step::permission ||
+        !services_.accessibility.isProcessTrusted()) {
         return;
     }
     log_.info(kGranted);
@@ -141,22 +149,22 @@ void OnboardingModel::stopPolling() {
         reopenHelperTimer_.reset();
     }
     if (observer_) {
-        notifications_->removeObserver(*observer_);
+        services_.notifications->removeObserver(*observer_);
         observer_.reset();
     }
 }
 
 void OnboardingModel::openSystemSettings() {
-    AccessibilityPermission::openSystemSettings();
+    AccessibilityPermission::openSystemSettings(services_.recovery.workspace);
 }
 
 void OnboardingModel::quitAndReopen() {
-    AccessibilityPermission::relaunch();
+    AccessibilityPermission::relaunch(services_.recovery);
 }
 
 void OnboardingModel::fixAndRetry() {
     log_.info(kFixAndRetry);
-    AccessibilityPermission::resetAndReopenSettings();
+    AccessibilityPermission::resetAndReopenSettings(services_.recovery);
 }
 
 void OnboardingModel::skipPermission() {
@@ -165,14 +173,13 @@ void OnboardingModel::skipPermission() {
 }
 
 void OnboardingModel::finish() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingModel");
     if (hasFinished_) {
         return;
     }
     hasFinished_ = true;
     stopPolling();
-    if (onRequestDismiss) {
-        onRequestDismiss();
-    }
+    dismissRequested_.emit();
     if (onFinished_) {
         onFinished_();
     }

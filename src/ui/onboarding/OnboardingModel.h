@@ -8,11 +8,16 @@
 #include "base/Clock.h"
 #include "base/Logger.h"
 #include "base/Observable.h"
+#include "base/Signal.h"
 #include "base/Timer.h"
 #include "catalogue/TargetApp.h"
+#include "permissions/AccessibilityPermission.h"
 #include "platform/DistributedNotifications.h"
 
 namespace tavlo {
+
+class AccessibilityService;
+struct Platform;
 
 // The first-run window's state and actions: it walks the user through the
 // Accessibility grant, then names the player the media keys will reach.
@@ -29,6 +34,7 @@ namespace tavlo {
 //   onFinished. Closing the window calls finish() again, which does nothing.
 // - Timers, the notification handler and the Automation answer hold the model
 //   weakly; destroying the model removes the notification observer.
+// - Services (Services): all required.
 class OnboardingModel : public std::enable_shared_from_this<OnboardingModel> {
   public:
     enum class Step { permission, done };
@@ -37,8 +43,20 @@ class OnboardingModel : public std::enable_shared_from_this<OnboardingModel> {
     static constexpr Duration kReopenHelperDelay = std::chrono::seconds(30);
     static constexpr Duration kChangeSettleDelay = std::chrono::milliseconds(250);
 
-    // Reads the trust from the platform; starts nothing until begin().
-    static std::shared_ptr<OnboardingModel> make(std::function<void()> onFinished);
+    // What the model uses: the trust and its announcements (the centre kept,
+    // so the observer is removed there), and what the recovery buttons use.
+    // All required.
+    struct Services {
+        AccessibilityService& accessibility;
+        std::shared_ptr<DistributedNotifications> notifications;
+        AccessibilityPermission::RecoveryServices recovery;
+        // The ones `platform` holds.
+        static Services of(const Platform& platform);
+    };
+
+    // Reads the trust; starts nothing until begin().
+    static std::shared_ptr<OnboardingModel> make(Services services,
+                                                 std::function<void()> onFinished);
     ~OnboardingModel();
     OnboardingModel(const OnboardingModel&) = delete;
     OnboardingModel& operator=(const OnboardingModel&) = delete;
@@ -67,8 +85,9 @@ class OnboardingModel : public std::enable_shared_from_this<OnboardingModel> {
         return automationPrimerPlayerName_;
     }
 
-    // Set by the window: closes the window.
-    std::function<void()> onRequestDismiss;
+    // Emitted when onboarding finishes, before the completion runs: the
+    // window closes on it.
+    Signal<>& dismissRequested() { return dismissRequested_; }
     // Set by the window from the coordinator: whether the key tap runs after
     // the grant.
     std::function<bool()> onPermissionGranted;
@@ -79,7 +98,7 @@ class OnboardingModel : public std::enable_shared_from_this<OnboardingModel> {
     std::shared_ptr<const Timer> reopenHelperTimer() const { return reopenHelperTimer_; }
 
     struct Key {};
-    OnboardingModel(Key, std::function<void()> onFinished);
+    OnboardingModel(Key, Services services, std::function<void()> onFinished);
 
   private:
     void pollPermission();
@@ -87,8 +106,10 @@ class OnboardingModel : public std::enable_shared_from_this<OnboardingModel> {
     std::optional<std::string> computeAutomationPrimer() const;
     void stopPolling();
 
+    const Services services_;
     std::function<void()> onFinished_;
     Logger log_{"onboarding"};
+    Signal<> dismissRequested_;
     Observable<Step> step_{Step::permission};
     Observable<std::optional<TargetApp>> routedPlayer_;
     Observable<bool> isTrusted_;
@@ -98,8 +119,6 @@ class OnboardingModel : public std::enable_shared_from_this<OnboardingModel> {
     std::shared_ptr<Timer> pollTimer_;
     std::shared_ptr<Timer> reopenHelperTimer_;
     bool hasFinished_ = false;
-    // The centre the observer was registered with, so it is removed there.
-    std::shared_ptr<DistributedNotifications> notifications_;
     std::optional<DistributedNotifications::Token> observer_;
 };
 

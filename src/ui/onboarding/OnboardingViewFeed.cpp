@@ -9,6 +9,12 @@
 
 namespace tavlo {
 
+namespace {
+constexpr char kRoutedFact[] = "Your keys route here now";
+constexpr char kAutomationPrimerPrefix[] = "macOS will ask once to let Tavlo talk to ";
+constexpr char kAutomationPrimerSuffix[] = ".";
+}  // namespace
+
 struct OnboardingViewFeed::State {
     std::shared_ptr<OnboardingModel> model;
     std::function<void(const OnboardingViewContent&)> onChange;
@@ -46,8 +52,13 @@ OnboardingViewContent OnboardingViewFeed::content() const {
     if (const auto& routed = m.routedPlayer().get()) {
         content.routedPlayerName = routed->displayName;
         content.routedPlayerIcon = AppIconCache::icon(*routed);
+        content.done.trayName = routed->displayName;
+        content.done.facts.front().text = kRoutedFact;
     }
     content.automationPrimerPlayerName = m.automationPrimerPlayerName().get();
+    if (const auto& name = content.automationPrimerPlayerName) {
+        content.automationPrimer = kAutomationPrimerPrefix + *name + kAutomationPrimerSuffix;
+    }
     return content;
 }
 

@@ -14,16 +14,22 @@
 
 namespace tavlo {
 
+OnboardingWindowController::Services OnboardingWindowController::Services::of(
+    const Platform& platform) {
+    return {OnboardingModel::Services::of(platform), *platform.windows};
+}
+
 std::shared_ptr<OnboardingWindowController> OnboardingWindowController::make(
-    std::function<bool()> onPermissionGranted, std::function<void()> onFinished) {
-    auto controller = std::make_shared<OnboardingWindowController>(Key{});
+    Services services, std::function<bool()> onPermissionGranted,
+    std::function<void()> onFinished) {
+    auto controller = std::make_shared<OnboardingWindowController>(Key{}, std::move(services));
     controller->build(std::move(onPermissionGranted), std::move(onFinished));
     return controller;
 }
 
 void OnboardingWindowController::build(std::function<bool()> onPermissionGranted,
                                        std::function<void()> onFinished) {
-    model_ = OnboardingModel::make(std::move(onFinished));
+    model_ = OnboardingModel::make(services_.model, std::move(onFinished));
     model_->onPermissionGranted = std::move(onPermissionGranted);
 
     TitledWindowOptions options;
@@ -35,20 +41,20 @@ void OnboardingWindowController::build(std::function<bool()> onPermissionGranted
     options.movableByWindowBackground = true;
     WindowContent content;
     content.view = std::make_shared<OnboardingHostedView>(model_);
-    content.background = WindowContent::Background::visualEffect;
+    content.background = WindowContent::Background::glassEffect;
     content.cornerRadius = kCornerRadius;
-    window_ = platform().windows->makeTitledWindow(options, content);
+    window_ = services_.windows.makeTitledWindow(options, content);
     window_->center();
     window_->setContentSize(kContentSize);
     window_->setOnWillClose(weakly(
         shared_from_this(), [](OnboardingWindowController& self) { self.windowWillClose(); }));
 
-    model_->onRequestDismiss =
-        weakly(shared_from_this(), [](OnboardingWindowController& self) { self.window_->close(); });
+    dismissRequested_ = model_->dismissRequested().connect(weakly(
+        shared_from_this(), [](OnboardingWindowController& self) { self.window_->close(); }));
     isTrustedCancellable_ = model_->isTrusted().observe(
         weakly(shared_from_this(), [](OnboardingWindowController& self, const bool& trusted) {
             if (trusted) {
-                platform().shell->activate();
+                self.services_.model.recovery.shell.activate();
                 self.window_->orderFrontRegardless();
             }
         }));
@@ -57,7 +63,7 @@ void OnboardingWindowController::build(std::function<bool()> onPermissionGranted
 
 void OnboardingWindowController::show() {
     window_->center();
-    platform().shell->activate();
+    services_.model.recovery.shell.activate();
     window_->makeKeyAndOrderFront();
     window_->orderFrontRegardless();
 }

@@ -5,49 +5,53 @@ import Tavlo.Ui
 // a while), or, when the grant came but the key listener did not start, the
 // offer to relaunch. The tap-failed form wins.
 Item {
-    id: step
-    readonly property bool tapFailed: onboarding.showTapFailed
+    id: view
+    required property OnboardingViewAdaptor onboarding
+    readonly property bool tapFailed: view.onboarding.showTapFailed
     readonly property string tavloIcon: "image://tavlo/asset/AppIcon/-/0/26"
 
     StepScaffold {
         objectName: "waiting"
         anchors.fill: parent
-        opacity: step.tapFailed ? 0 : 1
+        opacity: view.tapFailed ? 0 : 1
         visible: opacity > 0
         Behavior on opacity { Spring { response: 0.35; dampingFraction: 0.9 } }
 
-        title: "One switch."
-        subline: "macOS makes you flip this one yourself."
-        primaryTitle: "Open System Settings"
-        onPrimaryAction: onboarding.openSystemSettings()
+        title: view.onboarding.waiting.title
+        subline: view.onboarding.waiting.subline
+        primaryTitle: view.onboarding.waiting.primaryTitle
+        onPrimaryAction: view.onboarding.openSystemSettings()
         step: "permission"
         tray: Tray {
-            icon: step.tavloIcon
-            name: "Tavlo"
-            facts: [{symbol: "music.note", text: "Catches your media keys"},
-                    {symbol: "eye.slash", text: "Can't read your screen or files"}]
+            width: parent.width
+            icon: view.tavloIcon
+            name: view.onboarding.waiting.trayName
+            facts: view.onboarding.waiting.facts
             control: SettingsToggleMock {}
         }
         quiet: Item {
+            width: parent.width
             implicitHeight: Math.max(helper.implicitHeight, waitingLine.implicitHeight)
             Column {
                 id: helper
                 objectName: "reopenHelper"
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 3
-                opacity: onboarding.showReopenHelper ? 1 : 0
+                opacity: view.onboarding.showReopenHelper ? 1 : 0
                 visible: opacity > 0
                 Behavior on opacity { Spring { response: 0.35; dampingFraction: 0.9 } }
                 GhostButtonStyle {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Can't find it? Reopen System Settings"
+                    objectName: "reopenSettings"
+                    text: view.onboarding.reopenSettingsTitle
                     emphasised: true
-                    onClicked: onboarding.openSystemSettings()
+                    onClicked: view.onboarding.openSystemSettings()
                 }
                 GhostButtonStyle {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Still stuck? Fix and retry"
-                    onClicked: onboarding.fixAndRetry()
+                    objectName: "fixAndRetry"
+                    text: view.onboarding.fixAndRetryTitle
+                    onClicked: view.onboarding.fixAndRetry()
                 }
             }
             Column {
@@ -55,19 +59,21 @@ Item {
                 objectName: "waitingLine"
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 3
-                opacity: onboarding.showReopenHelper ? 0 : 1
+                opacity: view.onboarding.showReopenHelper ? 0 : 1
                 visible: opacity > 0
                 Behavior on opacity { Spring { response: 0.35; dampingFraction: 0.9 } }
                 UiText {
+                    objectName: "waitingText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Waiting for the switch."
+                    text: view.onboarding.waitingLine
                     size: 11.5
-                    color: theme.tertiary
+                    color: Theme.tertiary
                 }
                 GhostButtonStyle {
+                    objectName: "later"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Later"
-                    onClicked: onboarding.skipPermission()
+                    text: view.onboarding.laterTitle
+                    onClicked: view.onboarding.skipPermission()
                 }
             }
         }
@@ -76,29 +82,31 @@ Item {
     StepScaffold {
         objectName: "tapFailed"
         anchors.fill: parent
-        opacity: step.tapFailed ? 1 : 0
+        opacity: view.tapFailed ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { Spring { response: 0.35; dampingFraction: 0.9 } }
 
-        title: "Almost."
-        subline: "Access is granted, but Tavlo's key listener didn't come up."
-        primaryTitle: "Quit & Reopen Tavlo"
-        onPrimaryAction: onboarding.quitAndReopen()
+        title: view.onboarding.tapFailed.title
+        subline: view.onboarding.tapFailed.subline
+        primaryTitle: view.onboarding.tapFailed.primaryTitle
+        onPrimaryAction: view.onboarding.quitAndReopen()
         step: "permission"
         tray: Tray {
-            icon: step.tavloIcon
-            name: "Tavlo"
-            facts: [{symbol: "checkmark.circle", text: "Accessibility access granted"},
-                    {symbol: "arrow.clockwise", text: "A quick relaunch sorts it out"}]
-            control: SystemSymbol { name: "exclamationmark.triangle.fill"; size: 15; tint: theme.tavlo }
+            width: parent.width
+            icon: view.tavloIcon
+            name: view.onboarding.tapFailed.trayName
+            facts: view.onboarding.tapFailed.facts
+            control: SystemSymbol { name: "exclamationmark.triangle.fill"; size: 15; tint: Theme.tavlo }
         }
         quiet: Item {
+            width: parent.width
             implicitHeight: later.implicitHeight
             GhostButtonStyle {
                 id: later
+                objectName: "later"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Later"
-                onClicked: onboarding.skipPermission()
+                text: view.onboarding.laterTitle
+                onClicked: view.onboarding.skipPermission()
             }
         }
     }

@@ -11,14 +11,14 @@ MouseArea {
     Accessible.role: Accessible.Button
     Accessible.name: text
 
-    scale: pressed && !theme.reduceMotion ? 0.97 : 1.0
+    scale: pressed && !Theme.reduceMotion ? 0.97 : 1.0
     Behavior on scale { Spring { response: 0.12; dampingFraction: 1.0 } }
 
     Rectangle {
         anchors.fill: parent
         radius: 12
         antialiasing: true
-        color: theme.primary
+        color: Theme.primary
         opacity: button.pressed ? 0.85 : 1.0
     }
     UiText {
@@ -27,6 +27,6 @@ MouseArea {
         size: 14.5
         weight: Font.DemiBold
         // The platform's text-background colour.
-        color: theme.dark ? "#1E1E1E" : "#FFFFFF"
+        color: Theme.dark ? "#1E1E1E" : "#FFFFFF"
     }
 }

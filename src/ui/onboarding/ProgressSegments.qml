@@ -1,20 +1,27 @@
 import QtQuick
+import Tavlo.Ui
 
 // One short bar per step, only the current one lit.
 Row {
+    id: segments
     property string current: "permission"
     spacing: 5
     Accessible.ignored: true
 
-    Repeater {
-        model: ["permission", "done"]
-        Rectangle {
-            objectName: "segment-" + modelData
-            width: 24
-            height: 3
-            radius: 1.5
-            antialiasing: true
-            color: modelData === current ? theme.tavlo : OnboardingMaterial.track
-        }
+    Rectangle {
+        objectName: "segment-permission"
+        width: 24
+        height: 3
+        radius: 1.5
+        antialiasing: true
+        color: segments.current === "permission" ? Theme.tavlo : OnboardingMaterial.track
+    }
+    Rectangle {
+        objectName: "segment-done"
+        width: 24
+        height: 3
+        radius: 1.5
+        antialiasing: true
+        color: segments.current === "done" ? Theme.tavlo : OnboardingMaterial.track
     }
 }

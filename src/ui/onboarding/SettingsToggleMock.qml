@@ -1,4 +1,5 @@
 import QtQuick
+import Tavlo.Ui
 
 // A picture of the system switch the user is about to flip: it turns itself
 // on once, 0.55 s after it is first shown (at once with reduce motion).
@@ -13,8 +14,8 @@ Item {
         anchors.fill: parent
         radius: height / 2
         antialiasing: true
-        color: toggle.isOn ? theme.tavlo : OnboardingMaterial.track
-        Behavior on color { ColorAnimation { duration: theme.reduceMotion ? 0 : 450; easing.type: Easing.OutCubic } }
+        color: toggle.isOn ? Theme.tavlo : OnboardingMaterial.track
+        Behavior on color { ColorAnimation { duration: Theme.reduceMotion ? 0 : 450; easing.type: Easing.OutCubic } }
     }
     Item {
         id: knob
@@ -49,8 +50,8 @@ Item {
     }
     Timer {
         interval: 550
-        running: !theme.reduceMotion
+        running: !Theme.reduceMotion
         onTriggered: toggle.isOn = true
     }
-    Component.onCompleted: if (theme.reduceMotion) toggle.isOn = true
+    Component.onCompleted: if (Theme.reduceMotion) toggle.isOn = true
 }

@@ -6,14 +6,16 @@ import Tavlo.Ui
 Item {
     id: scaffold
     property string title
-    property color titleColor: theme.primary
+    property color titleColor: Theme.primary
     property string subline
     property string primaryTitle
     // The main button answers the Return key.
     property bool isDefaultAction: false
     property string step: "permission"
-    property Component tray
-    property Component quiet
+    // The card and the quiet actions, each as wide as the scaffold's column
+    // (set their width to the parent's).
+    property alias tray: trayHolder.data
+    property alias quiet: quietHolder.data
     signal primaryAction()
 
     Column {
@@ -41,12 +43,13 @@ Item {
             maximumLineCount: 2
             text: scaffold.subline
             size: 12.5
-            color: theme.secondary
+            color: Theme.secondary
         }
         Item { width: 1; height: 16 }
-        Loader {
+        Item {
+            id: trayHolder
             width: parent.width
-            sourceComponent: scaffold.tray
+            height: childrenRect.height
         }
         Item { width: 1; height: 15 }
         PrimaryButtonStyle {
@@ -56,9 +59,10 @@ Item {
             onClicked: scaffold.primaryAction()
         }
         Item { width: 1; height: 9 }
-        Loader {
+        Item {
+            id: quietHolder
             width: parent.width
-            sourceComponent: scaffold.quiet
+            height: childrenRect.height
         }
     }
     ProgressSegments {

@@ -39,7 +39,8 @@ Rectangle {
                         objectName: "markIcon"
                         visible: tray.icon.length > 0
                         anchors.fill: parent
-                        sourceSize: Qt.size(78, 78)
+                        sourceSize.width: 78
+                        sourceSize.height: 78
                         smooth: true
                         source: tray.icon
                     }
@@ -82,24 +83,26 @@ Rectangle {
             Repeater {
                 model: tray.facts
                 Row {
+                    id: line
+                    required property var modelData
                     spacing: 0
                     Item {
                         width: 13
                         height: fact.implicitHeight
                         SystemSymbol {
                             anchors.centerIn: parent
-                            name: modelData.symbol
+                            name: line.modelData.symbol
                             size: 11
-                            tint: theme.tertiary
+                            tint: Theme.tertiary
                         }
                     }
                     Item { width: 8; height: 1 }
                     UiText {
                         id: fact
                         objectName: "fact"
-                        text: modelData.text
+                        text: line.modelData.text
                         size: 12
-                        color: theme.secondary
+                        color: Theme.secondary
                     }
                 }
             }

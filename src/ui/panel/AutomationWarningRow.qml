@@ -5,23 +5,24 @@ import Tavlo.Ui
 // Automation settings.
 PressableRowStyle {
     id: row
+    required property PanelViewAdaptor panel
     height: body.implicitHeight + 12
-    tooltip: panel.automationHelp
-    onClicked: panel.openAutomationSettings()
+    tooltip: row.panel.automationHelp
+    onClicked: row.panel.openAutomationSettings()
 
     Rectangle {
         width: row.width
         height: row.height
         radius: 8
         antialiasing: true
-        color: theme.withOpacity(theme.orange, 0.12)
+        color: Theme.withOpacity(Theme.orange, 0.12)
 
         SystemSymbol {
             id: triangle
             x: 8
             name: "exclamationmark.triangle.fill"
             size: 13
-            tint: theme.orange
+            tint: Theme.orange
             anchors.verticalCenter: parent.verticalCenter
         }
         Column {
@@ -37,16 +38,16 @@ PressableRowStyle {
                 width: body.width
                 size: 12.5
                 weight: Font.Medium
-                text: panel.automationTitle
+                text: row.panel.automationTitle
             }
             UiText {
                 objectName: "automationExplanation"
                 width: body.width
                 size: 11
-                color: theme.secondary
+                color: Theme.secondary
                 wrapMode: Text.WordWrap
                 maximumLineCount: 2
-                text: panel.automationExplanation
+                text: row.panel.automationExplanation
             }
         }
         SystemSymbol {
@@ -56,7 +57,7 @@ PressableRowStyle {
             anchors.verticalCenter: parent.verticalCenter
             name: "arrow.up.forward.app"
             size: 11
-            tint: theme.secondary
+            tint: Theme.secondary
         }
     }
 }

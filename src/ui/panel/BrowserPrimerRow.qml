@@ -2,12 +2,22 @@ import QtQuick
 import Tavlo.Ui
 
 // The offer to let Tavlo see a browser's tabs: a header that folds open to
-// say why, with "Allow for <browser>" and "No thanks". Starts folded each
-// time it is made.
+// say why, with "Allow for <browser>" and "No thanks". Each offer starts
+// folded.
 Column {
     id: primer
+    required property PanelViewAdaptor panel
     property bool isExpanded: false
     spacing: 8
+
+    Connections {
+        target: primer.panel
+        function onPrimerChanged() {
+            if (primer.panel.hasPrimer) {
+                primer.isExpanded = false;
+            }
+        }
+    }
 
     PressableRowStyle {
         id: header
@@ -22,8 +32,8 @@ Column {
             x: 8
             anchors.verticalCenter: parent.verticalCenter
             size: 12
-            color: theme.secondary
-            text: "SoundCloud or YouTube in a browser?"
+            color: Theme.secondary
+            text: primer.panel.primerQuestion
         }
         SystemSymbol {
             anchors.right: parent.right
@@ -32,7 +42,7 @@ Column {
             name: primer.isExpanded ? "chevron.up" : "chevron.down"
             size: 9
             weightScale: 1.1
-            tint: theme.tertiary
+            tint: Theme.tertiary
         }
     }
 
@@ -50,12 +60,12 @@ Column {
                 objectName: "primerBody"
                 width: parent.width
                 size: 11.5
-                color: theme.secondary
+                color: Theme.secondary
                 wrapMode: Text.WordWrap
                 maximumLineCount: 100
                 elide: Text.ElideNone
                 lineHeight: 1.08
-                text: panel.primerBody
+                text: primer.panel.primerBody
             }
             Row {
                 spacing: 10
@@ -63,20 +73,21 @@ Column {
                     objectName: "primerAllow"
                     width: allowLabel.implicitWidth + 16
                     height: 22
-                    onClicked: panel.allowBrowser()
+                    onClicked: primer.panel.allowBrowser()
                     Rectangle {
                         width: parent.width
                         height: parent.height
                         radius: 6
                         antialiasing: true
-                        color: theme.tavlo
+                        color: Theme.tavlo
                         UiText {
                             id: allowLabel
+                            objectName: "primerAllowLabel"
                             anchors.centerIn: parent
                             size: 11
                             weight: Font.Medium
                             color: "white"
-                            text: panel.primerAllowTitle
+                            text: primer.panel.primerAllowTitle
                         }
                     }
                 }
@@ -84,13 +95,14 @@ Column {
                     objectName: "primerDismiss"
                     width: noThanks.implicitWidth + 8
                     height: 22
-                    onClicked: panel.dismissBrowserPrimer()
+                    onClicked: primer.panel.dismissBrowserPrimer()
                     UiText {
                         id: noThanks
+                        objectName: "primerDismissLabel"
                         anchors.centerIn: parent
                         size: 11
-                        color: theme.secondary
-                        text: "No thanks"
+                        color: Theme.secondary
+                        text: primer.panel.primerDismissTitle
                     }
                 }
             }

@@ -5,6 +5,7 @@ import Tavlo.Ui
 Item {
     id: equalizer
     property bool animate: false
+    readonly property bool swinging: first.swinging || second.swinging || third.swinging
     width: 18
     height: 16
     Accessible.ignored: true
@@ -14,14 +15,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         height: 16
         spacing: 2
-        Repeater {
-            model: 3
-            EqualizerBar {
-                required property int index
-                barIndex: index
-                animate: equalizer.animate
-                anchors.bottom: parent ? parent.bottom : undefined
-            }
-        }
+        EqualizerBar { id: first; barIndex: 0; animate: equalizer.animate; anchors.bottom: parent.bottom }
+        EqualizerBar { id: second; barIndex: 1; animate: equalizer.animate; anchors.bottom: parent.bottom }
+        EqualizerBar { id: third; barIndex: 2; animate: equalizer.animate; anchors.bottom: parent.bottom }
     }
 }

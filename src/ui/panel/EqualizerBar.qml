@@ -10,12 +10,14 @@ Rectangle {
     property bool animate: false
     readonly property real baseHeight: [5, 10, 7][barIndex]
     readonly property real tallHeight: baseHeight * 1.7
+    // Whether it swings now (every frame redraws while it does).
+    readonly property bool swinging: bounce.running
 
     width: 2.5
     height: baseHeight
     radius: 1
     antialiasing: true
-    color: theme.tavlo
+    color: Theme.tavlo
 
     onAnimateChanged: swing()
     Component.onCompleted: swing()
@@ -44,7 +46,7 @@ Rectangle {
         target: bar
         property: "height"
         to: bar.baseHeight
-        duration: theme.motion(250)
+        duration: Theme.motion(250)
         easing.type: Easing.OutQuad
     }
 }

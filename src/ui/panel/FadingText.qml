@@ -9,7 +9,7 @@ Item {
     property string text
     property real size: 13
     property int weight: Font.Normal
-    property color color: theme.primary
+    property color color: Theme.primary
     property string shownText: ""
     property bool ready: false
 

@@ -4,12 +4,13 @@ import Tavlo.Ui
 // A divider, then the gear menu at the left and Quit at the right.
 Column {
     id: footer
+    required property PanelViewAdaptor panel
     spacing: 8
 
     Rectangle {
         width: footer.width
         height: 1
-        color: theme.primaryAt(0.1)
+        color: Theme.primaryAt(0.1)
     }
     Item {
         width: footer.width
@@ -17,6 +18,7 @@ Column {
 
         GearMenuButton {
             id: gear
+            panel: footer.panel
             x: 8
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -28,13 +30,14 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: quitLabel.implicitWidth
             height: quitLabel.implicitHeight + 4
-            tooltip: "Quit Tavlo"
-            onClicked: panel.quit()
+            tooltip: footer.panel.quitHelp
+            onClicked: footer.panel.quit()
             UiText {
                 id: quitLabel
+                objectName: "quitLabel"
                 anchors.centerIn: parent
                 size: 12
-                text: "Quit"
+                text: footer.panel.quitTitle
             }
         }
     }

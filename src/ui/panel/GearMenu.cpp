@@ -54,12 +54,16 @@ GearMenuState GearMenu::current() {
     return state;
 }
 
-GearMenuActions GearMenu::standardActions() {
+GearMenuServices GearMenuServices::of(const Platform& platform) {
+    return {*platform.shell, platform.aboutPanel.get(), *platform.notifications};
+}
+
+GearMenuActions GearMenu::standardActions(const GearMenuServices& services) {
     GearMenuActions actions;
-    actions.showAbout = [] {
-        platform().shell->activate();
-        if (platform().aboutPanel) {
-            platform().aboutPanel->orderFrontStandardAboutPanel();
+    actions.showAbout = [shell = &services.shell, about = services.aboutPanel] {
+        shell->activate();
+        if (about) {
+            about->orderFrontStandardAboutPanel();
         }
     };
     actions.checkForUpdates = [] { UpdaterController::shared().checkForUpdates(); };
@@ -67,9 +71,9 @@ GearMenuActions GearMenu::standardActions() {
         UpdaterController& updater = UpdaterController::shared();
         updater.setAutomaticallyChecksForUpdates(!updater.automaticallyChecksForUpdates());
     };
-    actions.restoreBrowserPrimer = [] {
+    actions.restoreBrowserPrimer = [notifications = &services.notifications] {
         Preferences::setBrowserAccessDismissed(false);
-        platform().notifications->post(Notification{Preferences::tavloBrowserPrimerRestored, {}});
+        notifications->post(Notification{Preferences::tavloBrowserPrimerRestored, {}});
     };
     actions.toggleLaunchAtLogin = [] { LaunchAtLogin::toggle(); };
     return actions;

@@ -6,12 +6,28 @@
 
 namespace tavlo {
 
+class AboutPanel;
+class ApplicationShell;
+class NotificationCenter;
+struct Platform;
+
 // What the gear's menu depends on, read at the moment of the click.
 struct GearMenuState {
     bool updaterAvailable = false;
     bool automaticallyChecksForUpdates = false;
     bool browserAccessDismissed = false;
     bool launchAtLoginEnabled = false;
+};
+
+// What the standard actions use: the application shell and the default
+// notification centre, required; the about panel, optional (none where the
+// system has no standard one).
+struct GearMenuServices {
+    ApplicationShell& shell;
+    AboutPanel* aboutPanel = nullptr;
+    NotificationCenter& notifications;
+    // The ones `platform` holds.
+    static GearMenuServices of(const Platform& platform);
 };
 
 // What its items do.
@@ -35,10 +51,10 @@ Menu make(const GearMenuState& state, const GearMenuActions& actions);
 // UpdaterController::shared() (present only while its updater runs), the
 // login item LaunchAtLogin, the browser offer the preferences.
 GearMenuState current();
-// The items' actions over the same services. Restoring the browser offer
-// clears the dismissal and then posts the "primer restored" notification on
-// the default centre.
-GearMenuActions standardActions();
+// The items' actions over the same services and `services`. Restoring the
+// browser offer clears the dismissal and then posts the "primer restored"
+// notification on the default centre.
+GearMenuActions standardActions(const GearMenuServices& services);
 
 }  // namespace GearMenu
 

@@ -5,11 +5,12 @@ import Tavlo.Ui
 // tile, a title and subtitle, and the equaliser while a track plays.
 Rectangle {
     id: card
+    required property PanelViewAdaptor panel
     implicitHeight: 56
     height: implicitHeight
     radius: 8
     antialiasing: true
-    color: theme.primaryAt(0.06)
+    color: Theme.primaryAt(0.06)
 
     Item {
         id: tile
@@ -22,26 +23,30 @@ Rectangle {
             anchors.fill: parent
             radius: 8
             antialiasing: true
-            color: theme.primaryAt(0.08)
+            color: Theme.primaryAt(0.08)
         }
         Image {
             objectName: "placeholder"
-            visible: panel.cardArtwork.length === 0
+            visible: card.panel.cardArtwork.length === 0
             anchors.centerIn: parent
             width: 18
             height: 18
-            sourceSize: Qt.size(54, 54)
+            sourceSize.width: 54
+            sourceSize.height: 54
             smooth: true
             fillMode: Image.PreserveAspectFit
-            source: "image://tavlo/asset/MenuBarIcon/" + theme.secondary.toString().substring(1) + "/0/18"
+            source: "image://tavlo/asset/MenuBarIcon/" + Theme.secondary.toString().substring(1) + "/0/18"
         }
         Image {
             objectName: "artwork"
-            visible: panel.cardArtwork.length > 0
+            visible: card.panel.cardArtwork.length > 0
             anchors.fill: parent
-            sourceSize: Qt.size(120, 120)
+            sourceSize.width: 120
+            sourceSize.height: 120
+            // A picture never holds the panel up.
+            asynchronous: true
             smooth: true
-            source: panel.cardArtwork.length > 0 ? "image://tavlo/image/" + panel.cardArtwork + "/8/40" : ""
+            source: card.panel.cardArtwork.length > 0 ? "image://tavlo/image/" + card.panel.cardArtwork + "/8/40" : ""
         }
     }
 
@@ -59,23 +64,24 @@ Rectangle {
             width: texts.width
             size: 12.5
             weight: Font.DemiBold
-            text: panel.cardTitle
+            text: card.panel.cardTitle
         }
         FadingText {
             objectName: "cardSubtitle"
             width: texts.width
             visible: text.length > 0
             size: 11
-            color: theme.secondary
-            text: panel.cardSubtitle
+            color: Theme.secondary
+            text: card.panel.cardSubtitle
         }
     }
 
     Equalizer {
         id: equalizer
         objectName: "equalizer"
-        visible: panel.showsEqualizer
-        animate: panel.equalizerAnimates
+        visible: card.panel.showsEqualizer
+        // Only a shown equaliser moves.
+        animate: visible && card.panel.equalizerAnimates
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Signal.h"
+
 namespace tavlo {
 
 class StatusBarButton;
@@ -14,10 +16,9 @@ class StatusBarButton;
 class PanelControl {
   public:
     virtual ~PanelControl() = default;
-    // Called when the user picks a row: a target's id, or none for "follow
+    // Emitted when the user picks a row: a target's id, or none for "follow
     // what is playing".
-    virtual void setOnSelectTarget(
-        std::function<void(const std::optional<std::string>& id)> handler) = 0;
+    virtual Signal<std::optional<std::string>>& targetSelected() = 0;
     // Opens the panel under `button`, or closes it when it is open.
     virtual void toggle(const std::shared_ptr<StatusBarButton>& relativeTo) = 0;
     virtual void setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale) = 0;

@@ -7,12 +7,14 @@
 #include "activity/PlayerDetection.h"
 #include "adapter/AdapterNowPlaying.h"
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/Weak.h"
 #include "keys/TargetAppRegistry.h"
 #include "nowplaying/NowPlaying.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/EventMonitors.h"
 #include "platform/Haptics.h"
+#include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PanelWindow.h"
 #include "platform/Platform.h"
@@ -27,18 +29,30 @@
 
 namespace tavlo {
 
-std::shared_ptr<PanelController> PanelController::create() {
-    std::shared_ptr<PanelController> controller(new PanelController());
+PanelController::Services PanelController::Services::of(const Platform& platform) {
+    return {platform.notifications,
+            platform.workspaceNotifications,
+            platform.eventMonitors,
+            *platform.haptics,
+            *platform.screens,
+            *platform.reduceMotion,
+            *platform.windows,
+            {{*platform.workspace, *platform.shell, *platform.processes},
+             GearMenuServices::of(platform)}};
+}
+
+std::shared_ptr<PanelController> PanelController::create(const Services& services) {
+    std::shared_ptr<PanelController> controller(new PanelController(services));
     controller->nowPlaying_->targetProvider =
         [weak = std::weak_ptr<PanelController>(controller)]() -> std::optional<TargetApp> {
         auto self = weak.lock();
         return self ? self->cardTarget() : std::nullopt;
     };
-    controller->webTabDetection_->onChange =
+    controller->webTabsPublished_ = controller->webTabDetection_->published().connect(
         weakly(controller, [](PanelController& self, const WebTabMatchMap& matches) {
             self.viewModel_.webTabs.set(matches);
             self.refreshBrowserPrimer();
-        });
+        }));
     MainQueue::shared().async(weakly(controller, [](PanelController& self) {
         if (!self.panel_) {
             self.makePanel();
@@ -48,23 +62,22 @@ std::shared_ptr<PanelController> PanelController::create() {
     return controller;
 }
 
-PanelController::PanelController()
-    : nowPlaying_(NowPlaying::create()),
+PanelController::PanelController(const Services& services)
+    : services_(services),
+      nowPlaying_(NowPlaying::create()),
       audioActivity_(AudioActivity::create()),
       webTabDetection_(WebTabDetection::create()) {}
 
 PanelController::~PanelController() {
     removeMonitors();
-    auto& notifications = platform().notifications;
-    auto& workspace = platform().workspaceNotifications;
     for (auto* token : {&primerRestoredObserver_, &screenParametersObserver_}) {
-        if (*token && notifications) {
-            notifications->removeObserver(**token);
+        if (*token) {
+            services_.notifications->removeObserver(**token);
         }
     }
     for (auto* token : {&browserActivationObserver_, &activeSpaceObserver_}) {
-        if (*token && workspace) {
-            workspace->removeObserver(**token);
+        if (*token) {
+            services_.workspaceNotifications->removeObserver(**token);
         }
     }
 }
@@ -95,6 +108,7 @@ std::optional<TargetApp> PanelController::cardTarget() const {
 }
 
 void PanelController::setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     PermissionWarningKind kind = PermissionWarningKind::none;
     if (trusted) {
         kind = tapRunning ? PermissionWarningKind::none : PermissionWarningKind::needsReopen;
@@ -106,17 +120,17 @@ void PanelController::setPermissionState(bool trusted, bool tapRunning, bool tru
 }
 
 void PanelController::setSelection(const std::optional<std::string>& id) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     viewModel_.selectedTargetID.set(id);
 }
 
 void PanelController::commitSelection(const std::optional<std::string>& id) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     if (id != viewModel_.selectedTargetID.get()) {
-        platform().haptics->perform(HapticPattern::alignment, HapticPerformanceTime::defaultTime);
+        services_.haptics.perform(HapticPattern::alignment, HapticPerformanceTime::defaultTime);
     }
     viewModel_.selectedTargetID.set(id);
-    if (onSelectTarget) {
-        onSelectTarget(id);
-    }
+    targetSelected_.emit(id);
     refreshAutomationWarning();
 }
 
@@ -126,8 +140,14 @@ void PanelController::showAutomationWarning(std::optional<AutomationWarning> war
 
 void PanelController::warnIfDenied(const std::string& bundleID, AutomationWarning warning) {
     AutomationPermission::refreshStatus(
-        bundleID, weakly(shared_from_this(), [warning = std::move(warning)](
-                                                 PanelController& self, AutomationStatus status) {
+        bundleID,
+        weakly(shared_from_this(), [warning = std::move(warning), asked = automationQuestion_](
+                                       PanelController& self, AutomationStatus status) {
+            // An answer about an earlier choice, or one that arrives after the
+            // panel closed, says nothing about what the panel shows now.
+            if (asked != self.automationQuestion_) {
+                return;
+            }
             self.showAutomationWarning(status == AutomationStatus::denied
                                            ? std::optional<AutomationWarning>(warning)
                                            : std::nullopt);
@@ -135,6 +155,7 @@ void PanelController::warnIfDenied(const std::string& bundleID, AutomationWarnin
 }
 
 void PanelController::refreshAutomationWarning() {
+    ++automationQuestion_;
     const std::optional<std::string>& selected = viewModel_.selectedTargetID.get();
     std::optional<TargetApp> player = selected ? TargetAppRegistry::app(*selected) : std::nullopt;
     if (!player) {
@@ -243,6 +264,7 @@ void PanelController::closeModel() {
     webTabDetection_->stop();
     viewModel_.isPanelOpen.set(false);
     viewModel_.keyboardHighlightedRowID.set(std::nullopt);
+    ++automationQuestion_;
     viewModel_.automationWarning.set(std::nullopt);
     viewModel_.browserPrimer.set(std::nullopt);
 }
@@ -253,14 +275,6 @@ namespace tavlo {
 
 namespace {
 
-// Key codes the panel's key monitor handles.
-constexpr std::uint16_t kTabKey = 48;
-constexpr std::uint16_t kReturnKey = 36;
-constexpr std::uint16_t kSpaceKey = 49;
-constexpr std::uint16_t kKeypadEnterKey = 76;
-constexpr std::uint16_t kUpArrowKey = 126;
-constexpr std::uint16_t kDownArrowKey = 125;
-
 constexpr std::uint64_t kModifierKeys = ModifierFlags::kShift | ModifierFlags::kControl |
                                         ModifierFlags::kOption | ModifierFlags::kCommand |
                                         ModifierFlags::kCapsLock;
@@ -269,11 +283,6 @@ const std::vector<InputEventType> kMouseDowns = {InputEventType::leftMouseDown,
                                                  InputEventType::rightMouseDown};
 
 }  // namespace
-
-void PanelController::setOnSelectTarget(
-    std::function<void(const std::optional<std::string>& id)> handler) {
-    onSelectTarget = std::move(handler);
-}
 
 bool PanelController::isVisible() const {
     return panel_ && panel_->window().isVisible();
@@ -295,29 +304,26 @@ void PanelController::makePanel() {
 
     WindowContent content;
     content.view = std::make_shared<PanelHostedView>(viewModel_, *nowPlaying_, *audioActivity_,
-                                                     std::move(callbacks));
-    content.background = WindowContent::Background::visualEffect;
+                                                     std::move(callbacks), services_.view);
+    content.background = WindowContent::Background::glassEffect;
     content.cornerRadius = kCornerRadius;
     content.acceptsFirstMouse = true;
-    panel_ = std::make_unique<TavloPanel>(Rect{{0, 0}, kInitialSize}, content);
-    panel_->onCancel = weakly(self, [](PanelController& c) { c.close(); });
+    panel_ = std::make_unique<TavloPanel>(Rect{{0, 0}, kInitialSize}, content, services_.windows,
+                                          services_.view.recovery.shell);
+    panelCancelled_ =
+        panel_->cancelled().connect(weakly(self, [](PanelController& c) { c.close(); }));
     panel_->window().setOnResignKey(
         weakly(self, [](PanelController& c) { c.windowDidResignKey(); }));
-    if (auto& workspace = platform().workspaceNotifications) {
-        activeSpaceObserver_ = workspace->addObserver(
-            NotificationNames::kWorkspaceActiveSpaceDidChange,
-            weakly(self,
-                   [](PanelController& c, const Notification&) { c.activeSpaceDidChange(); }));
-    }
-    if (auto& notifications = platform().notifications) {
-        screenParametersObserver_ = notifications->addObserver(
-            NotificationNames::kApplicationDidChangeScreenParameters,
-            weakly(self,
-                   [](PanelController& c, const Notification&) { c.screenParametersChanged(); }));
-    }
+    activeSpaceObserver_ = services_.workspaceNotifications->addObserver(
+        NotificationNames::kWorkspaceActiveSpaceDidChange,
+        weakly(self, [](PanelController& c, const Notification&) { c.activeSpaceDidChange(); }));
+    screenParametersObserver_ = services_.notifications->addObserver(
+        NotificationNames::kApplicationDidChangeScreenParameters,
+        weakly(self, [](PanelController& c, const Notification&) { c.screenParametersChanged(); }));
 }
 
 void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo) {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     if (isVisible()) {
         close();
         return;
@@ -328,7 +334,7 @@ void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo)
     }
     PanelWindow& window = panel_->window();
     Size size = window.frame().size;
-    window.setFrame(Rect{idealOrigin(size, *relativeTo), size}, false);
+    window.setFrame(Rect{idealOrigin(size, *relativeTo, services_.screens), size}, false);
     relativeTo->setHighlighted(true);
     window.makeKeyAndOrderFront();
     window.invalidateShadow();
@@ -336,37 +342,33 @@ void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo)
     openModel();
 
     auto self = shared_from_this();
-    if (auto& workspace = platform().workspaceNotifications) {
-        browserActivationObserver_ = workspace->addObserver(
-            NotificationNames::kWorkspaceDidActivateApplication,
-            weakly(self, [](PanelController& c, const Notification& notification) {
-                std::optional<std::string> bundleID;
-                if (notification.application) {
-                    bundleID = notification.application->bundleIdentifier;
-                }
-                if (WebTabDetection::isSupported(bundleID)) {
-                    c.webTabDetection_->scanSoon();
-                }
-            }));
-    }
-    if (auto& notifications = platform().notifications) {
-        primerRestoredObserver_ = notifications->addObserver(
-            Preferences::tavloBrowserPrimerRestored,
-            weakly(self,
-                   [](PanelController& c, const Notification&) { c.refreshBrowserPrimer(); }));
-    }
+    browserActivationObserver_ = services_.workspaceNotifications->addObserver(
+        NotificationNames::kWorkspaceDidActivateApplication,
+        weakly(self, [](PanelController& c, const Notification& notification) {
+            std::optional<std::string> bundleID;
+            if (notification.application) {
+                bundleID = notification.application->bundleIdentifier;
+            }
+            if (WebTabDetection::isSupported(bundleID)) {
+                c.webTabDetection_->scanSoon();
+            }
+        }));
+    primerRestoredObserver_ = services_.notifications->addObserver(
+        Preferences::tavloBrowserPrimerRestored,
+        weakly(self, [](PanelController& c, const Notification&) { c.refreshBrowserPrimer(); }));
 }
 
 void PanelController::close() {
+    TAVLO_CHECK_MAIN_THREAD("PanelController");
     if (!isVisible()) {
         return;
     }
     removeMonitors();
     if (primerRestoredObserver_) {
-        platform().notifications->removeObserver(*std::exchange(primerRestoredObserver_, {}));
+        services_.notifications->removeObserver(*std::exchange(primerRestoredObserver_, {}));
     }
     if (browserActivationObserver_) {
-        platform().workspaceNotifications->removeObserver(
+        services_.workspaceNotifications->removeObserver(
             *std::exchange(browserActivationObserver_, {}));
     }
     closeModel();
@@ -376,15 +378,14 @@ void PanelController::close() {
     panel_->window().orderOut();
 }
 
-Point PanelController::idealOrigin(Size size, StatusBarButton& button) {
+Point PanelController::idealOrigin(Size size, StatusBarButton& button, ScreenGeometry& screens) {
     Rect b = button.windowFrame().value_or(Rect{});
     std::optional<Screen> screen;
-    auto& screens = platform().screens;
-    if (screens && button.windowFrame()) {
-        screen = screens->screenAt(b.center());
+    if (button.windowFrame()) {
+        screen = screens.screenAt(b.center());
     }
-    if (!screen && screens) {
-        screen = screens->mainScreen();
+    if (!screen) {
+        screen = screens.mainScreen();
     }
     Rect v = screen ? screen->visibleFrame : b;
     double x0 = b.midX() - size.width / 2;
@@ -405,13 +406,12 @@ void PanelController::sizeChanged(Size size) {
     }
     Rect next{current.origin, size};
     if (auto button = statusButton_.lock()) {
-        next.origin = idealOrigin(size, *button);
+        next.origin = idealOrigin(size, *button, services_.screens);
     } else {
         next.origin.y = current.origin.y - (size.height - current.size.height);
     }
     // Motion only on screen, and not when the user asked for less of it.
-    auto& reduceMotion = platform().reduceMotion;
-    applyFrame(next, window.isVisible() && !(reduceMotion && reduceMotion->isEnabled()));
+    applyFrame(next, window.isVisible() && !services_.reduceMotion.isEnabled());
 }
 
 void PanelController::applyFrame(const Rect& frame, bool animate) {
@@ -445,27 +445,24 @@ void PanelController::screenParametersChanged() {
     }
     PanelWindow& window = panel_->window();
     Size size = window.frame().size;
-    window.setFrame(Rect{idealOrigin(size, *button), size}, true);
+    window.setFrame(Rect{idealOrigin(size, *button, services_.screens), size}, true);
     window.invalidateShadow();
 }
 
 void PanelController::installMonitors() {
-    auto& monitors = platform().eventMonitors;
-    if (!monitors) {
-        return;
-    }
+    EventMonitors& monitors = *services_.eventMonitors;
     std::weak_ptr<PanelController> weak = weak_from_this();
     keyMonitor_ =
-        monitors->addLocalMonitor({InputEventType::keyDown}, [weak](const InputEvent& event) {
+        monitors.addLocalMonitor({InputEventType::keyDown}, [weak](const InputEvent& event) {
             auto self = weak.lock();
             return self ? self->handleKey(event) : MonitorDisposition::pass;
         });
-    globalMouseMonitor_ = monitors->addGlobalMonitor(kMouseDowns, [weak](const InputEvent&) {
+    globalMouseMonitor_ = monitors.addGlobalMonitor(kMouseDowns, [weak](const InputEvent&) {
         if (auto self = weak.lock()) {
             self->close();
         }
     });
-    localMouseMonitor_ = monitors->addLocalMonitor(kMouseDowns, [weak](const InputEvent& event) {
+    localMouseMonitor_ = monitors.addLocalMonitor(kMouseDowns, [weak](const InputEvent& event) {
         if (auto self = weak.lock()) {
             self->handleLocalMouse(event);
         }
@@ -474,17 +471,16 @@ void PanelController::installMonitors() {
 }
 
 void PanelController::removeMonitors() {
-    auto& monitors = platform().eventMonitors;
     for (auto* token : {&keyMonitor_, &globalMouseMonitor_, &localMouseMonitor_}) {
-        if (*token && monitors) {
-            monitors->removeMonitor(**token);
+        if (*token) {
+            services_.eventMonitors->removeMonitor(**token);
         }
         token->reset();
     }
 }
 
 MonitorDisposition PanelController::handleKey(const InputEvent& event) {
-    if (event.keyCode == kTabKey) {
+    if (event.keyCode == KeyCode::kTab) {
         return MonitorDisposition::swallow;
     }
     // The arrows and the keypad's Enter carry the function-key and keypad
@@ -493,9 +489,9 @@ MonitorDisposition PanelController::handleKey(const InputEvent& event) {
         return MonitorDisposition::pass;
     }
     switch (event.keyCode) {
-        case kReturnKey:
-        case kSpaceKey:
-        case kKeypadEnterKey: {
+        case KeyCode::kReturn:
+        case KeyCode::kSpace:
+        case KeyCode::kKeypadEnter: {
             const auto& highlighted = viewModel_.keyboardHighlightedRowID.get();
             if (!highlighted) {
                 return MonitorDisposition::swallow;
@@ -507,10 +503,10 @@ MonitorDisposition PanelController::handleKey(const InputEvent& event) {
             commitSelection(choice);
             return MonitorDisposition::swallow;
         }
-        case kUpArrowKey:
+        case KeyCode::kUpArrow:
             viewModel_.moveHighlight(PanelViewModel::HighlightDirection::up);
             return MonitorDisposition::swallow;
-        case kDownArrowKey:
+        case KeyCode::kDownArrow:
             viewModel_.moveHighlight(PanelViewModel::HighlightDirection::down);
             return MonitorDisposition::swallow;
         default:

@@ -8,16 +8,24 @@
 #include <string_view>
 
 #include "base/Logger.h"
+#include "base/Signal.h"
 #include "platform/EventMonitors.h"
 #include "platform/Geometry.h"
 #include "platform/NotificationCenter.h"
 #include "ui/panel/PanelControl.h"
+#include "ui/panel/PanelHostedView.h"
 #include "ui/panel/PanelViewModel.h"
 
 namespace tavlo {
 
 class AudioActivity;
+class Haptics;
+class NotificationCenter;
 class NowPlaying;
+class ReduceMotionSetting;
+class ScreenGeometry;
+class WindowFactory;
+struct Platform;
 class StatusBarButton;
 class TavloPanel;
 class WebTabDetection;
@@ -35,6 +43,8 @@ class WebTabDetection;
 // - The window half: building, placing, showing and dismissing the panel
 //   window, its event monitors and keyboard handling. toggle() and close()
 //   there call openModel() and closeModel() around the window's own steps.
+//
+// Services (Services): all required but the about panel of the gear's menu.
 class PanelController : public PanelControl, public std::enable_shared_from_this<PanelController> {
   public:
     static constexpr std::string_view kScriptingPlayerTitleSuffix = " can't hear Tavlo";
@@ -56,6 +66,22 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // In automatic mode the card follows a session owner seen this recently.
     static constexpr double kRecentOwnerAge = 15.0;
 
+    // What the controller and its window use.
+    struct Services {
+        // Kept: the destructor removes its observers and monitors there.
+        std::shared_ptr<NotificationCenter> notifications;
+        std::shared_ptr<NotificationCenter> workspaceNotifications;
+        std::shared_ptr<EventMonitors> eventMonitors;
+        Haptics& haptics;
+        ScreenGeometry& screens;
+        ReduceMotionSetting& reduceMotion;
+        WindowFactory& windows;
+        // The panel's view: its notice rows, footer and gear's menu.
+        PanelHostedView::Services view;
+        // The ones `platform` holds.
+        static Services of(const Platform& platform);
+    };
+
     // A controller whose now-playing card describes the selected player (in
     // automatic mode, the one routing follows from the recent session owner)
     // and whose tab detection writes every scan result into the model and
@@ -65,14 +91,10 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // The panel window itself is built on the next turn of the main queue
     // (or by the first opening, whichever comes first), and player detection
     // runs then.
-    static std::shared_ptr<PanelController> create();
+    static std::shared_ptr<PanelController> create(const Services& services);
     ~PanelController() override;
     PanelController(const PanelController&) = delete;
     PanelController& operator=(const PanelController&) = delete;
-
-    // Receives every choice the user makes in the panel (an id, or none when
-    // the user cleared the choice).
-    std::function<void(const std::optional<std::string>&)> onSelectTarget;
 
     PanelViewModel& viewModel() { return viewModel_; }
     const PanelViewModel& viewModel() const { return viewModel_; }
@@ -82,8 +104,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
 
     // ---- The window half ----------------------------------------------------
 
-    void setOnSelectTarget(
-        std::function<void(const std::optional<std::string>& id)> handler) override;
+    // Every choice the user makes in the panel (an id, or none when the user
+    // cleared the choice).
+    Signal<std::optional<std::string>>& targetSelected() override { return targetSelected_; }
     // Opens the panel under `relativeTo` (centred under it, inside the visible
     // frame of its screen), or closes it when it is visible. While open: the
     // key monitor (Tab swallowed; Return, Space and keypad Enter commit the
@@ -96,8 +119,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // panel is not visible.
     void close();
     bool isVisible() const;
-    // Where the panel of `size` goes under `button`, in screen coordinates.
-    static Point idealOrigin(Size size, StatusBarButton& button);
+    // Where the panel of `size` goes under `button`, in screen coordinates,
+    // inside the visible frame of the screen of `screens` it is on.
+    static Point idealOrigin(Size size, StatusBarButton& button, ScreenGeometry& screens);
     // The content's measured size: ignored without a panel, for an empty size
     // or the current one; animated while visible (unless reduce motion is
     // on); placed under the status item once it is known, else keeping the
@@ -118,12 +142,13 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // The routing choice as the coordinator reports it; writes nothing else.
     void setSelection(const std::optional<std::string>& id) override;
     // The user picked a row (or cleared the pick): a haptic tap when the
-    // choice changes, the model, `onSelectTarget`, the Automation warning.
+    // choice changes, the model, `targetSelected`, the Automation warning.
     void commitSelection(const std::optional<std::string>& id);
     // Asks for the selected player's Automation consent (or its tab's
     // browser's) and shows the warning when it is denied. A key-stroke player,
-    // the automatic choice or no choice clear the warning at once. Answers are
-    // applied as they arrive: the last to arrive wins.
+    // the automatic choice or no choice clear the warning at once. Only the
+    // answer to the latest question counts, and only while the panel has not
+    // closed since: an answer about an earlier choice is dropped.
     void refreshAutomationWarning();
     // Offers browser access while no web player tab is known and the user has
     // not declined: the first running supported browser (the one that plays
@@ -151,7 +176,7 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     void closeModel();
 
   private:
-    PanelController();
+    explicit PanelController(const Services& services);
     void makePanel();
     void applyFrame(const Rect& frame, bool animate);
     void installMonitors();
@@ -165,13 +190,20 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // clears the row for any other answer.
     void warnIfDenied(const std::string& bundleID, AutomationWarning warning);
 
+    const Services services_;
     PanelViewModel viewModel_;
+    // Counts the Automation questions asked and the closings of the panel; an
+    // answer counts only while it is the number its question was asked under.
+    std::uint64_t automationQuestion_ = 0;
     std::shared_ptr<NowPlaying> nowPlaying_;
     std::shared_ptr<AudioActivity> audioActivity_;
     std::shared_ptr<WebTabDetection> webTabDetection_;
+    Connection webTabsPublished_;
     Logger log_{"panel"};
 
     std::unique_ptr<TavloPanel> panel_;
+    Connection panelCancelled_;
+    Signal<std::optional<std::string>> targetSelected_;
     std::weak_ptr<StatusBarButton> statusButton_;
     std::optional<EventMonitors::Token> keyMonitor_;
     std::optional<EventMonitors::Token> globalMouseMonitor_;

@@ -5,7 +5,6 @@
 #include "permissions/AccessibilityPermission.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/ApplicationShell.h"
-#include "platform/Platform.h"
 #include "ui/AppIconCache.h"
 #include "ui/panel/GearMenu.h"
 #include "ui/panel/PanelViewModel.h"
@@ -13,11 +12,13 @@
 namespace tavlo {
 
 PanelHostedView::PanelHostedView(PanelViewModel& model, NowPlaying& nowPlaying,
-                                 AudioActivity& audioActivity, Callbacks callbacks)
+                                 AudioActivity& audioActivity, Callbacks callbacks,
+                                 Services services)
     : model_(model),
       nowPlaying_(nowPlaying),
       audioActivity_(audioActivity),
-      callbacks_(std::move(callbacks)) {}
+      callbacks_(std::move(callbacks)),
+      services_(std::move(services)) {}
 
 PanelViewInputs PanelHostedView::inputs() const {
     return PanelViewInputs::read(model_, nowPlaying_, audioActivity_);
@@ -53,9 +54,9 @@ void PanelHostedView::clearKeyboardHighlight() {
 
 void PanelHostedView::performPermissionAction(PanelViewContent::PermissionAction action) {
     if (action == PanelViewContent::PermissionAction::openSystemSettings) {
-        AccessibilityPermission::openSystemSettings();
+        AccessibilityPermission::openSystemSettings(services_.recovery.workspace);
     } else {
-        AccessibilityPermission::relaunch();
+        AccessibilityPermission::relaunch(services_.recovery);
     }
 }
 
@@ -64,11 +65,11 @@ void PanelHostedView::openAutomationSettings() {
 }
 
 void PanelHostedView::quit() {
-    platform().shell->terminate();
+    services_.recovery.shell.terminate();
 }
 
 Menu PanelHostedView::gearMenu() {
-    return GearMenu::make(GearMenu::current(), GearMenu::standardActions());
+    return GearMenu::make(GearMenu::current(), GearMenu::standardActions(services_.gearMenu));
 }
 
 }  // namespace tavlo

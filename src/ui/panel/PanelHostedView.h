@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "base/Signal.h"
+#include "permissions/AccessibilityPermission.h"
 #include "platform/Geometry.h"
 #include "platform/HostedView.h"
 #include "platform/Menu.h"
+#include "ui/panel/GearMenu.h"
 #include "ui/panel/PanelViewContent.h"
 #include "ui/panel/PanelViewInputs.h"
 
@@ -32,8 +34,15 @@ class PanelHostedView final : public HostedView {
         std::function<void(Size)> onSizeChange;
     };
 
+    // What the notice rows, the footer and the gear's menu use; all required
+    // but the about panel (see GearMenuServices).
+    struct Services {
+        AccessibilityPermission::RecoveryServices recovery;
+        GearMenuServices gearMenu;
+    };
+
     PanelHostedView(PanelViewModel& model, NowPlaying& nowPlaying, AudioActivity& audioActivity,
-                    Callbacks callbacks);
+                    Callbacks callbacks, Services services);
 
     // What the views show now.
     PanelViewInputs inputs() const;
@@ -57,6 +66,7 @@ class PanelHostedView final : public HostedView {
     NowPlaying& nowPlaying_;
     AudioActivity& audioActivity_;
     Callbacks callbacks_;
+    const Services services_;
 };
 
 }  // namespace tavlo

@@ -6,13 +6,14 @@ import Tavlo.Ui
 // size goes to the window through panel.reportSize.
 Item {
     id: root
+    required property PanelViewAdaptor panel
     width: 300
     implicitWidth: 300
     implicitHeight: stack.implicitHeight + 20
     height: implicitHeight
 
-    onImplicitHeightChanged: panel.reportSize(width, implicitHeight)
-    Component.onCompleted: panel.reportSize(width, implicitHeight)
+    onImplicitHeightChanged: root.panel.reportSize(width, implicitHeight)
+    Component.onCompleted: root.panel.reportSize(width, implicitHeight)
 
     Column {
         id: stack
@@ -21,32 +22,27 @@ Item {
         width: root.width - 20
         spacing: 10
 
-        NowPlayingCard { width: stack.width }
+        NowPlayingCard { width: stack.width; panel: root.panel }
 
         Reveal {
             width: stack.width
-            shown: panel.permissionText.length > 0
-            PermissionWarningRow { width: stack.width; text: panel.permissionText }
+            shown: root.panel.permissionText.length > 0
+            PermissionWarningRow { width: stack.width; panel: root.panel }
         }
         Reveal {
             width: stack.width
-            shown: panel.hasAutomationWarning
-            AutomationWarningRow { width: stack.width }
+            shown: root.panel.hasAutomationWarning
+            AutomationWarningRow { width: stack.width; panel: root.panel }
         }
 
-        PlayersSection { width: stack.width }
+        PlayersSection { width: stack.width; panel: root.panel }
 
         Reveal {
             width: stack.width
-            shown: panel.hasPrimer
-            // Built anew for each offer, so it starts collapsed.
-            Loader {
-                width: stack.width
-                active: panel.hasPrimer
-                sourceComponent: BrowserPrimerRow { width: stack.width }
-            }
+            shown: root.panel.hasPrimer
+            BrowserPrimerRow { width: stack.width; panel: root.panel }
         }
 
-        FooterRow { width: stack.width }
+        FooterRow { width: stack.width; panel: root.panel }
     }
 }

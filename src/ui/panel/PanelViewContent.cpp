@@ -30,6 +30,14 @@ constexpr char kPrimerBodySuffix[] =
     "paused, name them here, and tell them apart when both are open. macOS asks once per "
     "browser.";
 constexpr char kPrimerAllowPrefix[] = "Allow for ";
+constexpr char kPrimerQuestion[] = "SoundCloud or YouTube in a browser?";
+constexpr char kPrimerDismissTitle[] = "No thanks";
+
+constexpr char kPlayersHeader[] = "PLAYERS";
+constexpr char kPlayingChip[] = "Playing";
+constexpr char kQuitTitle[] = "Quit";
+constexpr char kQuitHelp[] = "Quit Tavlo";
+constexpr char kOptionsName[] = "Options";
 
 constexpr char kPinnedHelpPrefix[] = "Media keys are pinned to ";
 constexpr char kPinnedHelpSuffix[] = ". Click to follow what's playing instead.";
@@ -66,7 +74,8 @@ PanelViewContent::Card cardFor(const PanelViewInputs& in) {
     if (playing.isTrack()) {
         card.artwork = playing.artwork();
         card.showsEqualizer = playing.isPlaying();
-        card.equalizerAnimates = !in.reduceMotion && in.isPanelOpen;
+        // Only a shown equaliser moves: a hidden one would still draw frames.
+        card.equalizerAnimates = card.showsEqualizer && !in.reduceMotion && in.isPanelOpen;
     }
     return card;
 }
@@ -166,9 +175,9 @@ PanelViewContent PanelViewContent::make(const PanelViewInputs& in, const IconLoo
     }
     if (in.browserPrimer) {
         const BrowserPrimer& primer = *in.browserPrimer;
-        content.primerRow =
-            PrimerRow{primer.bundleID, kPrimerBodyPrefix + primer.name + kPrimerBodySuffix,
-                      kPrimerAllowPrefix + primer.name};
+        content.primerRow = PrimerRow{primer.bundleID, kPrimerQuestion,
+                                      kPrimerBodyPrefix + primer.name + kPrimerBodySuffix,
+                                      kPrimerAllowPrefix + primer.name, kPrimerDismissTitle};
     }
     for (const TargetApp& player : in.detectedPlayers) {
         PanelRowContent row = rowFor(player, in);
@@ -181,6 +190,7 @@ PanelViewContent PanelViewContent::make(const PanelViewInputs& in, const IconLoo
     for (const TargetApp& web : in.visibleWebApps) {
         content.rows.push_back(webRowFor(web, in, icons));
     }
+    content.labels = Labels{kPlayersHeader, kPlayingChip, kQuitTitle, kQuitHelp, kOptionsName};
     content.tavlo = ThemeColor::tavlo(in.appearance);
     content.reduceMotion = in.reduceMotion;
     return content;

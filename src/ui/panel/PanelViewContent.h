@@ -40,9 +40,22 @@ struct PanelViewContent {
     };
     struct PrimerRow {
         std::string bundleID;
+        std::string question;
         std::string body;
         std::string allowTitle;
+        std::string dismissTitle;
         bool operator==(const PrimerRow&) const = default;
+    };
+    // The fixed texts of the player list and the footer.
+    struct Labels {
+        std::string playersHeader;
+        // The chip of a row whose player plays.
+        std::string playingChip;
+        std::string quitTitle;
+        std::string quitHelp;
+        // The gear's accessibility description.
+        std::string optionsName;
+        bool operator==(const Labels&) const = default;
     };
 
     Card card;
@@ -50,6 +63,7 @@ struct PanelViewContent {
     std::optional<AutomationRow> automationRow;
     std::optional<PrimerRow> primerRow;
     std::vector<PanelRowContent> rows;
+    Labels labels;
     RgbColor tavlo = ThemeColor::kTavloLight;
     bool reduceMotion = false;
     bool operator==(const PanelViewContent&) const = default;

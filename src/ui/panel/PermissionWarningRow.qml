@@ -4,16 +4,16 @@ import Tavlo.Ui
 // The Accessibility warning: a triangle and what to do about it, on orange.
 PressableRowStyle {
     id: row
-    property string text
+    required property PanelViewAdaptor panel
     height: Math.max(label.implicitHeight, 16) + 12
-    onClicked: panel.activatePermissionWarning()
+    onClicked: row.panel.activatePermissionWarning()
 
     Rectangle {
         width: row.width
         height: row.height
         radius: 8
         antialiasing: true
-        color: theme.withOpacity(theme.orange, 0.12)
+        color: Theme.withOpacity(Theme.orange, 0.12)
 
         Row {
             x: 8
@@ -22,7 +22,7 @@ PressableRowStyle {
             SystemSymbol {
                 name: "exclamationmark.triangle.fill"
                 size: 13
-                tint: theme.orange
+                tint: Theme.orange
                 anchors.verticalCenter: parent.verticalCenter
             }
             UiText {
@@ -30,7 +30,7 @@ PressableRowStyle {
                 objectName: "permissionText"
                 size: 12.5
                 weight: Font.Medium
-                text: row.text
+                text: row.panel.permissionText
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

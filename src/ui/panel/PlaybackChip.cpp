@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
-#include "routing/RoutingResolver.h"
+#include "catalogue/BundleOwnership.h"
 #include "web/WebSessionOwnership.h"
 
 namespace tavlo::PlaybackChip {
-
-bool belongsTo(const std::string& identifier, const std::string& bundleID) {
-    return !bundleID.empty() && RoutingResolver::covers(bundleID, identifier);
-}
 
 bool isPlaying(const std::string& appBundleID, const std::optional<std::string>& sessionOwner,
                bool sessionIsPlaying, const std::set<std::string>& audibleBundleIDs) {

@@ -10,11 +10,8 @@
 namespace tavlo {
 
 // The two rules that decide whether a player row shows the "Playing" chip.
-// Pure, safe from any thread.
-//
-// An identifier belongs to a bundle identifier A when A is not empty and the
-// identifier equals A or begins with A followed by "." (a helper process whose
-// identifier extends the application's belongs to the application).
+// Pure, safe from any thread. Which application an identifier belongs to is
+// the one rule of catalogue/BundleOwnership.h.
 namespace PlaybackChip {
 
 // A native player: with a session owner, whether it is this player's and
@@ -28,9 +25,6 @@ bool isPlaying(const std::string& appBundleID, const std::optional<std::string>&
 bool isPlaying(const WebTabMatch& tab, const std::optional<std::string>& sessionOwner,
                const std::optional<std::string>& sessionTitle, bool sessionIsPlaying,
                const std::vector<WebTabMatch>& siblings);
-
-// Whether `identifier` belongs to `bundleID` (see above).
-bool belongsTo(const std::string& identifier, const std::string& bundleID);
 
 }  // namespace PlaybackChip
 

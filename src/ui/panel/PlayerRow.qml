@@ -5,6 +5,8 @@ import Tavlo.Ui
 // click pins the keys to it (or, on the pinned row, back to following).
 PressableRowStyle {
     id: row
+    // Set by the section as the row is made.
+    property PanelViewAdaptor panel: null
     required property string rowId
     required property string title
     required property string iconKind
@@ -19,21 +21,21 @@ PressableRowStyle {
 
     property bool isHovering: false
     // A keyboard highlight anywhere suppresses hover highlights.
-    readonly property bool highlighted: isKeyboardHighlighted || (isHovering && !isKeyboardHighlightActive)
+    readonly property bool highlighted: row.isKeyboardHighlighted || (row.isHovering && !row.isKeyboardHighlightActive)
 
     objectName: "row:" + rowId
     height: 36
     tooltip: helpText
-    onClicked: panel.activateRow(rowId)
+    onClicked: row.panel.activateRow(row.rowId)
     onEntered: {
-        isHovering = true;
-        panel.clearKeyboardHighlight();
+        row.isHovering = true;
+        row.panel.clearKeyboardHighlight();
     }
-    onExited: isHovering = false
+    onExited: row.isHovering = false
 
     // Web rows fade in when they come.
     opacity: 0
-    Component.onCompleted: opacity = 1
+    Component.onCompleted: row.opacity = 1
     Behavior on opacity {
         enabled: row.isWeb
         NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
@@ -45,9 +47,9 @@ PressableRowStyle {
         height: row.height
         radius: 8
         antialiasing: true
-        color: row.isSelected ? theme.withOpacity(theme.tavlo, 0.16)
-                              : theme.primaryAt(row.highlighted ? 0.08 : 0)
-        Behavior on color { ColorAnimation { duration: theme.motion(180); easing.type: Easing.OutQuad } }
+        color: row.isSelected ? Theme.withOpacity(Theme.tavlo, 0.16)
+                              : Theme.primaryAt(row.highlighted ? 0.08 : 0)
+        Behavior on color { ColorAnimation { duration: Theme.motion(180); easing.type: Easing.OutQuad } }
 
         RowIcon {
             id: icon
@@ -72,8 +74,9 @@ PressableRowStyle {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
+            text: row.panel ? row.panel.playingChip : ""
             shown: row.isAudioActive
-            onSelectedRow: row.isSelected
+            solid: row.isSelected
         }
     }
 }

@@ -16,15 +16,19 @@ Item {
         objectName: "appIcon"
         visible: icon.kind === "app" && icon.image.length > 0
         anchors.fill: parent
-        sourceSize: Qt.size(72, 72)
+        sourceSize.width: 72
+        sourceSize.height: 72
         smooth: true
+        // A picture never holds the panel up.
+        asynchronous: true
         source: visible ? "image://tavlo/image/" + icon.image + "/0/24" : ""
     }
     Image {
         objectName: "assetIcon"
         visible: icon.kind === "asset"
         anchors.fill: parent
-        sourceSize: Qt.size(72, 72)
+        sourceSize.width: 72
+        sourceSize.height: 72
         smooth: true
         source: visible ? "image://tavlo/asset/" + icon.name + "/-/5.4/24" : ""
     }
@@ -35,6 +39,6 @@ Item {
         name: icon.name
         size: icon.kind === "symbol" ? 15 : 18
         weightScale: icon.kind === "symbol" ? 1.05 : 1.0
-        tint: icon.kind === "symbol" ? theme.tavlo : theme.secondary
+        tint: icon.kind === "symbol" ? Theme.tavlo : Theme.secondary
     }
 }

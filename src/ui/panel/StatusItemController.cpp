@@ -1,6 +1,7 @@
 #include "ui/panel/StatusItemController.h"
 
 #include "base/MainQueue.h"
+#include "base/ThreadCheck.h"
 #include "platform/AboutPanel.h"
 #include "platform/ApplicationShell.h"
 #include "platform/Platform.h"
@@ -16,15 +17,19 @@ constexpr char kMenuBarIcon[] = "MenuBarIcon";
 constexpr char kWarningSymbol[] = "exclamationmark.triangle";
 constexpr char kAccessibilityDescription[] = "Tavlo";
 constexpr char kAboutTitle[] = "About Tavlo";
-constexpr char kQuitTitle[] = "Quit Tavlo";
+constexpr char kQuitMenuTitle[] = "Quit Tavlo";
 constexpr char kQuitKey[] = "q";
 constexpr double kDimmedAlpha = 0.35;
 
 }  // namespace
 
-std::shared_ptr<StatusItemController> StatusItemController::create() {
-    std::shared_ptr<StatusItemController> controller(new StatusItemController());
-    auto& bar = platform().statusBar;
+StatusItemController::Services StatusItemController::Services::of(const Platform& platform) {
+    return {platform.statusBar.get(), *platform.shell, platform.aboutPanel.get()};
+}
+
+std::shared_ptr<StatusItemController> StatusItemController::create(const Services& services) {
+    std::shared_ptr<StatusItemController> controller(new StatusItemController(services));
+    StatusBar* bar = services.statusBar;
     controller->statusItem_ = bar ? bar->makeStatusItem() : nullptr;
     if (!controller->statusItem_) {
         return controller;
@@ -47,6 +52,7 @@ void StatusItemController::setOnLeftClick(
 }
 
 void StatusItemController::setPermissionWarning(bool warning) {
+    TAVLO_CHECK_MAIN_THREAD("StatusItemController");
     if (hasPermissionWarning_ != warning) {
         hasPermissionWarning_ = warning;
         updateIcon();
@@ -54,6 +60,7 @@ void StatusItemController::setPermissionWarning(bool warning) {
 }
 
 void StatusItemController::setRoutingOff(bool off) {
+    TAVLO_CHECK_MAIN_THREAD("StatusItemController");
     if (isRoutingOff_ != off) {
         isRoutingOff_ = off;
         updateIcon();
@@ -80,6 +87,7 @@ void StatusItemController::updateIcon() {
 }
 
 void StatusItemController::handleClick(const std::optional<InputEvent>& currentEvent) {
+    TAVLO_CHECK_MAIN_THREAD("StatusItemController");
     if (!currentEvent || !statusItem_) {
         return;
     }
@@ -94,9 +102,9 @@ void StatusItemController::handleClick(const std::optional<InputEvent>& currentE
             }
         };
         Menu::Item quit;
-        quit.title = kQuitTitle;
+        quit.title = kQuitMenuTitle;
         quit.keyEquivalent = kQuitKey;
-        quit.action = [] { platform().shell->terminate(); };
+        quit.action = [shell = &services_.shell] { shell->terminate(); };
         menu.items = {about, Menu::separator(), quit};
         menu.onClose = [weak] {
             if (auto self = weak.lock()) {
@@ -113,9 +121,9 @@ void StatusItemController::handleClick(const std::optional<InputEvent>& currentE
 }
 
 void StatusItemController::showAbout() {
-    platform().shell->activate();
-    if (platform().aboutPanel) {
-        platform().aboutPanel->orderFrontStandardAboutPanel();
+    services_.shell.activate();
+    if (services_.aboutPanel) {
+        services_.aboutPanel->orderFrontStandardAboutPanel();
     }
 }
 

@@ -9,8 +9,12 @@
 
 namespace tavlo {
 
-class StatusItem;
+class AboutPanel;
+class ApplicationShell;
+class StatusBar;
 class StatusBarButton;
+class StatusItem;
+struct Platform;
 
 // The status item in the menu bar: its icon (the application's template
 // image, or the warning triangle while a permission is missing; dimmed while
@@ -20,7 +24,18 @@ class StatusBarButton;
 class StatusItemController final : public StatusItemControl,
                                    public std::enable_shared_from_this<StatusItemController> {
   public:
-    static std::shared_ptr<StatusItemController> create();
+    // What it uses: the application shell, required; the status bar and the
+    // about panel, optional (a desktop without a tray, a system without a
+    // standard about panel).
+    struct Services {
+        StatusBar* statusBar = nullptr;
+        ApplicationShell& shell;
+        AboutPanel* aboutPanel = nullptr;
+        // The ones `platform` holds.
+        static Services of(const Platform& platform);
+    };
+
+    static std::shared_ptr<StatusItemController> create(const Services& services);
 
     void setOnLeftClick(
         std::function<void(const std::shared_ptr<StatusBarButton>& button)> handler) override;
@@ -36,9 +51,10 @@ class StatusItemController final : public StatusItemControl,
     void menuDidClose();
 
   private:
-    StatusItemController() = default;
+    explicit StatusItemController(const Services& services) : services_(services) {}
     void updateIcon();
 
+    const Services services_;
     std::function<void(const std::shared_ptr<StatusBarButton>&)> onLeftClick_;
     std::shared_ptr<StatusItem> statusItem_;
     bool hasPermissionWarning_ = false;

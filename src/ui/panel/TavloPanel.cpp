@@ -3,7 +3,6 @@
 #include "platform/ApplicationShell.h"
 #include "platform/InputEvent.h"
 #include "platform/PanelWindow.h"
-#include "platform/Platform.h"
 #include "platform/WindowFactory.h"
 
 namespace tavlo {
@@ -12,20 +11,16 @@ namespace {
 constexpr char kQuitCharacter[] = "q";
 }
 
-TavloPanel::TavloPanel(const Rect& contentRect, const WindowContent& content)
-    : window_(platform().windows->makePanel(contentRect, WindowFactory::kPopUpMenuWindowLevel,
-                                            content)) {
+TavloPanel::TavloPanel(const Rect& contentRect, const WindowContent& content,
+                       WindowFactory& windows, ApplicationShell& shell)
+    : window_(windows.makePanel(contentRect, WindowFactory::kPopUpMenuWindowLevel, content)) {
     // The panel outlives neither handler's owner: the window is this object's.
-    window_->setOnCancel([this] {
-        if (onCancel) {
-            onCancel();
-        }
-    });
-    window_->setKeyEquivalentHandler([](const InputEvent& event) {
+    window_->setOnCancel([this] { cancelled_.emit(); });
+    window_->setKeyEquivalentHandler([shell = &shell](const InputEvent& event) {
         std::uint64_t modifiers = event.modifierFlags & ModifierFlags::kDeviceIndependentMask;
         if (modifiers == ModifierFlags::kCommand &&
             event.charactersIgnoringModifiers == kQuitCharacter) {
-            platform().shell->terminate();
+            shell->terminate();
             return true;
         }
         return false;

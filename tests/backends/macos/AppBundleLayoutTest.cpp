@@ -80,6 +80,9 @@ TEST_F(AppBundleLayout, InformationDictionaryMakesAnAgentForMacOS14) {
 }
 
 TEST_F(AppBundleLayout, AdapterScriptIsAResourceAndItsFrameworkAPrivateFramework) {
+#ifndef TAVLO_APP_HAS_ADAPTER
+    GTEST_SKIP() << "this Tavlo.app was built without mediaremote-adapter";
+#endif
     CFHandle<CFStringRef> name(CFStringCreateWithCString(
         kCFAllocatorDefault, AdapterNowPlaying::kScriptName, kCFStringEncodingUTF8));
     CFHandle<CFStringRef> extension(CFStringCreateWithCString(

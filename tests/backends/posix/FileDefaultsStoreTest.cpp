@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -69,6 +73,68 @@ TEST_F(FileDefaultsStoreTest, DamagedFileReadsAbsentAndIsKeptAsideBeforeTheFirst
                                     ".damaged before writing a new one"));
         EXPECT_EQ(FileDefaultsStore(file).object("hasCompletedOnboarding"), DefaultsValue(true));
     }
+}
+
+// A path the store cannot read is no damaged file: it is left in place, the
+// keys read as absent and changes stay in memory, with one line; and nothing
+// at the path can block the start-up or exhaust memory.
+TEST_F(FileDefaultsStoreTest, AFileItCannotReadIsLeftInPlaceAndChangesStayInMemory) {
+    struct Unreadable {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string problem;
+    };
+    const std::vector<Unreadable> cases = {
+        {"a FIFO", [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to an endless device",
+         [](const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         "not a regular file"},
+        {"a folder", [](const std::string& file) { std::filesystem::create_directory(file); },
+         "not a regular file"},
+        {"a file far larger than settings",
+         [](const std::string& file) {
+             TemporaryFolder::write(file, "{}");
+             std::filesystem::resize_file(file, FileDefaultsStore::kMaxFileBytes + 1);
+         },
+         "larger than 16777216 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder here;
+        const std::string file = here.path("defaults.json");
+        c.make(file);
+        logs().clear();
+
+        FileDefaultsStore store(file);
+        EXPECT_EQ(store.object("selectedTargetAppID"), std::nullopt);
+        store.setObject("selectedTargetAppID", DefaultsValue(std::string("tidal")));
+        EXPECT_EQ(store.object("selectedTargetAppID"), DefaultsValue(std::string("tidal")));
+        EXPECT_EQ(
+            logs().messages("defaults"),
+            std::vector<std::string>{"cannot read defaults file " + file + " (" + c.problem +
+                                     "); its keys read as absent and changes stay in memory"});
+        EXPECT_EQ(here.names(), std::vector<std::string>{"defaults.json"})
+            << "nothing is kept aside or written beside it";
+    }
+}
+
+// Dotfile managers keep settings as links into a repository of their own.
+TEST_F(FileDefaultsStoreTest, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
+    TemporaryFolder dotfiles;
+    const std::string target = dotfiles.path("tavlo.json");
+    TemporaryFolder::write(target, "{\"selectedTargetAppID\": \"tidal\"}");
+    std::filesystem::create_symlink(target, path);
+
+    FileDefaultsStore store(path);
+    EXPECT_EQ(store.object("selectedTargetAppID"), DefaultsValue(std::string("tidal")));
+    store.setObject("selectedTargetAppID", DefaultsValue(std::string("vlc")));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(std::filesystem::read_symlink(path), target);
+    EXPECT_EQ(FileDefaultsStore(target).object("selectedTargetAppID"),
+              DefaultsValue(std::string("vlc")));
+    EXPECT_EQ(dotfiles.names(), std::vector<std::string>{"tavlo.json"});
 }
 
 TEST_F(FileDefaultsStoreTest, AnEarlierDamagedCopyIsNeverOverwritten) {

@@ -42,6 +42,7 @@ PosixHttpClient::Limits loopbackLimits() {
     limits.maxBodyBytes = kCap;
     limits.maxRedirects = 2;
     limits.allowsPlainHttp = true;
+    limits.maxHeaderBytes = 2 * kCap;
     return limits;
 }
 
@@ -68,6 +69,7 @@ class PosixHttpClientTest : public ::testing::Test {
         server.route("/huge-unannounced", Route::unannounced(std::string(kCap * 4, 'x')));
         server.route("/moved", Route::redirect("/cover/300x300bb.png"));
         server.route("/loop", Route::redirect("/loop"));
+        server.route("/trailers", Route::trailerFlood("body"));
     }
 
     std::string searchAnswer() const {
@@ -132,8 +134,40 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"AnnouncedBodyOverTheCap", "/huge", std::nullopt,
                                   "over the limit of 4096 bytes"},
                       RequestCase{"BodyOverTheCap", "/huge-unannounced", std::nullopt,
-                                  "over the limit of 4096 bytes"}),
+                                  "over the limit of 4096 bytes"},
+                      RequestCase{"TrailersWithoutEnd", "/trailers", std::nullopt,
+                                  "headers over the limit of 8192 bytes"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// What the application gets without a test's limits.
+TEST(PosixHttpClientLimits, TheDefaultsAreStrict) {
+    PosixHttpClient::Limits limits = PosixHttpClient().limits();
+    EXPECT_EQ(limits.connectTimeout, 10s);
+    EXPECT_EQ(limits.totalTimeout, 30s);
+    EXPECT_EQ(limits.maxBodyBytes, 8u * 1024 * 1024);
+    EXPECT_EQ(limits.maxHeaderBytes, 256u * 1024);
+    EXPECT_EQ(limits.maxRedirects, 5);
+    EXPECT_FALSE(limits.allowsPlainHttp);
+    EXPECT_EQ(limits.trustedAuthoritiesFile, "");
+}
+
+// A search address carries the track and the artist: no log line shows them,
+// and a failure is one debug line, the caller's to report.
+TEST_F(PosixHttpClientTest, LogsOneDebugLineWithoutTheQuery) {
+    get(server.url("/search?term=Secret%20Song"));
+    get(server.url("/silent?term=Secret%20Song"));
+    std::size_t lines = 0;
+    for (const auto& record : context->log().memory().records()) {
+        if (record.category != "now-playing") {
+            continue;
+        }
+        ++lines;
+        EXPECT_EQ(record.level, LogLevel::debug) << record.message;
+        EXPECT_EQ(record.message.find("Secret"), std::string::npos) << record.message;
+        EXPECT_EQ(record.message.find('?'), std::string::npos) << record.message;
+    }
+    EXPECT_EQ(lines, 2u);
+}
 
 TEST_F(PosixHttpClientTest, SendsItsNameAndVersion) {
     EXPECT_EQ(PosixHttpClient::userAgent(), "Tavlo/" TAVLO_VERSION);

@@ -132,6 +132,100 @@ TEST_F(SimBrowsersTest, ASessionCommandGoesToTheTabWithTheSessionsTitleElseThePl
         << "nothing plays any more";
 }
 
+// The simulated pages know their players' controls by their own texts, so
+// the application's scripts are checked against them: each of the
+// catalogue's snippets presses its control, and a snippet with one selector
+// wrong presses nothing.
+struct PageScriptCase {
+    const char* name;
+    bool soundCloud;
+    WebCommand command;
+    // A selector of the catalogue's snippet and what it is replaced with;
+    // none: the catalogue's snippet itself.
+    const char* selector = nullptr;
+    const char* wrongSelector = nullptr;
+};
+
+void PrintTo(const PageScriptCase& c, std::ostream* os) { *os << c.name; }
+
+class SimBrowsersPageScriptTest : public SimBrowsersTest,
+                                  public ::testing::WithParamInterface<PageScriptCase> {};
+
+TEST_P(SimBrowsersPageScriptTest, OnlyTheCataloguesOwnSnippetPressesTheControl) {
+    const PageScriptCase& c = GetParam();
+    const WebPlayerTarget& target =
+        c.soundCloud ? WebPlayerRegistry::soundCloud() : WebPlayerRegistry::youTube();
+    SimBrowsers::Tab tab = c.soundCloud ? soundCloudTab("x", "Track") : youTubeTab("1", "One");
+    runBrowser(kChrome, "Google Chrome", {tab});
+    std::string js = target.js(c.command);
+    if (c.selector != nullptr) {
+        std::size_t at = js.find(c.selector);
+        ASSERT_NE(at, std::string::npos) << "the catalogue's snippet changed";
+        js.replace(at, std::string_view(c.selector).size(), c.wrongSelector);
+    }
+    WebTabMatch match{target.id, kChrome, "Google Chrome", tab.url, tab.title};
+    auto answer = send(
+        WebPlayerController::javaScriptRoute(BrowserDialect::chromium, kChrome, match, target, js));
+    EXPECT_EQ(answer.output, "ok\n");
+    using PlayerCommand = SimBrowsers::PlayerCommand;
+    if (c.selector == nullptr) {
+        EXPECT_EQ(browsers().received(),
+                  (std::vector<PlayerCommand>{
+                      {kChrome, tab.url, target.id, c.command, SimBrowsers::Via::javaScript}}));
+        EXPECT_EQ(browsers().tab(kChrome, tab.url)->playing, c.command == WebCommand::toggle);
+    } else {
+        EXPECT_TRUE(browsers().received().empty());
+        EXPECT_FALSE(browsers().tab(kChrome, tab.url)->playing);
+        EXPECT_EQ(logs().count("Google Chrome ran JavaScript in " + tab.url +
+                               ": no player control found"),
+                  1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Snippets, SimBrowsersPageScriptTest,
+    ::testing::Values(PageScriptCase{"SoundCloudToggle", true, WebCommand::toggle},
+                      PageScriptCase{"SoundCloudNext", true, WebCommand::next},
+                      PageScriptCase{"SoundCloudPrevious", true, WebCommand::previous},
+                      PageScriptCase{"YouTubeToggle", false, WebCommand::toggle},
+                      PageScriptCase{"YouTubeNext", false, WebCommand::next},
+                      PageScriptCase{"YouTubePrevious", false, WebCommand::previous},
+                      PageScriptCase{"SoundCloudToggleWrongCase", true, WebCommand::toggle,
+                                     ".playControl", ".PlayControl"},
+                      PageScriptCase{"SoundCloudNextIsPrevious", true, WebCommand::next,
+                                     ".skipControl__next", ".skipControl__previous_"},
+                      PageScriptCase{"YouTubeToggleMisspelt", false, WebCommand::toggle,
+                                     ".ytp-play-button", ".ytp-playbutton"},
+                      PageScriptCase{"YouTubeNextWithoutItsClass", false, WebCommand::next,
+                                     "'.ytp-next-button'", "'ytp-next-button'"}),
+    [](const ::testing::TestParamInfo<PageScriptCase>& caseInfo) { return caseInfo.param.name; });
+
+// A key reaches a player only on a page that holds it: a YouTube page that
+// plays nothing (the home page, search results) ignores K; on YouTube Music
+// and short links every page holds the player.
+TEST_F(SimBrowsersTest, AKeyReachesAPlayerOnlyOnAPageThatHoldsIt) {
+    struct Case {
+        std::string url;
+        bool toggles;
+    };
+    const std::vector<Case> cases{
+        {"https://www.youtube.com/", false},
+        {"https://www.youtube.com/results?search_query=watch", false},
+        {"https://www.youtube.com/watchlater", true},
+        {"https://WWW.YouTube.com/watch?v=1", true},
+        {"https://music.youtube.com/", true},
+        {"https://youtu.be/abc", true},
+        {"https://notyoutube.com/watch?v=1", false},
+    };
+    runBrowser(kChrome, "Google Chrome");
+    std::int32_t pid = mac->workspace().runningApplications(kChrome).front().processIdentifier;
+    for (const Case& c : cases) {
+        browsers().openTab(kChrome, {c.url, "Page", false});
+        browsers().receiveKey(pid, 40, true);
+        EXPECT_EQ(browsers().tab(kChrome, c.url)->playing, c.toggles) << c.url;
+    }
+}
+
 // Starting a tab's player by hand (the desktop program's control window):
 // the first tab with the URL, in any window; the session then finds it
 // playing.

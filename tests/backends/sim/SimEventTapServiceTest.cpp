@@ -16,6 +16,7 @@
 #include "base/SerialQueue.h"
 #include "base/Thread.h"
 #include "keys/MediaKeyTap.h"
+#include "platform/KeyCodes.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {
@@ -329,8 +330,9 @@ TEST(SimEventTapEvents, SpecialKeysCarryKeyStateAndRepeatInTheirFirstDataWord) {
         {Sim::mediaKeyEvent(MediaKey::previous, KeyPhase::down, KeyRepeat::yes), 0x00120A01,
          "previous down repeat"},
         {Sim::mediaKeyEvent(MediaKey::rewind, KeyPhase::up), 0x00140B00, "rewind up"},
-        {Sim::specialKeyEvent(Sim::kVolumeUpKey, KeyPhase::down), 0x00000A00, "special key 0 down"},
-        {Sim::specialKeyEvent(Sim::kMuteKey, KeyPhase::up), 0x00070B00, "special key 7 up"},
+        {Sim::specialKeyEvent(SpecialKey::kSoundUp, KeyPhase::down), 0x00000A00,
+         "special key 0 down"},
+        {Sim::specialKeyEvent(SpecialKey::kMute, KeyPhase::up), 0x00070B00, "special key 7 up"},
         {Sim::specialKeyEvent(21, KeyPhase::down), 0x00150A00, "special key 21 down"},
     };
     for (const auto& c : cases) {

@@ -37,8 +37,9 @@ class OnboardingModelTest : public SimFixture {
     }
 
     void make() {
-        model = OnboardingModel::make([this] { ++finishes; });
-        model->onRequestDismiss = [this] { ++dismissals; };
+        model = OnboardingModel::make(OnboardingModel::Services::of(platform()),
+                                      [this] { ++finishes; });
+        dismissConnection = model->dismissRequested().connect([this] { ++dismissals; });
         model->onPermissionGranted = [this] {
             ++grants;
             return tapStarts;
@@ -68,6 +69,7 @@ class OnboardingModelTest : public SimFixture {
 
     std::shared_ptr<OnboardingModel> model;
     Connection stepConnection;
+    Connection dismissConnection;
     std::vector<StepChange> stepChanges;
     bool tapStarts = true;
     int grants = 0;

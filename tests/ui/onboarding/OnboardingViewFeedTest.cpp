@@ -16,7 +16,8 @@ using ViewStep = OnboardingViewContent::Step;
 
 class OnboardingViewFeedTest : public SimFixture {
   protected:
-    std::shared_ptr<OnboardingModel> model = OnboardingModel::make([this] { ++finishes; });
+    std::shared_ptr<OnboardingModel> model =
+        OnboardingModel::make(OnboardingModel::Services::of(platform()), [this] { ++finishes; });
     std::vector<OnboardingViewContent> seen;
     int finishes = 0;
 };
@@ -39,6 +40,78 @@ TEST_F(OnboardingViewFeedTest, HandsOverEveryChangeAsPlainContent) {
     EXPECT_TRUE(last.routedPlayerIcon);
     EXPECT_EQ(last.automationPrimerPlayerName, "Spotify");
 }
+
+// The texts the views draw, in the forms of both steps.
+TEST_F(OnboardingViewFeedTest, TextsOfEveryForm) {
+    OnboardingViewFeed feed(model, {});
+    using Fact = OnboardingViewContent::Fact;
+    OnboardingViewContent content = feed.content();
+    EXPECT_EQ(content.waiting.title, "One switch.");
+    EXPECT_EQ(content.waiting.subline, "macOS makes you flip this one yourself.");
+    EXPECT_EQ(content.waiting.primaryTitle, "Open System Settings");
+    EXPECT_EQ(content.waiting.trayName, "Tavlo");
+    EXPECT_EQ(content.waiting.facts,
+              (std::vector<Fact>{{"music.note", "Catches your media keys"},
+                                 {"eye.slash", "Can't read your screen or files"}}));
+    EXPECT_EQ(content.tapFailed.title, "Almost.");
+    EXPECT_EQ(content.tapFailed.subline,
+              "Access is granted, but Tavlo's key listener didn't come up.");
+    EXPECT_EQ(content.tapFailed.primaryTitle, "Quit & Reopen Tavlo");
+    EXPECT_EQ(content.tapFailed.trayName, "Tavlo");
+    EXPECT_EQ(content.tapFailed.facts,
+              (std::vector<Fact>{{"checkmark.circle", "Accessibility access granted"},
+                                 {"arrow.clockwise", "A quick relaunch sorts it out"}}));
+    EXPECT_EQ(content.done.title, "Done.");
+    EXPECT_EQ(content.done.subline, "Play/pause now plays and pauses.");
+    EXPECT_EQ(content.done.primaryTitle, "Start listening");
+    EXPECT_EQ(content.waitingLine, "Waiting for the switch.");
+    EXPECT_EQ(content.laterTitle, "Later");
+    EXPECT_EQ(content.reopenSettingsTitle, "Can't find it? Reopen System Settings");
+    EXPECT_EQ(content.fixAndRetryTitle, "Still stuck? Fix and retry");
+}
+
+// The done step's tray and quiet line follow the routed player and the
+// Automation question.
+struct DoneCase {
+    const char* name;
+    const char* player;  // none: no routed player
+    const char* primer;  // none: no question to ask
+    std::string trayName;
+    std::string firstFact;
+    std::string automationPrimer;
+};
+
+class OnboardingDoneTextsTest : public OnboardingViewFeedTest,
+                                public ::testing::WithParamInterface<DoneCase> {};
+
+TEST_P(OnboardingDoneTextsTest, TrayAndQuietLine) {
+    const DoneCase& c = GetParam();
+    if (c.player != nullptr) {
+        model->routedPlayer().set(TargetAppRegistry::app(c.player));
+    }
+    if (c.primer != nullptr) {
+        model->automationPrimerPlayerName().set(std::string(c.primer));
+    }
+    OnboardingViewFeed feed(model, {});
+    OnboardingViewContent content = feed.content();
+    EXPECT_EQ(content.done.trayName, c.trayName);
+    ASSERT_EQ(content.done.facts.size(), 2u);
+    EXPECT_EQ(content.done.facts[0].symbol, "arrow.right");
+    EXPECT_EQ(content.done.facts[0].text, c.firstFact);
+    EXPECT_EQ(content.done.facts[1].symbol, "slider.horizontal.3");
+    EXPECT_EQ(content.done.facts[1].text, "Change it anytime from the menu bar");
+    EXPECT_EQ(content.automationPrimer, c.automationPrimer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnboardingDoneTextsTest,
+    ::testing::Values(
+        DoneCase{"NoPlayer", nullptr, nullptr, "No player yet", "Install one and Tavlo finds it",
+                 ""},
+        DoneCase{"RoutedPlayer", "tidal", nullptr, "TIDAL", "Your keys route here now", ""},
+        DoneCase{"RoutedPlayerToAsk", "spotify", "Spotify", "Spotify", "Your keys route here now",
+                 "macOS will ask once to let Tavlo talk to Spotify."}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(OnboardingViewFeedTest, RoutedPlayerWithoutALocationHasANameAndNoIcon) {
     OnboardingViewFeed feed(model, {});

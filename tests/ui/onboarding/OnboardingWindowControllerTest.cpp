@@ -20,6 +20,7 @@ class OnboardingWindowControllerTest : public SimFixture {
   protected:
     void make() {
         controller = OnboardingWindowController::make(
+            OnboardingWindowController::Services::of(platform()),
             [this] {
                 ++grants;
                 return true;
@@ -44,6 +45,7 @@ TEST_F(OnboardingWindowControllerTest, BuildsTheWindowOverItsModelAndBeginsTheFl
     EXPECT_TRUE(options.movableByWindowBackground);
     EXPECT_EQ(window->contentSize(), (Size{400, 352}));
     EXPECT_EQ(window->content().cornerRadius, 16);
+    EXPECT_EQ(window->content().background, WindowContent::Background::glassEffect);
     auto view = std::dynamic_pointer_cast<OnboardingHostedView>(window->content().view);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->model(), controller->model());
@@ -80,12 +82,12 @@ TEST_F(OnboardingWindowControllerTest, StartListeningFinishesOnceAndClosesTheWin
 // close button does from inside the window's own close: the controller and
 // its window stay until that close is over.
 TEST_F(OnboardingWindowControllerTest, ControllerReleasedByTheCloseButtonLivesUntilTheCloseIsOver) {
-    std::shared_ptr<OnboardingWindowController> held =
-        OnboardingWindowController::make([] { return true; },
-                                         [&] {
-                                             ++finishes;
-                                             held.reset();
-                                         });
+    std::shared_ptr<OnboardingWindowController> held = OnboardingWindowController::make(
+        OnboardingWindowController::Services::of(platform()), [] { return true; },
+        [&] {
+            ++finishes;
+            held.reset();
+        });
     std::weak_ptr<OnboardingWindowController> weak = held;
     window = mac->windows().titledWindows().back();
     held->show();

@@ -68,7 +68,7 @@ TEST_F(GearMenuActionsTest, RestoringTheOfferClearsTheDismissalThenTells) {
     auto token = mac->notifications().addObserver(
         Preferences::tavloBrowserPrimerRestored,
         [&](const Notification&) { dismissedWhenTold = Preferences::browserAccessDismissed(); });
-    GearMenu::standardActions().restoreBrowserPrimer();
+    GearMenu::standardActions(GearMenuServices::of(platform())).restoreBrowserPrimer();
     rt().runUntilIdle();
     EXPECT_FALSE(dismissedWhenTold);
     EXPECT_FALSE(GearMenu::current().browserAccessDismissed);
@@ -98,7 +98,8 @@ TEST_P(GearMenuServicesTest, ItemsFollowTheServices) {
     }
     mac->softwareUpdater().setStartFails(c.startFails);
     mac->loginItems().setStatus(c.login);
-    Menu menu = GearMenu::make(GearMenu::current(), GearMenu::standardActions());
+    Menu menu = GearMenu::make(GearMenu::current(),
+                               GearMenu::standardActions(GearMenuServices::of(platform())));
     std::vector<std::string> titles;
     std::vector<bool> checked;
     for (const Menu::Item& item : menu.items) {
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GearMenuServicesTest,
 TEST_F(GearMenuActionsTest, UpdateItemsDriveTheSharedUpdater) {
     mac->shell().setInfoDictionaryValue(SimSoftwareUpdater::kFeedAddressKey,
                                         "https://updates.tavlo.app/appcast.xml");
-    GearMenuActions actions = GearMenu::standardActions();
+    GearMenuActions actions = GearMenu::standardActions(GearMenuServices::of(platform()));
     ASSERT_TRUE(GearMenu::current().automaticallyChecksForUpdates);
     actions.toggleAutomaticUpdates();
     EXPECT_FALSE(GearMenu::current().automaticallyChecksForUpdates);
@@ -155,7 +156,7 @@ TEST_F(GearMenuActionsTest, UpdateItemsDriveTheSharedUpdater) {
 }
 
 TEST_F(GearMenuActionsTest, LaunchAtLoginTogglesThroughTheLoginItem) {
-    GearMenuActions actions = GearMenu::standardActions();
+    GearMenuActions actions = GearMenu::standardActions(GearMenuServices::of(platform()));
     actions.toggleLaunchAtLogin();
     EXPECT_TRUE(GearMenu::current().launchAtLoginEnabled);
     actions.toggleLaunchAtLogin();

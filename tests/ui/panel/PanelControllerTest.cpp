@@ -25,7 +25,8 @@ constexpr const char* kMusic = "com.apple.Music";
 class PanelControllerTest : public WebFixture {
   protected:
     PanelControllerTest() {
-        panel->onSelectTarget = [this](const auto& id) { chosen.push_back(id); };
+        choosing =
+            panel->targetSelected().connect([this](const auto& id) { chosen.push_back(id); });
     }
 
     PanelViewModel& model() { return panel->viewModel(); }
@@ -44,10 +45,12 @@ class PanelControllerTest : public WebFixture {
         ASSERT_TRUE(panel->isVisible());
     }
 
-    std::shared_ptr<PanelController> panel = PanelController::create();
+    std::shared_ptr<PanelController> panel =
+        PanelController::create(PanelController::Services::of(platform()));
     std::shared_ptr<SimStatusItem> statusItem =
         std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
     std::vector<std::optional<std::string>> chosen;
+    Connection choosing;
 };
 
 struct PermissionCase {
@@ -151,7 +154,9 @@ TEST_F(PanelControllerTest, AutomaticChoiceHasNoWarning) {
     EXPECT_FALSE(model().automationWarning.get());
 }
 
-TEST_F(PanelControllerTest, TheLastAnswerToArriveWinsEvenWhenItIsOlder) {
+// Pick Spotify (its answer late), then Music: Spotify's answer, arriving
+// last, is about a choice the user no longer has.
+TEST_F(PanelControllerTest, AnAnswerAboutAnEarlierChoiceIsDropped) {
     runPlayer(kSpotify, "Spotify", kDenied);
     runPlayer(kMusic, "Music", kGranted);
     AutomationPermission::refreshStatus(kMusic);
@@ -162,10 +167,22 @@ TEST_F(PanelControllerTest, TheLastAnswerToArriveWinsEvenWhenItIsOlder) {
     panel->commitSelection("music");  // answered from the cache, first
     settle();
     EXPECT_FALSE(model().automationWarning.get());
-    rt().advance(seconds(2));
-    ASSERT_TRUE(model().automationWarning.get());
-    EXPECT_EQ(model().automationWarning.get()->name, "Spotify");
+    rt().advance(seconds(3));
+    EXPECT_FALSE(model().automationWarning.get());
     EXPECT_EQ(model().selectedTargetID.get(), "music");
+}
+
+TEST_F(PanelControllerTest, AnAnswerAfterThePanelClosedShowsNothing) {
+    runPlayer(kSpotify, "Spotify", kDenied);
+    open();
+    mac->consent().setDelay(kSpotify, seconds(2));
+    panel->commitSelection("spotify");
+    settle();
+    panel->toggle(statusItem->button());  // closes it
+    ASSERT_FALSE(panel->isVisible());
+    rt().advance(seconds(3));
+    EXPECT_FALSE(model().automationWarning.get());
+    EXPECT_FALSE(model().isPanelOpen.get());
 }
 
 TEST_F(PanelControllerTest, WebPlayerWarnsAboutItsTabsBrowser) {
@@ -195,6 +212,47 @@ TEST_F(PanelControllerTest, PrimerOffersTheFirstBrowserWithoutConsent) {
     settle();
     EXPECT_EQ(model().browserPrimer.get(), (BrowserPrimer{kChrome, "Google Chrome"}));
 }
+
+// Safari, Chrome and Brave run; the offer goes to the first browser without
+// granted consent, the playing browser first, then the frontmost.
+struct PrimerCase {
+    const char* name;
+    std::int32_t chrome;
+    std::int32_t brave;
+    const char* frontmost;
+    const char* playing;  // the session's owner, or none
+    std::optional<BrowserPrimer> offered;
+};
+class PrimerOrder : public PanelControllerTest, public ::testing::WithParamInterface<PrimerCase> {};
+TEST_P(PrimerOrder, OffersTheFirstBrowserWithoutConsent) {
+    const PrimerCase& c = GetParam();
+    runBrowser(kSafari, "Safari");
+    runBrowser(kChrome, "Google Chrome");
+    runBrowser(kBrave, "Brave Browser");
+    mac->consent().setAnswer(kChrome, c.chrome);
+    mac->consent().setAnswer(kBrave, c.brave);
+    mac->workspace().setFrontmost(std::string(c.frontmost));
+    if (c.playing) {
+        setSession(c.playing, "Song");
+    }
+    open();  // polls what plays, then offers
+    settle();
+    panel->refreshBrowserPrimer();
+    settle();
+    EXPECT_EQ(model().browserPrimer.get(), c.offered);
+}
+INSTANTIATE_TEST_SUITE_P(
+    PanelController, PrimerOrder,
+    ::testing::Values(PrimerCase{"FrontmostFirst", kUndecided, kUndecided, kBrave, nullptr,
+                                 BrowserPrimer{kBrave, "Brave Browser"}},
+                      PrimerCase{"FrontmostGrantedSoTheNext", kUndecided, kGranted, kBrave, nullptr,
+                                 BrowserPrimer{kChrome, "Google Chrome"}},
+                      PrimerCase{"PlayingBeforeFrontmost", kUndecided, kUndecided, kBrave, kChrome,
+                                 BrowserPrimer{kChrome, "Google Chrome"}},
+                      PrimerCase{"DeniedIsOffered", kGranted, kDenied, kSafari, nullptr,
+                                 BrowserPrimer{kBrave, "Brave Browser"}},
+                      PrimerCase{"AllGranted", kGranted, kGranted, kBrave, kChrome, std::nullopt}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PanelControllerTest, NoPrimerWhenEveryBrowserIsGrantedOrNoneRuns) {
     panel->refreshBrowserPrimer();

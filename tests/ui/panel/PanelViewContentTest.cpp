@@ -53,6 +53,9 @@ TEST_P(NowPlayingCardContentTest, TextsAndEqualizer) {
     EXPECT_EQ(card.showsEqualizer, c.equalizer);
     if (c.equalizer) {
         EXPECT_EQ(card.equalizerAnimates, c.animates);
+    } else {
+        // A hidden equaliser would still draw every frame.
+        EXPECT_FALSE(card.equalizerAnimates);
     }
 }
 
@@ -147,10 +150,24 @@ TEST(PanelNoticeContentTest, AutomationAndPrimerTexts) {
     ASSERT_TRUE(content.primerRow);
     EXPECT_EQ(content.primerRow->bundleID, "com.apple.Safari");
     EXPECT_EQ(content.primerRow->allowTitle, "Allow for Safari");
+    EXPECT_EQ(content.primerRow->question, "SoundCloud or YouTube in a browser?");
+    EXPECT_EQ(content.primerRow->dismissTitle, "No thanks");
     EXPECT_EQ(content.primerRow->body,
               "Your keys already control Safari while it is playing. Allow access and Tavlo can "
               "also find those tabs when they are paused, name them here, and tell them apart "
               "when both are open. macOS asks once per browser.");
+}
+
+// The views draw no text of their own: the fixed ones come with the content,
+// whatever the state.
+TEST(PanelLabelsContentTest, FixedTextsOfTheListAndTheFooter) {
+    PanelViewInputs in;
+    auto labels = PanelViewContent::make(in, noIcons()).labels;
+    EXPECT_EQ(labels.playersHeader, "PLAYERS");
+    EXPECT_EQ(labels.playingChip, "Playing");
+    EXPECT_EQ(labels.quitTitle, "Quit");
+    EXPECT_EQ(labels.quitHelp, "Quit Tavlo");
+    EXPECT_EQ(labels.optionsName, "Options");
 }
 
 TEST(PanelRowContentTest, PinnedRowUnpinsAndOthersPin) {

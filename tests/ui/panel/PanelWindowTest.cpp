@@ -43,10 +43,9 @@ class PanelWindowTest : public SimFixture {
     PanelWindowTest() {
         mac->workspace().install("com.spotify.client", "Spotify");
         mac->workspace().install("com.apple.Music", "Music");
-        controller = PanelController::create();
-        controller->onSelectTarget = [this](const std::optional<std::string>& id) {
-            selections.push_back(id);
-        };
+        controller = PanelController::create(PanelController::Services::of(platform()));
+        selecting = controller->targetSelected().connect(
+            [this](const std::optional<std::string>& id) { selections.push_back(id); });
         item = std::static_pointer_cast<SimStatusItem>(mac->statusBar().makeStatusItem());
     }
 
@@ -60,6 +59,7 @@ class PanelWindowTest : public SimFixture {
     std::shared_ptr<PanelController> controller;
     std::shared_ptr<SimStatusItem> item;
     std::vector<std::optional<std::string>> selections;
+    Connection selecting;
 };
 
 TEST_F(PanelWindowTest, PanelIsBuiltOnTheNextMainTurnHidden) {
@@ -70,6 +70,7 @@ TEST_F(PanelWindowTest, PanelIsBuiltOnTheNextMainTurnHidden) {
     EXPECT_EQ(frame(), (Rect{{0, 0}, {300, 360}}));
     WindowContent content = mac->windows().panelContents().at(0);
     EXPECT_DOUBLE_EQ(content.cornerRadius, 17);
+    EXPECT_EQ(content.background, WindowContent::Background::glassEffect);
     EXPECT_TRUE(content.acceptsFirstMouse);
     EXPECT_NE(dynamic_cast<PanelHostedView*>(content.view.get()), nullptr);
     // Building twice never happens: the first opening finds it.
@@ -115,7 +116,7 @@ TEST_F(PanelWindowTest, ClosingAClosedPanelTouchesNothing) {
     EXPECT_EQ(panel().orderOutCount(), 1);
     EXPECT_TRUE(item->isHighlighted());
     controller->close();  // and before any panel exists, too
-    PanelController::create()->close();
+    PanelController::create(PanelController::Services::of(platform()))->close();
 }
 
 TEST_F(PanelWindowTest, StatusItemClickPassesThroughToToggleOnce) {
@@ -304,7 +305,7 @@ TEST_P(PanelPlacementTest, IdealOrigin) {
     mac->screens().setScreens(c.screens);
     SimStatusItem item;
     item.setWindowFrame(c.button);
-    EXPECT_EQ(PanelController::idealOrigin(c.size, item), c.origin);
+    EXPECT_EQ(PanelController::idealOrigin(c.size, item, *platform().screens), c.origin);
 }
 
 const Screen kMain{Rect{{0, 0}, {1728, 1117}}, Rect{{0, 0}, {1728, 1080}}, 2};

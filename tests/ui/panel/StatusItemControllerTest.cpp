@@ -13,7 +13,7 @@ namespace {
 class StatusItemControllerTest : public SimFixture {
   protected:
     StatusItemControllerTest() {
-        controller = StatusItemController::create();
+        controller = StatusItemController::create(StatusItemController::Services::of(platform()));
         item = mac->statusBar().lastItem();
     }
 
@@ -118,7 +118,7 @@ TEST_F(StatusItemControllerTest, MenuItemsShowAboutAndQuit) {
 
 TEST(StatusItemControllerWithoutBarTest, DoesNothing) {
     ScopedContext context(Runtime::Mode::virtualTime);
-    auto controller = StatusItemController::create();
+    auto controller = StatusItemController::create(StatusItemController::Services::of(platform()));
     controller->setPermissionWarning(true);
     controller->handleClick(InputEvent{});
 }

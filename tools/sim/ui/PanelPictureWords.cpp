@@ -8,6 +8,7 @@
 #include "ScenarioError.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
 #include "backends/qt/PanelPicture.h"
 #include "backends/sim/SimWindowFactory.h"
 #include "backends/sim/SimulatedMac.h"
@@ -42,16 +43,9 @@ void registerPanelPictureWords(StepRegistry& r) {
     r.addStep({"panelPicture",
                "saves a PNG of the panel as it is now (the real views, offscreen) to the file "
                "named; \"appearance\": \"dark\" draws it dark",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = check::isString(s["panelPicture"], "panelPicture")) {
-                       return error;
-                   }
-                   if (s.contains("appearance") && s["appearance"] != "light" &&
-                       s["appearance"] != "dark") {
-                       return std::string("appearance takes \"light\" or \"dark\"");
-                   }
-                   return check::onlyKeys(s, {"panelPicture", "appearance"});
-               },
+               WordSchema{{WordSchema::required("panelPicture", WordSchema::Kind::text),
+                           WordSchema::choice("appearance", {"light", "dark"},
+                                              "appearance takes \"light\" or \"dark\"")}},
                [](ScenarioSession& session, const Json& s) {
                    session.runtime().runUntilIdle();
                    auto contents = session.mac().windows().panelContents();

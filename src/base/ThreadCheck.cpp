@@ -1,0 +1,36 @@
+#include "base/ThreadCheck.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "base/Context.h"
+#include "base/Runtime.h"
+
+namespace tavlo::ThreadCheck {
+
+bool onMainThread() {
+    return !Context::hasCurrent() || MainQueue::isCurrent();
+}
+
+bool offMainThread() {
+    return !Context::hasCurrent() || !MainQueue::isCurrent();
+}
+
+bool onQueue(const SerialQueue& queue) {
+    return queue.isCurrent();
+}
+
+void failed(const char* owner, const char* rule, const char* file, int line) {
+    std::string thread = Runtime::currentThreadName();
+    if (thread.empty()) {
+        thread = "unnamed";
+    }
+    std::fprintf(stderr,
+                 "tavlo: thread check failed: %s runs %s; called on thread \"%s\" (%s:%d)\n", owner,
+                 rule, thread.c_str(), file, line);
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace tavlo::ThreadCheck

@@ -1,0 +1,9 @@
+#include "base/CurrentThread.h"
+
+namespace tavlo {
+
+void runInReleasePool(const std::function<void()>& task) {
+    task();
+}
+
+}  // namespace tavlo

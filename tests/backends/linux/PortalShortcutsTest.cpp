@@ -1,0 +1,259 @@
+#include "backends/linux/PortalShortcuts.h"
+
+#include <gtest/gtest.h>
+#include <sdbus-c++/sdbus-c++.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backends/linux/LinuxKeyCapture.h"
+#include "backends/linux/X11KeyGrab.h"
+#include "base/Context.h"
+#include "base/LogRouter.h"
+#include "base/MemoryLogSink.h"
+#include "keys/MediaKeyTap.h"
+#include "platform/Platform.h"
+#include "support/MediaKeyRecorder.h"
+#include "support/PrivateSessionBus.h"
+#include "support/VirtualDisplay.h"
+
+namespace tavlo {
+namespace {
+
+using DecodedKey = MediaKeyTap::DecodedKey;
+using Options = std::map<std::string, sdbus::Variant>;
+using Shortcut = sdbus::Struct<std::string, Options>;
+
+constexpr const char* kShortcuts = "org.freedesktop.portal.GlobalShortcuts";
+constexpr const char* kRequest = "org.freedesktop.portal.Request";
+constexpr const char* kSession = "org.freedesktop.portal.Session";
+
+// A desktop portal on the private bus that offers global shortcuts: it
+// answers each request with a Response on the request's own path (with
+// `bindAnswer` as the code of BindShortcuts), records what was bound, and
+// presses a shortcut on demand.
+class FakePortal {
+  public:
+    FakePortal(const std::string& address, std::uint32_t bindAnswer)
+        : connection_(sdbus::createSessionBusConnectionWithAddress(address)),
+          bindAnswer_(bindAnswer) {
+        connection_->requestName("org.freedesktop.portal.Desktop");
+        portal_ = sdbus::createObject(*connection_, "/org/freedesktop/portal/desktop");
+        portal_->registerProperty("version").onInterface(kShortcuts).withGetter([] {
+            return std::uint32_t{1};
+        });
+        portal_->registerMethod("CreateSession")
+            .onInterface(kShortcuts)
+            .implementedAs([this](const Options& options) { return createSession(options); });
+        portal_->registerMethod("BindShortcuts")
+            .onInterface(kShortcuts)
+            .implementedAs([this](const sdbus::ObjectPath&, const std::vector<Shortcut>& shortcuts,
+                                  const std::string&, const Options& options) {
+                return bindShortcuts(shortcuts, options);
+            });
+        portal_->registerSignal("Activated")
+            .onInterface(kShortcuts)
+            .withParameters<sdbus::ObjectPath, std::string, std::uint64_t, Options>();
+        portal_->registerSignal("Deactivated")
+            .onInterface(kShortcuts)
+            .withParameters<sdbus::ObjectPath, std::string, std::uint64_t, Options>();
+        portal_->finishRegistration();
+        connection_->enterEventLoopAsync();
+    }
+    ~FakePortal() { connection_->leaveEventLoop(); }
+
+    void press(const std::string& id, bool isDown) {
+        portal_->emitSignal(isDown ? "Activated" : "Deactivated")
+            .onInterface(kShortcuts)
+            .withArguments(sdbus::ObjectPath(sessionPath()), id, std::uint64_t{0}, Options{});
+    }
+    // Each bound shortcut's id with its preferred trigger.
+    std::vector<std::pair<std::string, std::string>> bound() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return bound_;
+    }
+    bool sessionClosed() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return closed_;
+    }
+    // Whether the session is closed within five seconds.
+    bool awaitClosed() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return closedChanged_.wait_for(lock, std::chrono::seconds(5), [this] { return closed_; });
+    }
+
+  private:
+    std::string sessionPath() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return session_;
+    }
+    // The request's path, by the portal's rule, with its answer on it.
+    sdbus::ObjectPath answer(const Options& options, std::uint32_t code, Options results) {
+        std::string sender = portal_->getCurrentlyProcessedMessage()->getSender().substr(1);
+        std::replace(sender.begin(), sender.end(), '.', '_');
+        std::string path = "/org/freedesktop/portal/desktop/request/" + sender + "/" +
+                           options.at("handle_token").get<std::string>();
+        auto request = sdbus::createObject(*connection_, path);
+        request->registerSignal("Response")
+            .onInterface(kRequest)
+            .withParameters<std::uint32_t, Options>();
+        request->finishRegistration();
+        request->emitSignal("Response").onInterface(kRequest).withArguments(code, results);
+        return sdbus::ObjectPath(path);
+    }
+    sdbus::ObjectPath createSession(const Options& options) {
+        std::string path = "/org/freedesktop/portal/desktop/session/tavlo/" +
+                           options.at("session_handle_token").get<std::string>();
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            session_ = path;
+        }
+        sessionObject_ = sdbus::createObject(*connection_, path);
+        sessionObject_->registerMethod("Close").onInterface(kSession).implementedAs([this] {
+            {
+                std::lock_guard<std::mutex> guard(mutex_);
+                closed_ = true;
+            }
+            closedChanged_.notify_all();
+        });
+        sessionObject_->finishRegistration();
+        return answer(options, 0, {{"session_handle", sdbus::Variant(path)}});
+    }
+    sdbus::ObjectPath bindShortcuts(const std::vector<Shortcut>& shortcuts,
+                                    const Options& options) {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            for (const Shortcut& shortcut : shortcuts) {
+                bound_.emplace_back(shortcut.get<0>(),
+                                    shortcut.get<1>().at("preferred_trigger").get<std::string>());
+            }
+        }
+        return answer(options, bindAnswer_, {});
+    }
+
+    std::unique_ptr<sdbus::IConnection> connection_;
+    std::unique_ptr<sdbus::IObject> portal_;
+    std::unique_ptr<sdbus::IObject> sessionObject_;
+    const std::uint32_t bindAnswer_;
+    std::mutex mutex_;
+    std::string session_;
+    std::vector<std::pair<std::string, std::string>> bound_;
+    bool closed_ = false;
+    std::condition_variable closedChanged_;
+};
+
+constexpr std::uint32_t kAccepted = 0;
+constexpr std::uint32_t kCancelled = 1;
+
+// The capture as the program makes it, with the portal first.
+class PortalShortcutsTest : public ::testing::Test {
+  protected:
+    void makeCapture(std::string display) {
+        capture = std::make_shared<LinuxKeyCapture>(
+            portal, display.empty() ? nullptr : std::make_shared<X11KeyGrab>(display));
+        tap = std::make_shared<MediaKeyTap>(*capture);
+        tap->setDelegate(recorder);
+    }
+    ~PortalShortcutsTest() override {
+        if (tap) {
+            tap->stop();
+        }
+    }
+
+    std::vector<std::string> keyLines() {
+        std::vector<std::string> lines;
+        for (const auto& record : context->log().memory().records()) {
+            if (record.category == "keys") {
+                lines.push_back(record.message);
+            }
+        }
+        return lines;
+    }
+
+    ScopedContext context{Runtime::Mode::real};
+    PrivateSessionBus bus;
+    std::shared_ptr<PortalShortcuts> portal = std::make_shared<PortalShortcuts>(bus.address());
+    std::shared_ptr<LinuxKeyCapture> capture;
+    std::shared_ptr<MediaKeyTap> tap;
+    std::shared_ptr<MediaKeyRecorder> recorder = std::make_shared<MediaKeyRecorder>();
+};
+
+TEST_F(PortalShortcutsTest, BoundShortcutsReachTheTapAsKeys) {
+    FakePortal fake(bus.address(), kAccepted);
+    makeCapture({});
+    ASSERT_TRUE(tap->start());
+    EXPECT_EQ(capture->capture(), LinuxKeyCapture::Capture::portal);
+    EXPECT_EQ(keyLines().back(), "Key capture: the desktop portal's global shortcuts");
+    EXPECT_EQ(fake.bound(),
+              (std::vector<std::pair<std::string, std::string>>{{"play-pause", "XF86AudioPlay"},
+                                                                {"next", "XF86AudioNext"},
+                                                                {"previous", "XF86AudioPrev"}}));
+    fake.press("play-pause", true);
+    fake.press("play-pause", false);
+    fake.press("previous", true);
+    fake.press("previous", false);
+    EXPECT_EQ(recorder->await(4), (std::vector<DecodedKey>{{MediaKey::playPause, true, false},
+                                                           {MediaKey::playPause, false, false},
+                                                           {MediaKey::previous, true, false},
+                                                           {MediaKey::previous, false, false}}));
+    for (const std::string& thread : recorder->threads()) {
+        EXPECT_EQ(thread, MediaKeyTap::threadName());
+    }
+}
+
+TEST_F(PortalShortcutsTest, StoppingTheTapClosesTheSession) {
+    FakePortal fake(bus.address(), kAccepted);
+    makeCapture({});
+    ASSERT_TRUE(tap->start());
+    EXPECT_FALSE(fake.sessionClosed());
+    tap->stop();
+    EXPECT_TRUE(fake.awaitClosed());
+}
+
+// A portal that refuses the shortcuts (the user cancelled its dialogue) and
+// a bus without a portal: Tavlo falls back to the X11 grab, or to the
+// commands alone without a display, and says so.
+TEST_F(PortalShortcutsTest, WithoutThePortalTheCaptureFallsBack) {
+    struct Case {
+        bool portalRuns;
+        bool display;
+        std::vector<std::string> lines;
+        LinuxKeyCapture::Capture capture;
+    };
+    const std::vector<Case> cases{
+        {true,
+         true,
+         {"Key capture: the desktop portal refused the shortcuts", "Key capture: X11 key grabs"},
+         LinuxKeyCapture::Capture::x11},
+        {false,
+         false,
+         {"Key capture: the desktop portal offers no global shortcuts",
+          "Key capture: none; the media keys reach Tavlo through the commands bound to them"},
+         LinuxKeyCapture::Capture::commandsOnly},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<FakePortal> fake =
+            c.portalRuns ? std::make_unique<FakePortal>(bus.address(), kCancelled) : nullptr;
+        std::unique_ptr<VirtualDisplay> display =
+            c.display ? std::make_unique<VirtualDisplay>() : nullptr;
+        context->log().memory().clear();
+        makeCapture(display ? display->name() : "");
+        EXPECT_EQ(tap->start(), c.capture != LinuxKeyCapture::Capture::commandsOnly);
+        EXPECT_EQ(capture->capture(), c.capture);
+        std::vector<std::string> lines = keyLines();
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        }
+        tap->stop();
+    }
+}
+
+}  // namespace
+}  // namespace tavlo

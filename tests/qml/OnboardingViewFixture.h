@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "backends/qt/OnboardingViewAdaptor.h"
+#include "backends/qt/QtImageStore.h"
+
+namespace tavlo {
+
+class OnboardingModel;
+
+// What the onboarding QML tests reach as `onboardingFixture`: a real
+// onboarding model in a named state, its adaptor for the views, and how often
+// the model finished.
+class OnboardingViewFixture final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(tavlo::OnboardingViewAdaptor* onboarding READ onboarding NOTIFY reset)
+    Q_PROPERTY(int finishes READ finishes NOTIFY finished)
+
+  public:
+    explicit OnboardingViewFixture(std::shared_ptr<QtImageStore> images);
+    ~OnboardingViewFixture() override;
+
+    // A fresh model in the state named: "permission", "reopenHelper",
+    // "tapFailed", "done" (routed to Spotify, with the Automation question)
+    // or "doneNoPlayer".
+    Q_INVOKABLE void show(const QString& state);
+    // The model's step now: "permission" or "done".
+    Q_INVOKABLE QString step() const;
+
+    OnboardingViewAdaptor* onboarding() { return adaptor_.get(); }
+    int finishes() const { return finishes_; }
+
+  Q_SIGNALS:
+    void reset();
+    void finished();
+
+  private:
+    std::shared_ptr<QtImageStore> images_;
+    std::shared_ptr<OnboardingModel> model_;
+    std::unique_ptr<OnboardingViewAdaptor> adaptor_;
+    int finishes_ = 0;
+};
+
+}  // namespace tavlo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <signal.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/ChildProgram.h"
+
+namespace tavlo {
+
+// An Xvfb server of the test's own, on a display number the server picks
+// itself (-displayfd), ended by its process id with the object.
+class VirtualDisplay {
+  public:
+    VirtualDisplay()
+        : server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}) {
+        // A connection that lets its grabs go after the server was ended
+        // writes to a closed socket: that must fail the write, not end the
+        // test's process.
+        ::signal(SIGPIPE, SIG_IGN);
+        std::optional<std::string> number = server_.readLine();
+        if (!number) {
+            throw std::runtime_error("Xvfb did not start");
+        }
+        name_ = ":" + number.value_or("none");
+    }
+
+    // ":N", as DISPLAY names it.
+    const std::string& name() const { return name_; }
+    // The entry that points a child program at this display.
+    std::string environment() const { return "DISPLAY=" + name_; }
+    // Runs xdotool against this display; its exit status.
+    int xdotool(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), "xdotool");
+        return ChildProgram::run(std::move(arguments), {environment()});
+    }
+
+  private:
+    ChildProgram server_;
+    std::string name_;
+};
+
+}  // namespace tavlo
