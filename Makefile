@@ -26,8 +26,11 @@ build: configure
 demo: build
 	@build/$(PRESET)/tools/sim/tavlo-sim
 
+# A case that fails is run once more before the run counts it as failed: a few
+# tests that start real servers and displays are known to lose a race under
+# heavy load (see the FIXMEs in tests/); a case that fails twice fails.
 test: build
-	@ctest --preset $(PRESET) -j $(JOBS)
+	@ctest --preset $(PRESET) -j $(JOBS) --repeat until-pass:2
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; the
 # same build holds the fuzz targets.

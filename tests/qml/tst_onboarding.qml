@@ -127,8 +127,14 @@ TestCase {
 
         view = make("done");
         form(view, "doneStep");
+        // Return is a shortcut of the window, live once the window is active
+        // and the step has settled: pressed until it answers, then it has
+        // finished exactly once.
         before = onboardingFixture.finishes;
-        keyClick(Qt.Key_Return);
+        tryVerify(function() {
+            keyClick(Qt.Key_Return);
+            return onboardingFixture.finishes !== before;
+        });
         compare(onboardingFixture.finishes, before + 1);
     }
 

@@ -162,6 +162,9 @@ TEST_F(X11KeyGrabTest, AKeyAnotherClientGrabsRefusesTheTap) {
     EXPECT_FALSE(third.grabPlay());
 }
 
+// FIXME: under heavy load the second start is refused now and then although
+// the other client has let the key go and the server has said so; an error
+// of the first, refused start may be read as the second's.
 TEST_F(X11KeyGrabTest, ARefusedTapStartsOnceTheKeyIsFree) {
     {
         OtherKeyGrabber other(display.name());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/sim/SimulatedMac.h"
+
 #include "backends/sim/SimAboutPanel.h"
 #include "backends/sim/SimApplicationShell.h"
 #include "backends/sim/SimStatusBar.h"
@@ -118,6 +120,10 @@ TEST_F(StatusItemControllerTest, MenuItemsShowAboutAndQuit) {
 
 TEST(StatusItemControllerWithoutBarTest, DoesNothing) {
     ScopedContext context(Runtime::Mode::virtualTime);
+    // Every service but the status bar, which is optional.
+    auto mac = std::make_shared<SimulatedMac>();
+    mac->installInto(platform());
+    platform().statusBar.reset();
     auto controller = StatusItemController::create(StatusItemController::Services::of(platform()));
     controller->setPermissionWarning(true);
     controller->handleClick(InputEvent{});
