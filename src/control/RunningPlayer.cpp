@@ -7,7 +7,7 @@
 namespace tavlo {
 
 namespace {
-constexpr std::string_view kNotRunning = "%{public}s not running; ignoring key";
+constexpr std::string_view kNotRunningKeyIgnored = "%{public}s not running; ignoring key";
 }  // namespace
 
 std::optional<RunningApplication> runningPlayerForCommand(Workspace& workspace,
@@ -16,7 +16,7 @@ std::optional<RunningApplication> runningPlayerForCommand(Workspace& workspace,
     // The first running instance the system lists, as for any native player.
     auto running = workspace.runningApplications(target.bundleID);
     if (running.empty()) {
-        log.info(kNotRunning, target.displayName);
+        log.info(kNotRunningKeyIgnored, target.displayName);
         return std::nullopt;
     }
     return running.front();

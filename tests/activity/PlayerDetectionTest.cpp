@@ -10,10 +10,10 @@
 namespace tavlo {
 namespace {
 
-using Ids = std::vector<std::string>;
+using IdList = std::vector<std::string>;
 
-Ids idsOf(const std::vector<TargetApp>& apps) {
-    Ids ids;
+IdList idsOf(const std::vector<TargetApp>& apps) {
+    IdList ids;
     for (const TargetApp& app : apps) {
         ids.push_back(app.id);
     }
@@ -36,7 +36,7 @@ class PlayerDetectionTest : public SimFixture {
         mac->metadata().setValue("/Applications/" + app.displayName + ".app",
                                  std::string(PlayerDetection::kLastUsedDateAttribute), value);
     }
-    Ids detect() { return idsOf(PlayerDetection::detectSync()); }
+    IdList detect() { return idsOf(PlayerDetection::detectSync()); }
 
     WallTime wall = rt().clock().wallNow();
 };
@@ -45,7 +45,7 @@ TEST_F(PlayerDetectionTest, MostRecentlyUsedFirstThenNeverUsed) {
     install("vlc");
     install("spotify", 24.0);
     install("music", 1.0);
-    EXPECT_EQ(detect(), (Ids{"music", "spotify", "vlc"}));
+    EXPECT_EQ(detect(), (IdList{"music", "spotify", "vlc"}));
 }
 
 TEST_F(PlayerDetectionTest, UndatedPlayersKeepCatalogueOrder) {
@@ -53,14 +53,14 @@ TEST_F(PlayerDetectionTest, UndatedPlayersKeepCatalogueOrder) {
     install("tidal");
     install("swinsian");
     install("spotify");
-    EXPECT_EQ(detect(), (Ids{"spotify", "swinsian", "tidal", "vlc"}));
+    EXPECT_EQ(detect(), (IdList{"spotify", "swinsian", "tidal", "vlc"}));
 }
 
 TEST_F(PlayerDetectionTest, EqualDatesKeepCatalogueOrder) {
     install("vlc", 2.0);
     install("deezer", 2.0);
     install("tidal", 3.0);
-    EXPECT_EQ(detect(), (Ids{"deezer", "vlc", "tidal"}));
+    EXPECT_EQ(detect(), (IdList{"deezer", "vlc", "tidal"}));
 }
 
 TEST_F(PlayerDetectionTest, AValueThatIsNotADateCountsAsNoDate) {
@@ -69,7 +69,7 @@ TEST_F(PlayerDetectionTest, AValueThatIsNotADateCountsAsNoDate) {
     install("music");
     setLastUsed("spotify", std::string("yesterday"));
     setLastUsed("music", 12.0);
-    EXPECT_EQ(detect(), (Ids{"tidal", "spotify", "music"}));
+    EXPECT_EQ(detect(), (IdList{"tidal", "spotify", "music"}));
 }
 
 TEST_F(PlayerDetectionTest, NothingInstalledIsAnEmptyList) {
@@ -86,12 +86,12 @@ TEST_F(PlayerDetectionTest, RankedSortsByDateThenIndex) {
                                                    {all[2], 2, t + std::chrono::hours(1)},
                                                    {all[4], 4, t}};
     EXPECT_EQ(idsOf(PlayerDetection::ranked(items)),
-              (Ids{all[2].id, all[1].id, all[4].id, all[0].id, all[3].id}));
+              (IdList{all[2].id, all[1].id, all[4].id, all[0].id, all[3].id}));
 }
 
 TEST_F(PlayerDetectionTest, DetectAnswersOnTheMainThread) {
     install("spotify");
-    std::optional<Ids> answer;
+    std::optional<IdList> answer;
     bool onMain = false;
     PlayerDetection::detect([&](std::vector<TargetApp> apps) {
         onMain = rt().isMainThread();
@@ -100,7 +100,7 @@ TEST_F(PlayerDetectionTest, DetectAnswersOnTheMainThread) {
     EXPECT_FALSE(answer);
     rt().runUntilIdle();
     EXPECT_TRUE(onMain);
-    EXPECT_EQ(answer, Ids{"spotify"});
+    EXPECT_EQ(answer, IdList{"spotify"});
 }
 
 }  // namespace

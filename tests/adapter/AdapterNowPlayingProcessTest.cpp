@@ -19,11 +19,12 @@
 #include "base/MemoryLogSink.h"
 #include "base/SerialQueue.h"
 #include "platform/Platform.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
 
-const std::string kFixtures = std::string(TAVLO_FIXTURES_DIR) + "/adapter";
+const std::string kFixtures = fixturesFolder() + "/adapter";
 
 class AdapterNowPlayingProcessTest : public ::testing::Test {
   protected:

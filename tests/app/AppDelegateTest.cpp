@@ -22,6 +22,7 @@
 #include "settings/Preferences.h"
 #include "support/SimFixture.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
@@ -29,14 +30,14 @@ namespace {
 using Outcome = SimEventTapService::Outcome;
 using KeyPhase = SimEventTapService::KeyPhase;
 
-const std::string kTidal = "com.tidal.desktop";
+const std::string kTidalBundle = "com.tidal.desktop";
 
 class AppDelegateTest : public SimFixture {
   protected:
     AppDelegateTest() {
         mac->accessibility().setTrusted(true);
-        mac->workspace().install(kTidal, "TIDAL");
-        mac->workspace().launch(kTidal, "TIDAL");
+        mac->workspace().install(kTidalBundle, "TIDAL");
+        mac->workspace().launch(kTidalBundle, "TIDAL");
         Preferences::setSelectedTargetAppID("tidal");
         // Made once the world is set up: the coordinator reads the trust.
         delegate = std::make_shared<AppDelegate>(platform());
@@ -73,7 +74,7 @@ TEST_F(AppDelegateTest, MakesTheCoordinatorAndStartsItWhenLaunchingHasFinished) 
     EXPECT_EQ(taps.inject(SimEventTapService::mediaKeyEvent(MediaKey::next, KeyPhase::up)),
               Outcome::swallowed);
     rt().advance(seconds(1));
-    EXPECT_EQ(mac->keyEvents().receivedBy(kTidal).size(), 2u);
+    EXPECT_EQ(mac->keyEvents().receivedBy(kTidalBundle).size(), 2u);
 }
 
 // The program itself on Linux: its entry point runs the delegate in the
@@ -102,7 +103,7 @@ TEST(Program, StartsTheCoordinatorInItsLoopAndEndsCleanlyOnSigterm) {
     // The child inherits the environment: env points it at the folder above.
     request.executable = "/usr/bin/env";
     request.arguments = {"XDG_CONFIG_HOME=" + config.path(""), "QT_QPA_PLATFORM=offscreen",
-                         TAVLO_APP_EXECUTABLE};
+                         appExecutable()};
     request.standardOutput = OutputMode::nullDevice;
     request.standardError = OutputMode::pipe;
     request.onErrorOutput = [output, started, kRouting](std::string_view chunk) {

@@ -34,11 +34,11 @@ namespace {
 using KeyPhase = SimEventTapService::KeyPhase;
 using Session = SimNowPlaying::Session;
 
-const std::string kSpotify = "com.spotify.client";
-const std::string kTidal = "com.tidal.desktop";
-const std::string kVlc = "org.videolan.vlc";
-const std::string kChrome = "com.google.Chrome";
-const std::string kSafari = "com.apple.Safari";
+const std::string kSpotifyBundleID = "com.spotify.client";
+const std::string kTidalBundleID = "com.tidal.desktop";
+const std::string kVlcBundleID = "org.videolan.vlc";
+const std::string kChromeBundleID = "com.google.Chrome";
+const std::string kSafariBundleID = "com.apple.Safari";
 constexpr const char* kPerl = "/usr/bin/perl";
 
 const SimBrowsers::Tab kBlueMonday{"https://www.youtube.com/watch?v=FYH8DsU2WCk",
@@ -178,8 +178,8 @@ class AutoRoutingOwner : public AutoRoutingTest, public ::testing::WithParamInte
 
 TEST_P(AutoRoutingOwner, SessionOwnerDecidesTheTarget) {
     // TIDAL is running and was chosen last time; Spotify is installed first.
-    launch(kSpotify, "Spotify");
-    launch(kTidal, "TIDAL");
+    launch(kSpotifyBundleID, "Spotify");
+    launch(kTidalBundleID, "TIDAL");
     Preferences::setLastResolvedTargetID("tidal");
     playing(GetParam().session);
     startAutomatic();
@@ -197,13 +197,14 @@ TEST_P(AutoRoutingOwner, SessionOwnerDecidesTheTarget) {
 INSTANTIATE_TEST_SUITE_P(
     AutoRouting, AutoRoutingOwner,
     ::testing::Values(
-        OwnerCase{"OwnBundle", session(kSpotify, "Song 2"), routedTo("Spotify", kSpotify)},
+        OwnerCase{"OwnBundle", session(kSpotifyBundleID, "Song 2"),
+                  routedTo("Spotify", kSpotifyBundleID)},
         // A helper process that the source does not map to its parent.
-        OwnerCase{"HelperProcess", session(kSpotify + ".helper", "Song 2"),
-                  routedTo("Spotify", kSpotify + ".helper")},
+        OwnerCase{"HelperProcess", session(kSpotifyBundleID + ".helper", "Song 2"),
+                  routedTo("Spotify", kSpotifyBundleID + ".helper")},
         // The source names the parent: the parent is the owner.
-        OwnerCase{"ParentNamed", session("com.example.AudioService", "Song 2", kSpotify),
-                  routedTo("Spotify", kSpotify)},
+        OwnerCase{"ParentNamed", session("com.example.AudioService", "Song 2", kSpotifyBundleID),
+                  routedTo("Spotify", kSpotifyBundleID)},
         // A near miss covers nobody: the last resolved target, still running.
         OwnerCase{"NearMissFallsBackToTheLastTarget", session("com.spotify.clientx", "Song 2"),
                   routedTo("TIDAL", "com.spotify.clientx")},
@@ -212,29 +213,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AutoRoutingTest, NativeOwnerReceivesEveryKeyAsCommands) {
-    launch(kSpotify, "Spotify");
-    playing(session(kSpotify, "Song 2"));
+    launch(kSpotifyBundleID, "Spotify");
+    playing(session(kSpotifyBundleID, "Song 2"));
     startAutomatic();
 
     press(MediaKey::playPause);
     rt().advance(seconds(0.5));
     press(MediaKey::next);
-    EXPECT_EQ(selectorsReceivedBy(kSpotify), (std::vector<std::string>{"playpause", "nextTrack"}));
+    EXPECT_EQ(selectorsReceivedBy(kSpotifyBundleID),
+              (std::vector<std::string>{"playpause", "nextTrack"}));
     EXPECT_EQ(Preferences::lastResolvedTargetID(), "spotify");
 }
 
 TEST_F(AutoRoutingTest, BrowserWithOnePlayerTabGetsTheKeys) {
-    launch(kSpotify, "Spotify");
+    launch(kSpotifyBundleID, "Spotify");
     // The tab's title has nothing to do with the session's: a lone tab owns
     // it. The browser's media process plays; the source names the browser.
-    browser(kSafari, "Safari", {kBlueMonday});
-    playing(session("com.apple.WebKit.GPU", "Something else", kSafari));
+    browser(kSafariBundleID, "Safari", {kBlueMonday});
+    playing(session("com.apple.WebKit.GPU", "Something else", kSafariBundleID));
     startAutomatic();
 
     press(MediaKey::playPause);
     rt().advance(seconds(2.5));
     press(MediaKey::playPause);
-    EXPECT_EQ(logs().count(routedTo("YouTube", kSafari)), 2u);
+    EXPECT_EQ(logs().count(routedTo("YouTube", kSafariBundleID)), 2u);
     EXPECT_EQ(webCommandsFor("youtube-web"), 2u);
     EXPECT_TRUE(mac->scriptingBridge().received().empty());
     EXPECT_EQ(Preferences::lastResolvedTargetID(), "youtube-web");
@@ -252,14 +254,14 @@ class AutoRoutingTwoTabs : public AutoRoutingTest,
                            public ::testing::WithParamInterface<TwoTabsCase> {};
 
 TEST_P(AutoRoutingTwoTabs, AreToldApartByTheSessionTitle) {
-    install(kSpotify, "Spotify");
-    install(kTidal, "TIDAL");
+    install(kSpotifyBundleID, "Spotify");
+    install(kTidalBundleID, "TIDAL");
     if (GetParam().tidalRuns) {
-        mac->workspace().launch(kTidal, "TIDAL");
+        mac->workspace().launch(kTidalBundleID, "TIDAL");
     }
     Preferences::setLastResolvedTargetID("tidal");
-    browser(kChrome, "Google Chrome", {kBlueMonday, kKarmaPolice});
-    playing(session(kChrome, GetParam().sessionTitle));
+    browser(kChromeBundleID, "Google Chrome", {kBlueMonday, kKarmaPolice});
+    playing(session(kChromeBundleID, GetParam().sessionTitle));
     startAutomatic();
 
     press(MediaKey::next);
@@ -268,20 +270,21 @@ TEST_P(AutoRoutingTwoTabs, AreToldApartByTheSessionTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     AutoRouting, AutoRoutingTwoTabs,
-    ::testing::Values(
-        TwoTabsCase{"SoundCloudTitle", "Karma Police", true, routedTo("SoundCloud", kChrome)},
-        TwoTabsCase{"YouTubeTitle", "blue  monday", true, routedTo("YouTube", kChrome)},
-        // Neither title decides: the last target while it runs, else the
-        // first installed player.
-        TwoTabsCase{"NoTitleMatchesLastRunning", "Bohemian Rhapsody", true,
-                    routedTo("TIDAL", kChrome)},
-        TwoTabsCase{"NoTitleMatchesLastNotRunning", "Bohemian Rhapsody", false,
-                    routedTo("Spotify", kChrome)}),
+    ::testing::Values(TwoTabsCase{"SoundCloudTitle", "Karma Police", true,
+                                  routedTo("SoundCloud", kChromeBundleID)},
+                      TwoTabsCase{"YouTubeTitle", "blue  monday", true,
+                                  routedTo("YouTube", kChromeBundleID)},
+                      // Neither title decides: the last target while it runs, else the
+                      // first installed player.
+                      TwoTabsCase{"NoTitleMatchesLastRunning", "Bohemian Rhapsody", true,
+                                  routedTo("TIDAL", kChromeBundleID)},
+                      TwoTabsCase{"NoTitleMatchesLastNotRunning", "Bohemian Rhapsody", false,
+                                  routedTo("Spotify", kChromeBundleID)}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AutoRoutingTest, TwoTabsMatchingTitleSendsToThatTab) {
-    browser(kChrome, "Google Chrome", {kBlueMonday, kKarmaPolice});
-    playing(session(kChrome, "Karma Police"));
+    browser(kChromeBundleID, "Google Chrome", {kBlueMonday, kKarmaPolice});
+    playing(session(kChromeBundleID, "Karma Police"));
     startAutomatic();
 
     press(MediaKey::playPause);
@@ -292,8 +295,8 @@ TEST_F(AutoRoutingTest, TwoTabsMatchingTitleSendsToThatTab) {
 // ---- Nothing playing ----------------------------------------------------------
 
 TEST_F(AutoRoutingTest, AbsentOwnerFollowsTheLastTargetOnlyWhileItRuns) {
-    install(kSpotify, "Spotify");
-    launch(kTidal, "TIDAL");
+    install(kSpotifyBundleID, "Spotify");
+    launch(kTidalBundleID, "TIDAL");
     Preferences::setLastResolvedTargetID("tidal");
     startAutomatic();
 
@@ -301,7 +304,7 @@ TEST_F(AutoRoutingTest, AbsentOwnerFollowsTheLastTargetOnlyWhileItRuns) {
     EXPECT_EQ(logs().count(routedTo("TIDAL", "none")), 1u);
     EXPECT_EQ(mac->keyEvents().posted().size(), 2u);  // TIDAL's next: a down and an up
 
-    mac->workspace().quit(kTidal);
+    mac->workspace().quit(kTidalBundleID);
     rt().advance(seconds(2.5));
     press(MediaKey::next);
     // The first installed player, which does not run: next does nothing.
@@ -309,21 +312,21 @@ TEST_F(AutoRoutingTest, AbsentOwnerFollowsTheLastTargetOnlyWhileItRuns) {
     EXPECT_EQ(Preferences::lastResolvedTargetID(), "spotify");
     EXPECT_EQ(logs().count("Launching Spotify"), 0u);
     EXPECT_EQ(mac->keyEvents().posted().size(), 2u);
-    EXPECT_FALSE(mac->workspace().isRunning(kSpotify));
+    EXPECT_FALSE(mac->workspace().isRunning(kSpotifyBundleID));
 }
 
 TEST_F(AutoRoutingTest, NothingPlayingPlayPauseOpensTheFirstInstalledPlayer) {
-    install(kVlc, "VLC");
-    install(kSpotify, "Spotify");
+    install(kVlcBundleID, "VLC");
+    install(kSpotifyBundleID, "Spotify");
     startAutomatic();
 
     press(MediaKey::next);
     EXPECT_EQ(logs().count(routedTo("Spotify", "none")), 1u);
-    EXPECT_FALSE(mac->workspace().isRunning(kSpotify));
+    EXPECT_FALSE(mac->workspace().isRunning(kSpotifyBundleID));
 
     press(MediaKey::playPause);
     EXPECT_EQ(logs().count("Launching Spotify"), 1u);
-    EXPECT_TRUE(mac->workspace().isRunning(kSpotify));
+    EXPECT_TRUE(mac->workspace().isRunning(kSpotifyBundleID));
     // Opened, not played.
     EXPECT_TRUE(mac->scriptingBridge().received().empty());
 }
@@ -345,8 +348,8 @@ TEST_F(AutoRoutingTest, DefaultLaunchOpensAPlayerThatAppearedMeanwhile) {
     EXPECT_TRUE(mac->workspace().opened().empty());
     EXPECT_EQ(logs().count("auto: nothing playing, launching Spotify"), 0u);
 
-    install(kTidal, "TIDAL");
-    install(kSpotify, "Spotify");
+    install(kTidalBundleID, "TIDAL");
+    install(kSpotifyBundleID, "Spotify");
     AutoRoutingProbe::launchDefaultPlayer(*coordinator);
     EXPECT_EQ(logs().count("auto: nothing playing, launching Spotify"), 1u);
     ASSERT_EQ(mac->workspace().opened().size(), 1u);
@@ -365,8 +368,8 @@ struct GapCase {
 class AutoRoutingReuse : public AutoRoutingTest, public ::testing::WithParamInterface<GapCase> {};
 
 TEST_P(AutoRoutingReuse, DecisionHoldsForTwoSeconds) {
-    launch(kSpotify, "Spotify");
-    playing(session(kSpotify, "Song 2"));
+    launch(kSpotifyBundleID, "Spotify");
+    playing(session(kSpotifyBundleID, "Song 2"));
     startAutomatic();
 
     press(MediaKey::next);
@@ -377,7 +380,8 @@ TEST_P(AutoRoutingReuse, DecisionHoldsForTwoSeconds) {
 
     EXPECT_EQ(resolutions(), GetParam().resolutions);
     EXPECT_EQ(Preferences::lastResolvedTargetID(), GetParam().resolutions == 1 ? "vlc" : "spotify");
-    EXPECT_EQ(selectorsReceivedBy(kSpotify), (std::vector<std::string>{"nextTrack", "nextTrack"}));
+    EXPECT_EQ(selectorsReceivedBy(kSpotifyBundleID),
+              (std::vector<std::string>{"nextTrack", "nextTrack"}));
     // The owner recorded by the first reading answers the second resolution.
     EXPECT_EQ(adapterReadings(), 1u);
 }
@@ -389,8 +393,8 @@ INSTANTIATE_TEST_SUITE_P(AutoRouting, AutoRoutingReuse,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AutoRoutingTest, BurstOfPressesCostsOneAdapterReading) {
-    launch(kSpotify, "Spotify");
-    playing(session(kSpotify, "Song 2"));
+    launch(kSpotifyBundleID, "Spotify");
+    playing(session(kSpotifyBundleID, "Song 2"));
     startAutomatic();
 
     for (int i = 0; i < 5; ++i) {
@@ -399,15 +403,15 @@ TEST_F(AutoRoutingTest, BurstOfPressesCostsOneAdapterReading) {
     }
     EXPECT_EQ(resolutions(), 1u);
     EXPECT_EQ(adapterReadings(), 1u);
-    EXPECT_EQ(selectorsReceivedBy(kSpotify).size(), 5u);
+    EXPECT_EQ(selectorsReceivedBy(kSpotifyBundleID).size(), 5u);
 }
 
 TEST_F(AutoRoutingTest, BurstOfPressesCostsOneScan) {
     // The browser plays, but no scan has seen its tab yet: the first press
     // rescans; the others reuse the decision. (The web controller runs the
     // helper itself, so only scans are counted here.)
-    browser(kChrome, "Google Chrome", {kBlueMonday});
-    playing(session(kChrome, "Blue Monday"));
+    browser(kChromeBundleID, "Google Chrome", {kBlueMonday});
+    playing(session(kChromeBundleID, "Blue Monday"));
     startAutomatic();
 
     for (int i = 0; i < 5; ++i) {
@@ -420,8 +424,8 @@ TEST_F(AutoRoutingTest, BurstOfPressesCostsOneScan) {
 }
 
 TEST_F(AutoRoutingTest, RecordedOwnerSparesTheHelperForFifteenSeconds) {
-    launch(kSpotify, "Spotify");
-    playing(session(kSpotify, "Song 2"));
+    launch(kSpotifyBundleID, "Spotify");
+    playing(session(kSpotifyBundleID, "Song 2"));
     startAutomatic();
 
     press(MediaKey::next);  // reads the session
@@ -436,8 +440,8 @@ TEST_F(AutoRoutingTest, RecordedOwnerSparesTheHelperForFifteenSeconds) {
 }
 
 TEST_F(AutoRoutingTest, SilentHelperLeavesTheSessionUnknown) {
-    install(kSpotify, "Spotify");
-    playing(session(kTidal, "Song 2"));
+    install(kSpotifyBundleID, "Spotify");
+    playing(session(kTidalBundleID, "Song 2"));
     mac->nowPlaying().setResponsive(false);
     startAutomatic();
 
@@ -448,9 +452,9 @@ TEST_F(AutoRoutingTest, SilentHelperLeavesTheSessionUnknown) {
 }
 
 TEST_F(AutoRoutingTest, TabsAreRescannedOnlyWhenThePlayingBrowserHasNone) {
-    browser(kChrome, "Google Chrome", {kBlueMonday});
-    browser(kSafari, "Safari", {});
-    playing(session(kChrome, "Blue Monday"));
+    browser(kChromeBundleID, "Google Chrome", {kBlueMonday});
+    browser(kSafariBundleID, "Safari", {});
+    playing(session(kChromeBundleID, "Blue Monday"));
     startAutomatic();
 
     press(MediaKey::next);
@@ -463,20 +467,20 @@ TEST_F(AutoRoutingTest, TabsAreRescannedOnlyWhenThePlayingBrowserHasNone) {
 
     // Safari plays now, and no scan saw a tab of it. (The owner recorded
     // while Chrome played is trusted for 15 s.)
-    playing(session(kSafari, "Karma Police"));
+    playing(session(kSafariBundleID, "Karma Police"));
     rt().advance(seconds(16));
-    mac->browsers().openTab(kSafari, kKarmaPolice);
+    mac->browsers().openTab(kSafariBundleID, kKarmaPolice);
     press(MediaKey::next);
     EXPECT_EQ(tabListScripts(), 4u);
-    EXPECT_EQ(logs().count(routedTo("SoundCloud", kSafari)), 1u);
+    EXPECT_EQ(logs().count(routedTo("SoundCloud", kSafariBundleID)), 1u);
 }
 
 // ---- Controllers ---------------------------------------------------------------
 
 TEST_F(AutoRoutingTest, OneControllerPerTargetForTheWholeRun) {
-    launch(kSpotify, "Spotify");
-    launch(kTidal, "TIDAL");
-    playing(session(kSpotify, "Song 2"));
+    launch(kSpotifyBundleID, "Spotify");
+    launch(kTidalBundleID, "TIDAL");
+    playing(session(kSpotifyBundleID, "Song 2"));
     startAutomatic();
 
     press(MediaKey::next);
@@ -484,14 +488,14 @@ TEST_F(AutoRoutingTest, OneControllerPerTargetForTheWholeRun) {
     ASSERT_NE(spotify, nullptr);
     EXPECT_EQ(spotify->targetApp().id, "spotify");
 
-    playing(session(kTidal, "Song 3"));
+    playing(session(kTidalBundleID, "Song 3"));
     rt().advance(seconds(20));
     press(MediaKey::next);
     auto tidal = lastDecision();
     ASSERT_NE(tidal, nullptr);
     EXPECT_EQ(tidal->targetApp().id, "tidal");
 
-    playing(session(kSpotify, "Song 4"));
+    playing(session(kSpotifyBundleID, "Song 4"));
     rt().advance(seconds(20));
     press(MediaKey::next);
     EXPECT_EQ(lastDecision(), spotify);

@@ -10,6 +10,7 @@
 #include "base/Context.h"
 #include "base/Semaphore.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
@@ -103,7 +104,7 @@ class DesktopProgramTest : public ::testing::Test {
         // this one for a second instance.
         app.arguments = {"DISPLAY=" + screen, "XDG_CONFIG_HOME=" + config.path(""),
                          "DBUS_SESSION_BUS_ADDRESS=unix:path=" + config.path("no-bus"),
-                         "TAVLO_OPEN_PANEL=1", TAVLO_APP_EXECUTABLE};
+                         "TAVLO_OPEN_PANEL=1", appExecutable()};
         app.standardOutput = OutputMode::nullDevice;
         app.standardError = OutputMode::pipe;
         app.onErrorOutput = log.handler();
@@ -214,7 +215,7 @@ TEST_P(DesktopProgramLine, ShowsTheUsageOrRefusesTheLine) {
     app.executable = "/usr/bin/env";
     TemporaryFolder config;
     app.arguments = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + config.path(""),
-                     TAVLO_APP_EXECUTABLE};
+                     appExecutable()};
     app.arguments.insert(app.arguments.end(), GetParam().arguments.begin(),
                          GetParam().arguments.end());
     app.onOutput = output.handler();

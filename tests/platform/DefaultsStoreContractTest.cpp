@@ -29,15 +29,16 @@ struct FileDefaults {
     void reopen() { store = std::make_shared<FileDefaultsStore>(path); }
 };
 
-using Backends = ::testing::Types<SimulatedDefaults, FileDefaults>;
-class BackendNames {
+using DefaultsBackends = ::testing::Types<SimulatedDefaults, FileDefaults>;
+class DefaultsBackendNames {
   public:
     template <class T>
     static std::string GetName(int) {
         return std::is_same_v<T, SimulatedDefaults> ? "Simulated" : "File";
     }
 };
-INSTANTIATE_TYPED_TEST_SUITE_P(Backends, DefaultsStoreContract, Backends, BackendNames);
+INSTANTIATE_TYPED_TEST_SUITE_P(Backends, DefaultsStoreContract, DefaultsBackends,
+                               DefaultsBackendNames);
 
 }  // namespace
 }  // namespace tavlo

@@ -16,6 +16,7 @@
 #include "base/Context.h"
 #include "base/Semaphore.h"
 #include "platform/ProcessLauncher.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
@@ -50,7 +51,7 @@ struct RealProcesses {
             {"stream", "stream.sh"},
             {"flood", "flood.pl"},
         };
-        return std::string(TAVLO_FIXTURES_DIR) + "/process/" + files.at(name);
+        return fixturesFolder() + "/process/" + files.at(name);
     }
 };
 

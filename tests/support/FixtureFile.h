@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "support/TestPaths.h"
+
 namespace tavlo {
 
 // A file under tests/fixtures, by its path there ("web/tab-list.txt").
 inline std::string fixturePath(std::string_view relative) {
-    return std::string(TAVLO_FIXTURES_DIR) + "/" + std::string(relative);
+    return fixturesFolder() + "/" + std::string(relative);
 }
 
 // The bytes of a fixture file, exactly as stored.

@@ -19,6 +19,10 @@ inline constexpr const char* kSafari = "com.apple.Safari";
 inline constexpr const char* kChrome = "com.google.Chrome";
 inline constexpr const char* kBrave = "com.brave.Browser";
 
+// The web players, by their target identifiers.
+inline constexpr const char* kYouTube = "youtube-web";
+inline constexpr const char* kSoundCloud = "soundcloud-web";
+
 // The simulated Mac with browsers: tabs in windows, consent to script them.
 // Public, so that tables of cases can arrange the world.
 class WebFixture : public SimFixture {

@@ -7,20 +7,20 @@
 namespace tavlo::sim {
 namespace {
 
-struct Outcome {
+struct RunOutcome {
     int status;
     std::string err;
 };
 
-Outcome run(const std::string& text) {
+RunOutcome runWords(const std::string& text) {
     std::ostringstream out;
     std::ostringstream err;
     int status = runScenarioText(text, out, err);
-    return Outcome{status, err.str()};
+    return RunOutcome{status, err.str()};
 }
 
 TEST(NowPlayingWords, SetChangeAndEndTheSession) {
-    Outcome r = run(R"json({
+    RunOutcome r = runWords(R"json({
       "world": {"nowPlaying": {"owner": "spotify", "title": "Heroes", "artist": "David Bowie",
                                "duration": 371, "artwork": {"width": 300, "height": 300}}},
       "steps": [
@@ -42,13 +42,13 @@ TEST(NowPlayingWords, SetChangeAndEndTheSession) {
 }
 
 TEST(NowPlayingWords, AFailedExpectationSaysWhatTheSessionHolds) {
-    Outcome r = run(R"json({
+    RunOutcome r = runWords(R"json({
       "world": {"nowPlaying": {"owner": "spotify", "title": "Heroes"}},
       "steps": [{"expect": {"nowPlaying": {"title": "Low"}}}]})json");
     EXPECT_EQ(r.status, kExpectationFailed);
     EXPECT_NE(r.err.find("title is \"Heroes\", not \"Low\""), std::string::npos) << r.err;
 
-    r = run(R"json({"steps": [{"changeNowPlaying": {"playing": true}}]})json");
+    r = runWords(R"json({"steps": [{"changeNowPlaying": {"playing": true}}]})json");
     EXPECT_EQ(r.status, kExpectationFailed);
     EXPECT_NE(r.err.find("no now-playing session"), std::string::npos) << r.err;
 }
@@ -66,7 +66,7 @@ TEST(NowPlayingWords, MalformedWordsAreRejectedBeforeAnythingRuns) {
         R"({"steps": [{"expect": {"nowPlayingCommands": ["2"]}}]})",
     };
     for (const char* text : texts) {
-        EXPECT_EQ(run(text).status, kScenarioUnreadable) << text;
+        EXPECT_EQ(runWords(text).status, kScenarioUnreadable) << text;
     }
 }
 

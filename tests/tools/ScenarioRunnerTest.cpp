@@ -7,6 +7,7 @@
 #include "BuiltinTour.h"
 #include "ScenarioRunner.h"
 #include "support/ScenarioText.h"
+#include "support/TestPaths.h"
 #include "support/UnreadableScenario.h"
 
 namespace tavlo::sim {
@@ -101,7 +102,7 @@ TEST(ScenarioRunner, BuiltinTourHolds) {
 
 TEST(ScenarioRunner, EveryExampleHolds) {
     std::size_t ran = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(TAVLO_EXAMPLES_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(examplesFolder())) {
         if (entry.path().extension() != ".json") {
             continue;
         }
@@ -119,7 +120,7 @@ TEST(ScenarioRunner, TranscriptsAreTheSameOnEveryRun) {
     // Threads run at once within each instant; the transcript must not show it.
     std::vector<std::pair<std::string, std::string>> scenarios{
         {"tour", std::string(builtinTour())}};
-    for (const auto& entry : std::filesystem::directory_iterator(TAVLO_EXAMPLES_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(examplesFolder())) {
         if (entry.path().extension() == ".json") {
             std::ifstream file(entry.path());
             std::stringstream text;

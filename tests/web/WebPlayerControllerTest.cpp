@@ -84,7 +84,6 @@ TEST(WebPlayerControllerScripts, JavaScriptIsBlockedWhenTheErrorSaysSo) {
 
 // ---- The route chain, against the simulated browsers and now-playing helper ----------
 
-constexpr const char* kYouTube = "youtube-web";
 constexpr const char* kChromeName = "Google Chrome";
 const SimBrowsers::Tab kBlueMonday = youTubeTab("blue", "Blue Monday - YouTube");
 const SimBrowsers::Tab kKarmaPolice = soundCloudTab("radiohead/karma-police", "Karma Police");

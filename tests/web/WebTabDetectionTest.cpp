@@ -11,9 +11,6 @@
 namespace tavlo {
 namespace {
 
-constexpr const char* kYouTube = "youtube-web";
-constexpr const char* kSoundCloud = "soundcloud-web";
-
 // ---- The browser catalogue ----------------------------------------------------
 
 TEST(WebTabDetectionCatalogue, NineteenBrowsersInScanOrderWithTheirDialects) {

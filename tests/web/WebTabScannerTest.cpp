@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string_view>
+#include <utility>
 
 #include "support/FixtureFile.h"
+#include "support/LongText.h"
 #include "support/WebFixture.h"
 
 namespace tavlo {
 namespace {
-
-constexpr const char* kYouTube = "youtube-web";
-constexpr const char* kSoundCloud = "soundcloud-web";
 
 // ---- The tab-list script ----------------------------------------------------
 
@@ -35,11 +35,21 @@ void PrintTo(const Found& f, std::ostream* os) {
     *os << f.targetID << " " << f.url << " [" << f.title << "]";
 }
 
+// Long titles are named by placeholders (support/LongText.h): "{limit}", a
+// title as long as a line may be, and "{rest}", the title that makes its line
+// "https://youtu.be/x\t{rest}" exactly that long.
 struct ParseCase {
     const char* name;
     std::string output;
     std::vector<Found> expected;
 };
+
+std::string expand(std::string text) {
+    const std::size_t limit = LineSplitter::kMaxLineBytes;
+    return expandRuns(std::move(text),
+                      {{"{limit}", limit, 'T'},
+                       {"{rest}", limit - std::string_view("https://youtu.be/x\t").size(), 'T'}});
+}
 
 void PrintTo(const ParseCase& c, std::ostream* os) {
     *os << c.name;
@@ -50,12 +60,16 @@ class Parse : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(Parse, KeepsThePlayerTabsInLineOrder) {
     std::vector<Found> found;
     for (const auto& match :
-         WebTabScanner::parse(GetParam().output, "com.apple.Safari", "Safari")) {
+         WebTabScanner::parse(expand(GetParam().output), "com.apple.Safari", "Safari")) {
         EXPECT_EQ(match.browserBundleID, "com.apple.Safari");
         EXPECT_EQ(match.browserName, "Safari");
         found.push_back(Found{match.targetID, match.url, match.title});
     }
-    EXPECT_EQ(found, GetParam().expected);
+    std::vector<Found> expected = GetParam().expected;
+    for (auto& tab : expected) {
+        tab.title = expand(tab.title);
+    }
+    EXPECT_EQ(found, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,13 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "https://youtu.be/x\tPart one\nPart two\n",
                   {{kYouTube, "https://youtu.be/x", "Part one"}}},
         ParseCase{"ALineOverTheLimitIsSkippedAndTheNextRead",
-                  "https://youtu.be/x\t" + std::string(LineSplitter::kMaxLineBytes, 'T') +
-                      "\nhttps://youtu.be/y\tNext\n",
+                  "https://youtu.be/x\t{limit}\nhttps://youtu.be/y\tNext\n",
                   {{kYouTube, "https://youtu.be/y", "Next"}}},
-        ParseCase{
-            "ALineAtTheLimitIsRead",
-            "https://youtu.be/x\t" + std::string(LineSplitter::kMaxLineBytes - 19, 'T'),
-            {{kYouTube, "https://youtu.be/x", std::string(LineSplitter::kMaxLineBytes - 19, 'T')}}},
+        ParseCase{"ALineAtTheLimitIsRead",
+                  "https://youtu.be/x\t{rest}",
+                  {{kYouTube, "https://youtu.be/x", "{rest}"}}},
         ParseCase{"BothPlayersInTheOrderListed",
                   "https://www.youtube.com/watch?v=1\tA\nhttps://soundcloud.com/x\tB\n"
                   "https://m.youtube.com/shorts/2\tC\n",

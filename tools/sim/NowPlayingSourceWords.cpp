@@ -29,9 +29,9 @@ namespace tavlo::sim {
 namespace {
 
 // The kinds of value a key of these words takes.
-enum class Kind { app, text, flag, seconds, picture, pictures, texts, number, status, object };
+enum class ValueKind { app, text, flag, seconds, picture, pictures, texts, number, status, object };
 
-using Schema = std::map<std::string, Kind>;
+using Schema = std::map<std::string, ValueKind>;
 
 constexpr number::WholeRange kSide{1, 4096};
 constexpr number::WholeRange kStatus{100, 599};
@@ -52,19 +52,19 @@ std::optional<std::string> checkPicture(const Json& value, const std::string& ke
     return std::nullopt;
 }
 
-std::optional<std::string> checkKind(Kind kind, const Json& value, const std::string& key) {
+std::optional<std::string> checkKind(ValueKind kind, const Json& value, const std::string& key) {
     switch (kind) {
-        case Kind::app:
+        case ValueKind::app:
             return AppReference::validate(value);
-        case Kind::text:
+        case ValueKind::text:
             return check::isString(value, key.c_str());
-        case Kind::flag:
+        case ValueKind::flag:
             return check::isBool(value, key.c_str());
-        case Kind::seconds:
+        case ValueKind::seconds:
             return number::checkSeconds(value, key);
-        case Kind::picture:
+        case ValueKind::picture:
             return checkPicture(value, key);
-        case Kind::pictures:
+        case ValueKind::pictures:
             if (!value.is_array()) {
                 return key + " is a list of pictures";
             }
@@ -74,13 +74,13 @@ std::optional<std::string> checkKind(Kind kind, const Json& value, const std::st
                 }
             }
             return std::nullopt;
-        case Kind::texts:
+        case ValueKind::texts:
             return check::isStringList(value, key.c_str());
-        case Kind::number:
+        case ValueKind::number:
             return value.is_number() ? std::nullopt : std::optional(key + " must be a number");
-        case Kind::status:
+        case ValueKind::status:
             return number::checkWhole(value, key, kStatus);
-        case Kind::object:
+        case ValueKind::object:
             return check::isObject(value, key.c_str());
     }
     return std::nullopt;
@@ -149,11 +149,11 @@ std::int32_t pidOf(ScenarioSession& session, const Json& app) {
 
 // ---- The private now-playing framework ---------------------------------------
 
-const Schema kMediaRemote = {{"present", Kind::flag},    {"missing", Kind::texts},
-                             {"title", Kind::text},      {"artist", Kind::text},
-                             {"artwork", Kind::picture}, {"rate", Kind::number},
-                             {"owner", Kind::app},       {"playing", Kind::flag},
-                             {"record", Kind::flag},     {"delay", Kind::seconds}};
+const Schema kMediaRemote = {{"present", ValueKind::flag},    {"missing", ValueKind::texts},
+                             {"title", ValueKind::text},      {"artist", ValueKind::text},
+                             {"artwork", ValueKind::picture}, {"rate", ValueKind::number},
+                             {"owner", ValueKind::app},       {"playing", ValueKind::flag},
+                             {"record", ValueKind::flag},     {"delay", ValueKind::seconds}};
 
 void applyMediaRemote(ScenarioSession& session, const Json& v) {
     SimMediaRemote& framework = session.mac().mediaRemote();
@@ -194,10 +194,10 @@ void applyMediaRemote(ScenarioSession& session, const Json& v) {
 
 // ---- Scriptable players and window titles -----------------------------------
 
-const Schema kPlayerTrack = {{"app", Kind::app},           {"name", Kind::text},
-                             {"artist", Kind::text},       {"artworkUrl", Kind::text},
-                             {"artworks", Kind::pictures}, {"playing", Kind::flag},
-                             {"none", Kind::flag}};
+const Schema kPlayerTrack = {{"app", ValueKind::app},           {"name", ValueKind::text},
+                             {"artist", ValueKind::text},       {"artworkUrl", ValueKind::text},
+                             {"artworks", ValueKind::pictures}, {"playing", ValueKind::flag},
+                             {"none", ValueKind::flag}};
 
 void applyPlayerTrack(ScenarioSession& session, const Json& v) {
     std::string bundleID = AppReference::from(v["app"]).bundleID;
@@ -232,9 +232,10 @@ void applyWindowTitles(ScenarioSession& session, const Json& v) {
 
 // ---- The network -----------------------------------------------------------------
 
-const Schema kRoute = {{"url", Kind::text},    {"status", Kind::status},   {"text", Kind::text},
-                       {"json", Kind::object}, {"picture", Kind::picture}, {"error", Kind::text},
-                       {"silent", Kind::flag}, {"delay", Kind::seconds}};
+const Schema kRoute = {{"url", ValueKind::text},        {"status", ValueKind::status},
+                       {"text", ValueKind::text},       {"json", ValueKind::object},
+                       {"picture", ValueKind::picture}, {"error", ValueKind::text},
+                       {"silent", ValueKind::flag},     {"delay", ValueKind::seconds}};
 
 void applyRoute(ScenarioSession& session, const Json& v) {
     SimHttpResponder::Response response;
@@ -256,10 +257,10 @@ void applyRoute(ScenarioSession& session, const Json& v) {
     session.mac().http().route(v["url"].get<std::string>(), response);
 }
 
-const Schema kSearchResult = {{"track", Kind::text},
-                              {"artist", Kind::text},
-                              {"cover", Kind::text},
-                              {"picture", Kind::picture}};
+const Schema kSearchResult = {{"track", ValueKind::text},
+                              {"artist", ValueKind::text},
+                              {"cover", ValueKind::text},
+                              {"picture", ValueKind::picture}};
 
 std::optional<std::string> validateSearch(const Json& s) {
     const Json& results = s["searchService"];
@@ -326,8 +327,9 @@ Json describe(const NowPlayingState& state) {
     return out;
 }
 
-const Schema kState = {{"case", Kind::text},    {"title", Kind::text},  {"artist", Kind::text},
-                       {"playing", Kind::flag}, {"player", Kind::text}, {"artwork", Kind::flag}};
+const Schema kState = {{"case", ValueKind::text},   {"title", ValueKind::text},
+                       {"artist", ValueKind::text}, {"playing", ValueKind::flag},
+                       {"player", ValueKind::text}, {"artwork", ValueKind::flag}};
 
 void expectState(ScenarioSession& session, const Json& expected) {
     Json actual = describe(cardOf(session));
@@ -359,7 +361,7 @@ void registerNowPlayingSourceWords(StepRegistry& r) {
     r.addStep(objectStep("windowTitles",
                          "the titles of a running application's windows, as Accessibility reads "
                          "them: {\"app\", \"titles\": [..] or null (unreadable)}",
-                         {{"app", Kind::app}, {"titles", Kind::texts}}, {"app", "titles"},
+                         {{"app", ValueKind::app}, {"titles", ValueKind::texts}}, {"app", "titles"},
                          {"titles"}, applyWindowTitles));
     r.addStep(objectStep("httpRoute",
                          "how the network answers an address (a trailing * matches every "

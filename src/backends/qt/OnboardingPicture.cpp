@@ -80,7 +80,7 @@ Item {
 
 // Lets animations finish on the real clock (the longest, the switch picture,
 // ends about 1.3 s after the window shows).
-void settle() {
+void letAnimationsFinish() {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 1500) {
@@ -108,7 +108,7 @@ QImage OnboardingPicture::renderScene(QtUiEngine& ui, const std::shared_ptr<Onbo
     root->setParentItem(window.contentItem());
     window.resize(qRound(root->width()), qRound(root->height()));
     window.show();
-    settle();
+    letAnimationsFinish();
     QImage image = window.grabWindow();
     window.hide();
     root->setParentItem(nullptr);

@@ -7,13 +7,13 @@ namespace tavlo {
 
 namespace {
 
-QString text(const std::string& value) {
+QString qtText(const std::string& value) {
     return QString::fromStdString(value);
 }
 
 template <class Row, class Field>
 QString field(const std::optional<Row>& row, Field Row::*member) {
-    return row ? text((*row).*member) : QString();
+    return row ? qtText((*row).*member) : QString();
 }
 
 bool decodes(const std::shared_ptr<const Image>& image) {
@@ -57,10 +57,10 @@ void PanelViewAdaptor::setContent(const PanelViewContent& next) {
 }
 
 QString PanelViewAdaptor::cardTitle() const {
-    return text(content_.card.title);
+    return qtText(content_.card.title);
 }
 QString PanelViewAdaptor::cardSubtitle() const {
-    return text(content_.card.subtitle);
+    return qtText(content_.card.subtitle);
 }
 QString PanelViewAdaptor::permissionText() const {
     return field(content_.permissionRow, &PanelViewContent::PermissionRow::text);
@@ -90,19 +90,19 @@ QString PanelViewAdaptor::primerDismissTitle() const {
     return field(content_.primerRow, &PanelViewContent::PrimerRow::dismissTitle);
 }
 QString PanelViewAdaptor::playersHeader() const {
-    return text(content_.labels.playersHeader);
+    return qtText(content_.labels.playersHeader);
 }
 QString PanelViewAdaptor::playingChip() const {
-    return text(content_.labels.playingChip);
+    return qtText(content_.labels.playingChip);
 }
 QString PanelViewAdaptor::quitTitle() const {
-    return text(content_.labels.quitTitle);
+    return qtText(content_.labels.quitTitle);
 }
 QString PanelViewAdaptor::quitHelp() const {
-    return text(content_.labels.quitHelp);
+    return qtText(content_.labels.quitHelp);
 }
 QString PanelViewAdaptor::optionsName() const {
-    return text(content_.labels.optionsName);
+    return qtText(content_.labels.optionsName);
 }
 
 void PanelViewAdaptor::activateRow(const QString& rowID) {

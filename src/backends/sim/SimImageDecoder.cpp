@@ -13,7 +13,7 @@ constexpr std::string_view kJpegSignature("\xFF\xD8\xFF", 3);
 constexpr std::string_view kGif87 = "GIF87a";
 constexpr std::string_view kGif89 = "GIF89a";
 
-struct Size {
+struct PixelSize {
     int width;
     int height;
 };
@@ -36,7 +36,7 @@ std::uint32_t littleEndian16(std::string_view data, std::size_t i) {
 }
 
 // Signature, then the first chunk: length, "IHDR", width, height.
-std::optional<Size> pngSize(std::string_view data) {
+std::optional<PixelSize> pngSize(std::string_view data) {
     constexpr std::size_t kChunkType = 12;
     constexpr std::size_t kWidth = 16;
     constexpr std::size_t kHeight = 20;
@@ -48,11 +48,11 @@ std::optional<Size> pngSize(std::string_view data) {
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX) {
         return std::nullopt;
     }
-    return Size{static_cast<int>(width), static_cast<int>(height)};
+    return PixelSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
 // Walks the marker segments to the first start-of-frame header.
-Size jpegSize(std::string_view data) {
+PixelSize jpegSize(std::string_view data) {
     std::size_t i = 2;
     while (i + 4 <= data.size() && byteAt(data, i) == 0xFF) {
         std::uint32_t marker = byteAt(data, i + 1);
@@ -60,30 +60,30 @@ Size jpegSize(std::string_view data) {
         bool isFrame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (isFrame && i + 9 <= data.size()) {
-            return Size{static_cast<int>(bigEndian16(data, i + 7)),
-                        static_cast<int>(bigEndian16(data, i + 5))};
+            return PixelSize{static_cast<int>(bigEndian16(data, i + 7)),
+                             static_cast<int>(bigEndian16(data, i + 5))};
         }
         if (length < 2) {
             break;
         }
         i += 2 + length;
     }
-    return Size{0, 0};
+    return PixelSize{0, 0};
 }
 
-std::optional<Size> gifSize(std::string_view data) {
+std::optional<PixelSize> gifSize(std::string_view data) {
     if (data.size() < 10) {
         return std::nullopt;
     }
-    return Size{static_cast<int>(littleEndian16(data, 6)),
-                static_cast<int>(littleEndian16(data, 8))};
+    return PixelSize{static_cast<int>(littleEndian16(data, 6)),
+                     static_cast<int>(littleEndian16(data, 8))};
 }
 
 }  // namespace
 
 std::shared_ptr<const Image> SimImageDecoder::image(std::string_view data) {
     ++decodes_;
-    std::optional<Size> size;
+    std::optional<PixelSize> size;
     if (data.starts_with(kPngSignature)) {
         size = pngSize(data);
     } else if (data.starts_with(kJpegSignature)) {

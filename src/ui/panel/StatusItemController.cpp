@@ -17,7 +17,7 @@ constexpr char kMenuBarIcon[] = "MenuBarIcon";
 constexpr char kWarningSymbol[] = "exclamationmark.triangle";
 constexpr char kAccessibilityDescription[] = "Tavlo";
 constexpr char kAboutTitle[] = "About Tavlo";
-constexpr char kQuitTitle[] = "Quit Tavlo";
+constexpr char kQuitMenuTitle[] = "Quit Tavlo";
 constexpr char kQuitKey[] = "q";
 constexpr double kDimmedAlpha = 0.35;
 
@@ -102,7 +102,7 @@ void StatusItemController::handleClick(const std::optional<InputEvent>& currentE
             }
         };
         Menu::Item quit;
-        quit.title = kQuitTitle;
+        quit.title = kQuitMenuTitle;
         quit.keyEquivalent = kQuitKey;
         quit.action = [shell = &services_.shell] { shell->terminate(); };
         menu.items = {about, Menu::separator(), quit};

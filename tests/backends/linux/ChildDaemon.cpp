@@ -16,7 +16,7 @@ namespace tavlo {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ ChildDaemon::~ChildDaemon() {
 }
 
 std::string ChildDaemon::readLine(std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = SteadyClock::now() + limit;
     while (true) {
         auto newline = buffered_.find('\n');
         if (newline != std::string::npos) {
@@ -83,7 +83,8 @@ std::string ChildDaemon::readLine(std::chrono::milliseconds limit) {
             buffered_.erase(0, newline + 1);
             return line;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0 || output_ < 0) {
             return {};
         }
@@ -101,14 +102,15 @@ std::string ChildDaemon::readLine(std::chrono::milliseconds limit) {
 }
 
 bool ChildDaemon::waitForLine(const std::string& text, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto deadline = SteadyClock::now() + limit;
+    while (SteadyClock::now() < deadline) {
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         std::string line = readLine(left);
         if (line.find(text) != std::string::npos) {
             return true;
         }
-        if (line.empty() && Clock::now() >= deadline) {
+        if (line.empty() && SteadyClock::now() >= deadline) {
             return false;
         }
     }
@@ -120,12 +122,12 @@ void ChildDaemon::stop(std::chrono::milliseconds grace) {
         return;
     }
     kill(pid_, SIGTERM);
-    const auto deadline = Clock::now() + grace;
+    const auto deadline = SteadyClock::now() + grace;
     int status = 0;
     // waitpid has no deadline; WNOHANG with a blocking wait on the pipe's
     // end keeps this from spinning while the child winds down.
     while (waitpid(pid_, &status, WNOHANG) == 0) {
-        if (Clock::now() >= deadline) {
+        if (SteadyClock::now() >= deadline) {
             kill(pid_, SIGKILL);
             waitpid(pid_, &status, 0);
             break;

@@ -6,6 +6,7 @@
 
 #include "support/ChildProgram.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
@@ -39,7 +40,7 @@ TEST(LinuxInstall, PlacesTheProgramItsDesktopEntryAndItsIcons) {
     TemporaryFolder folder;
     const std::string prefix = folder.path("prefix");
     std::string output;
-    ASSERT_EQ(run({"cmake", "--install", TAVLO_BUILD_DIR, "--prefix", prefix}, output), 0)
+    ASSERT_EQ(run({"cmake", "--install", buildFolder(), "--prefix", prefix}, output), 0)
         << output;
     for (const std::string& file : kInstalledFiles) {
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/" + file)) << file;
@@ -54,7 +55,7 @@ TEST(DebianPackage, HoldsTheInstallAndNamesDebiansPackages) {
     TemporaryFolder folder;
     std::string output;
     ASSERT_EQ(run({"cpack", "-G", "DEB", "--config",
-                   std::string(TAVLO_BUILD_DIR) + "/CPackConfig.cmake", "-B", folder.path("out")},
+                   buildFolder() + "/CPackConfig.cmake", "-B", folder.path("out")},
                   output),
               0)
         << output;

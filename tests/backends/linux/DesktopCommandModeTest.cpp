@@ -8,6 +8,7 @@
 #include "support/ChildProgram.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
@@ -38,9 +39,9 @@ class DesktopCommandModeTest : public ::testing::Test {
 };
 
 TEST_F(DesktopCommandModeTest, ACommandReachesTheRunningInstanceAndItsRouting) {
-    ChildProgram tavlo({TAVLO_APP_EXECUTABLE}, environment(), StandardError::merged);
+    ChildProgram tavlo({appExecutable()}, environment(), StandardError::merged);
     ASSERT_TRUE(tavlo.awaitLine("Event tap running", limit)) << tavlo.seen();
-    ChildProgram client({TAVLO_APP_EXECUTABLE, "play-pause"}, environment(), StandardError::merged);
+    ChildProgram client({appExecutable(), "play-pause"}, environment(), StandardError::merged);
     EXPECT_EQ(client.waitForExit(limit), 0) << client.readAll();
     // The key went through the simulated Mac's tap to the coordinator, which
     // decided on it.
@@ -49,9 +50,9 @@ TEST_F(DesktopCommandModeTest, ACommandReachesTheRunningInstanceAndItsRouting) {
 }
 
 TEST_F(DesktopCommandModeTest, ASecondTavloOpensTheFirstOnesPanelAndEnds) {
-    ChildProgram first({TAVLO_APP_EXECUTABLE}, environment(), StandardError::merged);
+    ChildProgram first({appExecutable()}, environment(), StandardError::merged);
     ASSERT_TRUE(first.awaitLine(kServing, limit)) << first.seen();
-    ChildProgram second({TAVLO_APP_EXECUTABLE}, environment(), StandardError::merged);
+    ChildProgram second({appExecutable()}, environment(), StandardError::merged);
     EXPECT_EQ(second.waitForExit(limit), 0);
     EXPECT_NE(second.readAll().find("Another Tavlo runs; asked it to open its panel"),
               std::string::npos);
@@ -70,7 +71,7 @@ TEST_F(DesktopCommandModeTest, WithNoInstanceACommandExitsOneWithItsLine) {
         {{"DBUS_SESSION_BUS_ADDRESS=unix:path=" + config.path("no-bus")}, "no bus"},
     };
     for (const Case& c : cases) {
-        ChildProgram client({TAVLO_APP_EXECUTABLE, "next"}, c.environment, StandardError::merged);
+        ChildProgram client({appExecutable(), "next"}, c.environment, StandardError::merged);
         EXPECT_EQ(client.waitForExit(limit), 1) << c.what;
         EXPECT_EQ(client.readAll(),
                   "tavlo: Tavlo is not running, so next went nowhere; start tavlo first\n")
@@ -80,7 +81,7 @@ TEST_F(DesktopCommandModeTest, WithNoInstanceACommandExitsOneWithItsLine) {
 
 TEST_F(DesktopCommandModeTest, TheBusGoingAwayLeavesTheProgramRunning) {
     auto ownBus = std::make_unique<PrivateSessionBus>();
-    ChildProgram tavlo({TAVLO_APP_EXECUTABLE},
+    ChildProgram tavlo({appExecutable()},
                        {ownBus->environment(), "QT_QPA_PLATFORM=offscreen",
                         "XDG_CONFIG_HOME=" + config.path("config"), "ASAN_OPTIONS=detect_leaks=0"},
                        StandardError::merged);

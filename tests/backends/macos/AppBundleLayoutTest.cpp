@@ -9,6 +9,7 @@
 
 #include "adapter/AdapterNowPlaying.h"
 #include "backends/macos/CFHandle.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
@@ -44,11 +45,12 @@ bool isFile(const std::string& path) {
 class AppBundleLayout : public ::testing::Test {
   protected:
     void SetUp() override {
+        const std::string path = appBundle();
         CFHandle<CFURLRef> location(CFURLCreateFromFileSystemRepresentation(
-            kCFAllocatorDefault, reinterpret_cast<const UInt8*>(TAVLO_APP_BUNDLE),
-            static_cast<CFIndex>(std::char_traits<char>::length(TAVLO_APP_BUNDLE)), true));
+            kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.data()),
+            static_cast<CFIndex>(path.size()), true));
         bundle = CFHandle<CFBundleRef>(CFBundleCreate(kCFAllocatorDefault, location.get()));
-        ASSERT_TRUE(bundle) << TAVLO_APP_BUNDLE;
+        ASSERT_TRUE(bundle) << path;
     }
 
     std::string infoValue(const char* key) {

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "support/TestPaths.h"
+
 namespace tavlo {
 namespace {
 
 TEST(PosixApplicationShellTest, LocationsComeFromItsLayoutAndFilesFromTheDisk) {
-    const std::string fixtures = TAVLO_FIXTURES_DIR;
+    const std::string fixtures = fixturesFolder();
     PosixApplicationShell shell(PosixApplicationShell::Layout{fixtures + "/process",
                                                               fixtures + "/frameworks",
                                                               std::nullopt,

@@ -15,6 +15,7 @@
 #include "nowplaying/NowPlaying.h"
 #include "platform/Platform.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
@@ -27,8 +28,8 @@ constexpr Duration kTotalLimit = 500ms;
 // How long a test waits for a completion before it calls the run a hang.
 constexpr Duration kHang = 10s;
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(TAVLO_FIXTURES_DIR) + "/images/" + name, std::ios::binary);
+std::string imageFixture(const std::string& name) {
+    std::ifstream in(fixturesFolder() + "/images/" + name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
@@ -60,7 +61,7 @@ class PosixHttpClientTest : public ::testing::Test {
         mac->installInto(platform());
         platform().http = client;
         server.route("/search", Route::answer(200, searchAnswer()));
-        server.route("/cover/300x300bb.png", Route::answer(200, fixture("cover.png")));
+        server.route("/cover/300x300bb.png", Route::answer(200, imageFixture("cover.png")));
         server.route("/text", Route::answer(200, "just some text"));
         server.route("/html", Route::answer(200, "<html><body>busy</body></html>"));
         server.route("/silent", Route::silence());

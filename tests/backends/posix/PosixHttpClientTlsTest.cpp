@@ -77,7 +77,7 @@ class TlsServer {
     int port_ = 0;
 };
 
-struct Outcome {
+struct TlsOutcome {
     std::optional<std::string> data;
     std::optional<int> status;
     std::optional<std::string> error;
@@ -103,10 +103,10 @@ class PosixHttpClientTls : public ::testing::Test {
         return limits;
     }
 
-    Outcome get(const PosixHttpClient::Limits& limits, const std::string& url) {
+    TlsOutcome get(const PosixHttpClient::Limits& limits, const std::string& url) {
         auto client = std::make_shared<PosixHttpClient>(limits);
         auto done = std::make_shared<Semaphore>(0);
-        auto outcome = std::make_shared<Outcome>();
+        auto outcome = std::make_shared<TlsOutcome>();
         client->dataTask(url, [=](auto data, auto status, auto error) {
             *outcome = {std::move(data), status, std::move(error)};
             done->signal();

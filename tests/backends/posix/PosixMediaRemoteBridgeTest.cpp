@@ -3,12 +3,14 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <string>
 
 #include "backends/sim/SimImageDecoder.h"
 #include "backends/sim/SimWorkspace.h"
 #include "nowplaying/SystemNowPlaying.h"
 #include "platform/MediaRemoteSymbols.h"
 #include "support/SimFixture.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
@@ -21,8 +23,8 @@ constexpr int kNow = 2;
 
 // The test library's own controls, reached the way the bridge reaches it.
 template <class F>
-F control(const char* path, const char* name) {
-    void* handle = dlopen(path, RTLD_NOW);
+F control(const std::string& path, const char* name) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW);
     EXPECT_NE(handle, nullptr) << dlerror();
     return reinterpret_cast<F>(dlsym(handle, name));
 }
@@ -30,7 +32,7 @@ F control(const char* path, const char* name) {
 class PosixMediaRemoteBridgeTest : public SimFixture {
   protected:
     PosixMediaRemoteBridge bridge;
-    SetRecord setRecord = control<SetRecord>(TAVLO_TEST_MEDIAREMOTE, "TavloTestMediaRemoteSet");
+    SetRecord setRecord = control<SetRecord>(testMediaRemote(), "TavloTestMediaRemoteSet");
 
     std::optional<SystemNowPlayingInfo> readOnce(SystemNowPlaying& source) {
         std::optional<SystemNowPlayingInfo> reading;
@@ -47,11 +49,11 @@ class PosixMediaRemoteBridgeTest : public SimFixture {
 
 TEST_F(PosixMediaRemoteBridgeTest, PathThatIsNoLibraryOpensNothing) {
     EXPECT_FALSE(bridge.open("/nonexistent/MediaRemote.framework/MediaRemote", kNow));
-    EXPECT_FALSE(bridge.open(TAVLO_FIXTURES_DIR "/mediaremote/TestMediaRemote.cpp", kNow));
+    EXPECT_FALSE(bridge.open(fixturesFolder() + "/mediaremote/TestMediaRemote.cpp", kNow));
 }
 
 TEST_F(PosixMediaRemoteBridgeTest, LooksUpFunctionsAndConstantsByName) {
-    auto framework = bridge.open(TAVLO_TEST_MEDIAREMOTE, kNow);
+    auto framework = bridge.open(testMediaRemote(), kNow);
     ASSERT_TRUE(framework);
     for (const char* name : {MediaRemoteSymbols::kGetInfo, MediaRemoteSymbols::kGetPID,
                              MediaRemoteSymbols::kGetIsPlaying, MediaRemoteSymbols::kRegister,
@@ -66,12 +68,12 @@ TEST_F(PosixMediaRemoteBridgeTest, LooksUpFunctionsAndConstantsByName) {
 }
 
 TEST_F(PosixMediaRemoteBridgeTest, SourceOverTheLibraryReadsItsRecord) {
-    auto source = SystemNowPlaying::create(bridge.open(TAVLO_TEST_MEDIAREMOTE, kNow));
+    auto source = SystemNowPlaying::create(bridge.open(testMediaRemote(), kNow));
     ASSERT_TRUE(source);
     EXPECT_TRUE(source->canUnregister());
     EXPECT_EQ(source->changeNotificationNames().size(), 3u);
     // The library's counters live as long as the process, which other cases may share.
-    auto queries = control<Counter>(TAVLO_TEST_MEDIAREMOTE, "TavloTestMediaRemoteIsPlayingQueries");
+    auto queries = control<Counter>(testMediaRemote(), "TavloTestMediaRemoteIsPlayingQueries");
     const int queriesBefore = queries();
     auto pid = mac->workspace().launch("com.apple.Music", "Music");
     std::string png = SimImageDecoder::pngBytes(20, 10);
@@ -96,8 +98,7 @@ TEST_F(PosixMediaRemoteBridgeTest, SourceOverTheLibraryReadsItsRecord) {
     setRecord(nullptr, nullptr, nullptr, 0, NAN, 0, 0);
     EXPECT_FALSE(readOnce(*source));
 
-    auto registrations =
-        control<Counter>(TAVLO_TEST_MEDIAREMOTE, "TavloTestMediaRemoteRegistrations");
+    auto registrations = control<Counter>(testMediaRemote(), "TavloTestMediaRemoteRegistrations");
     source->startObserving([] {});
     EXPECT_EQ(registrations(), 1);
     source->stopObserving();
@@ -105,7 +106,7 @@ TEST_F(PosixMediaRemoteBridgeTest, SourceOverTheLibraryReadsItsRecord) {
 }
 
 TEST_F(PosixMediaRemoteBridgeTest, LibraryMissingARequiredFunctionIsNoSource) {
-    auto framework = bridge.open(TAVLO_TEST_MEDIAREMOTE_PARTIAL, kNow);
+    auto framework = bridge.open(testMediaRemotePartial(), kNow);
     ASSERT_TRUE(framework);
     EXPECT_FALSE(framework->lookUpFunction(MediaRemoteSymbols::kGetIsPlaying));
     EXPECT_FALSE(framework->lookUpFunction(MediaRemoteSymbols::kUnregister));

@@ -14,6 +14,7 @@
 
 #include "base/ConcurrentQueue.h"
 #include "base/Context.h"
+#include "support/TestPaths.h"
 
 namespace tavlo {
 namespace {
@@ -22,7 +23,7 @@ const Duration kLimit = seconds(5);
 const ProcessExit kTerminated{TerminationReason::uncaughtSignal, 15};
 
 std::string fixture(const std::string& name) {
-    return std::string(TAVLO_FIXTURES_DIR) + "/process/" + name;
+    return fixturesFolder() + "/process/" + name;
 }
 
 class PosixProcessLauncherTest : public ::testing::Test {
@@ -79,7 +80,7 @@ TEST_F(PosixProcessLauncherTest, FilesThatCannotRunFailAtLaunchWithTheSystemsRea
     };
     const std::vector<Case> cases = {
         {fixture("not-executable.txt"), "Permission denied"},
-        {std::string(TAVLO_FIXTURES_DIR), "Permission denied"},
+        {fixturesFolder(), "Permission denied"},
         {"", "No such file or directory"},
     };
     for (const auto& c : cases) {

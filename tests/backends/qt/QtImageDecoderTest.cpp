@@ -5,11 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/TestPaths.h"
+
 namespace tavlo {
 namespace {
 
 std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(TAVLO_FIXTURES_DIR) + "/images/" + name, std::ios::binary);
+    std::ifstream in(fixturesFolder() + "/images/" + name, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

@@ -12,7 +12,7 @@
 namespace tavlo {
 namespace {
 
-using Step = OnboardingViewContent::Step;
+using ViewStep = OnboardingViewContent::Step;
 
 class OnboardingViewFeedTest : public SimFixture {
   protected:
@@ -34,7 +34,7 @@ TEST_F(OnboardingViewFeedTest, HandsOverEveryChangeAsPlainContent) {
 
     ASSERT_EQ(seen.size(), 4u);
     const OnboardingViewContent& last = seen.back();
-    EXPECT_EQ(last.step, Step::done);
+    EXPECT_EQ(last.step, ViewStep::done);
     EXPECT_TRUE(last.showReopenHelper);
     EXPECT_EQ(last.routedPlayerName, "Spotify");
     EXPECT_TRUE(last.routedPlayerIcon);
@@ -125,7 +125,7 @@ TEST_F(OnboardingViewFeedTest, ActionsReachTheModelAndAGoneFeedHearsNothing) {
         OnboardingViewFeed feed(model,
                                 [this](const OnboardingViewContent& c) { seen.push_back(c); });
         feed.perform(OnboardingViewFeed::Action::skipPermission);
-        EXPECT_EQ(seen.back().step, Step::done);
+        EXPECT_EQ(seen.back().step, ViewStep::done);
         feed.perform(OnboardingViewFeed::Action::finish);
         EXPECT_EQ(finishes, 1);
     }

@@ -107,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                  true, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
-struct PermissionCase {
+struct PermissionRowCase {
     PermissionWarningKind kind;
     std::optional<std::string> text;
     PanelViewContent::PermissionAction action;
 };
 
-class PermissionRowContentTest : public ::testing::TestWithParam<PermissionCase> {};
+class PermissionRowContentTest : public ::testing::TestWithParam<PermissionRowCase> {};
 
 TEST_P(PermissionRowContentTest, TextAndAction) {
     PanelViewInputs in;
@@ -130,12 +130,13 @@ using Action = PanelViewContent::PermissionAction;
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PermissionRowContentTest,
     ::testing::Values(
-        PermissionCase{PermissionWarningKind::none, std::nullopt, Action::openSystemSettings},
-        PermissionCase{PermissionWarningKind::needsGrant, "Grant Accessibility Access\u2026",
-                       Action::openSystemSettings},
-        PermissionCase{PermissionWarningKind::needsReopen, "Quit & Reopen Tavlo", Action::relaunch},
-        PermissionCase{PermissionWarningKind::mayNeedReopen, "Already allowed? Reopen Tavlo",
-                       Action::relaunch}));
+        PermissionRowCase{PermissionWarningKind::none, std::nullopt, Action::openSystemSettings},
+        PermissionRowCase{PermissionWarningKind::needsGrant, "Grant Accessibility Access\u2026",
+                          Action::openSystemSettings},
+        PermissionRowCase{PermissionWarningKind::needsReopen, "Quit & Reopen Tavlo",
+                          Action::relaunch},
+        PermissionRowCase{PermissionWarningKind::mayNeedReopen, "Already allowed? Reopen Tavlo",
+                          Action::relaunch}));
 
 TEST(PanelNoticeContentTest, AutomationAndPrimerTexts) {
     PanelViewInputs in;
