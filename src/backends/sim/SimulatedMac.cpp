@@ -16,6 +16,7 @@
 #include "backends/sim/SimKeyEventPoster.h"
 #include "backends/sim/SimLoginItems.h"
 #include "backends/sim/SimMediaRemote.h"
+#include "platform/MediaRemoteNowPlaying.h"
 #include "backends/sim/SimMetadataIndex.h"
 #include "backends/sim/SimNativePlayers.h"
 #include "backends/sim/SimNotificationCenter.h"
@@ -57,6 +58,7 @@ SimulatedMac::SimulatedMac()
       notifications_(std::make_shared<SimNotificationCenter>()),
       workspaceNotifications_(std::make_shared<SimNotificationCenter>()),
       mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
+      systemNowPlaying_(std::make_shared<MediaRemoteNowPlaying>(mediaRemote_, notifications_)),
       http_(std::make_shared<SimHttpResponder>()),
       audioProcesses_(std::make_shared<SimAudioProcesses>(workspace_)),
       nativePlayers_(
@@ -157,7 +159,7 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.metadata = metadata_;
     platform.notifications = notifications_;
     platform.workspaceNotifications = workspaceNotifications_;
-    platform.mediaRemote = mediaRemote_;
+    platform.nowPlaying = systemNowPlaying_;
     platform.http = http_;
     platform.audioProcesses = audioProcesses_;
     platform.operatingSystem = operatingSystem_;

@@ -6,7 +6,8 @@
 #include "RealMpv.h"
 #include "keys/TargetAppRegistry.h"
 #include "nowplaying/SystemNowPlaying.h"
-#include "platform/MediaRemoteBridge.h"
+#include "platform/NowPlayingService.h"
+#include "platform/Platform.h"
 
 namespace tavlo {
 namespace {
@@ -25,8 +26,9 @@ TEST_F(MpvPlayerTest, IsListedShowsItsTrackAndFollowsTheMediaKeys) {
     EXPECT_FALSE(target->displayName.empty());
 
     // The system's now-playing source reads it.
-    auto source = SystemNowPlaying::create(platform().mediaRemote->open("", 0));
-    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(platform().nowPlaying && platform().nowPlaying->isAvailable());
+    auto source = SystemNowPlaying::create(
+        {*platform().nowPlaying, *platform().workspace, *platform().imageDecoder});
     std::optional<SystemNowPlayingInfo> read;
     bool done = false;
     source->read([&](std::optional<SystemNowPlayingInfo> info) {
