@@ -15,11 +15,16 @@ namespace {
 
 constexpr std::string_view kFileScheme = "file://";
 constexpr std::string_view kHttpsScheme = "https://";
+constexpr std::string_view kLocalHost = "localhost";
 constexpr int kHttpOK = 200;
 
+// A file of this machine: "file:///path" (the usual form, whose host is
+// empty) or "file://localhost/path", its path percent-decoded.
 std::optional<std::string> readArtworkFile(const std::string& url) {
-    auto components = UrlComponents::parseHostAndPath(url);
-    if (!components) {
+    auto components = UrlComponents::parse(url);
+    if (!components || !components->host ||
+        !(components->host->empty() || *components->host == kLocalHost) ||
+        components->path.empty()) {
         return std::nullopt;
     }
     std::ifstream file(components->path, std::ios::binary | std::ios::ate);
