@@ -8,7 +8,7 @@ class AboutPanel;
 class AccessibilityService;
 class AppleEventConsent;
 class ApplicationShell;
-class AudioProcessList;
+class AudioProcesses;
 class DefaultsStore;
 class DistributedNotifications;
 class EventMonitors;
@@ -52,7 +52,7 @@ struct Platform {
     // The process's default notification centre, and the workspace's.
     std::shared_ptr<NotificationCenter> notifications;
     std::shared_ptr<NotificationCenter> workspaceNotifications;
-    std::shared_ptr<AudioProcessList> audioProcesses;
+    std::shared_ptr<AudioProcesses> audioProcesses;
     std::shared_ptr<MetadataIndex> metadata;
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<LoginItems> loginItems;

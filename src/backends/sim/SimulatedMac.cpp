@@ -16,6 +16,7 @@
 #include "backends/sim/SimKeyEventPoster.h"
 #include "backends/sim/SimLoginItems.h"
 #include "backends/sim/SimMediaRemote.h"
+#include "platform/AudioObjectProcesses.h"
 #include "platform/MediaRemoteNowPlaying.h"
 #include "backends/sim/SimMetadataIndex.h"
 #include "backends/sim/SimNativePlayers.h"
@@ -72,6 +73,7 @@ SimulatedMac::SimulatedMac()
       statusBar_(std::make_shared<SimStatusBar>()),
       aboutPanel_(std::make_shared<SimAboutPanel>()),
       reduceMotion_(std::make_shared<SimReduceMotionSetting>()) {
+    soundingProcesses_ = std::make_shared<AudioObjectProcesses>(audioProcesses_, operatingSystem_);
     connectServices();
 }
 
@@ -161,7 +163,7 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.workspaceNotifications = workspaceNotifications_;
     platform.nowPlaying = systemNowPlaying_;
     platform.http = http_;
-    platform.audioProcesses = audioProcesses_;
+    platform.audioProcesses = soundingProcesses_;
     platform.operatingSystem = operatingSystem_;
     platform.loginItems = loginItems_;
     platform.softwareUpdater = softwareUpdater_;

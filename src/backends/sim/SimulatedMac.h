@@ -29,6 +29,7 @@ class SimMetadataIndex;
 class SimHttpResponder;
 class SimMediaRemote;
 class MediaRemoteNowPlaying;
+class AudioObjectProcesses;
 class SimNotificationCenter;
 class SimWindowFactory;
 class SimEventMonitors;
@@ -120,6 +121,8 @@ class SimulatedMac {
     std::shared_ptr<SimAudioProcesses> audioProcesses_;
     std::shared_ptr<SimNativePlayers> nativePlayers_;
     std::shared_ptr<SimOperatingSystem> operatingSystem_;
+    // The processes producing sound, read from the process objects.
+    std::shared_ptr<AudioObjectProcesses> soundingProcesses_;
     std::shared_ptr<SimWindowFactory> windows_;
     std::shared_ptr<SimLoginItems> loginItems_;
     std::shared_ptr<SimSoftwareUpdater> softwareUpdater_;

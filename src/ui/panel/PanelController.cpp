@@ -41,6 +41,7 @@ PanelController::Services PanelController::Services::of(const Platform& platform
             {{*platform.workspace, *platform.shell, *platform.processes},
              GearMenuServices::of(platform)},
             NowPlaying::Services::of(platform),
+            AudioActivity::Services::of(platform),
             platform.mediaPlayers.get()};
 }
 
@@ -68,7 +69,7 @@ std::shared_ptr<PanelController> PanelController::create(const Services& service
 PanelController::PanelController(const Services& services)
     : services_(services),
       nowPlaying_(NowPlaying::create(services.nowPlaying)),
-      audioActivity_(AudioActivity::create()),
+      audioActivity_(AudioActivity::create(services.audio)),
       webTabDetection_(WebTabDetection::create()) {}
 
 PanelController::~PanelController() {

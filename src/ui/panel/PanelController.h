@@ -9,6 +9,7 @@
 
 #include "base/Logger.h"
 #include "base/Signal.h"
+#include "activity/AudioActivity.h"
 #include "nowplaying/NowPlaying.h"
 #include "platform/EventMonitors.h"
 #include "platform/Geometry.h"
@@ -19,7 +20,6 @@
 
 namespace tavlo {
 
-class AudioActivity;
 class Haptics;
 class MediaPlayerService;
 class NotificationCenter;
@@ -81,8 +81,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
         WindowFactory& windows;
         // The panel's view: its notice rows, footer and gear's menu.
         PanelHostedView::Services view;
-        // The card's sources.
+        // The card's sources, and the playing marks'.
         NowPlaying::Services nowPlaying;
+        AudioActivity::Services audio;
         // Optional: where the desktop lists its media players (Linux), they
         // say who owns the session the card follows in automatic mode.
         MediaPlayerService* mediaPlayers = nullptr;
