@@ -26,8 +26,7 @@ std::shared_ptr<AudioActivity> AudioActivity::create(const Services& services) {
 }
 
 AudioActivity::AudioActivity(const Services& services)
-    : services_(services),
-      queue_(std::make_unique<SerialQueue>(queueLabel(".audio-activity"))) {}
+    : services_(services), queue_(std::make_unique<SerialQueue>(queueLabel(".audio-activity"))) {}
 
 AudioActivity::~AudioActivity() {
     if (timer_) {

@@ -27,7 +27,7 @@ constexpr const char* kDowngradeDropped = "hero downgrade dropped during adapter
 }  // namespace
 
 NowPlaying::Services NowPlaying::Services::of(const Platform& platform) {
-    return {platform.http,          platform.imageDecoder, *platform.scriptingBridge,
+    return {platform.http,           platform.imageDecoder, *platform.scriptingBridge,
             *platform.accessibility, *platform.workspace,   platform.nowPlaying.get()};
 }
 

@@ -137,7 +137,8 @@ void NowPlaying::readScriptablePlayer(const std::string& bundleID, bool isSpotif
         isPlaying = state && state->is_number_integer() && state->get<std::int64_t>() == kPlaying;
     }
     if (!isSpotify) {
-        publish(NowPlayingState::track(*name, artist, firstArtwork(*track, *services_.imageDecoder), isPlaying));
+        publish(NowPlayingState::track(*name, artist, firstArtwork(*track, *services_.imageDecoder),
+                                       isPlaying));
         return;
     }
     std::weak_ptr<NowPlaying> weak = weak_from_this();

@@ -50,27 +50,26 @@ void SystemNowPlaying::stopObserving() {
 
 void SystemNowPlaying::read(Completion completion) {
     std::weak_ptr<SystemNowPlaying> weak = weak_from_this();
-    services_.nowPlaying.read(
-        [weak, completion = std::move(completion)](std::optional<NowPlayingRecord> record) {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            if (!record) {
-                deliver(completion, std::nullopt);
-                return;
-            }
-            SystemNowPlayingInfo reading;
-            reading.bundleID =
-                ownerBundleID(self->services_.workspace, record->ownerProcessIdentifier);
-            reading.title = std::move(record->title);
-            reading.artist = std::move(record->artist);
-            if (record->artwork) {
-                reading.artwork = self->services_.imageDecoder.image(*record->artwork);
-            }
-            reading.isPlaying = record->isPlaying;
-            deliver(completion, std::move(reading));
-        });
+    services_.nowPlaying.read([weak, completion = std::move(completion)](
+                                  std::optional<NowPlayingRecord> record) {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        if (!record) {
+            deliver(completion, std::nullopt);
+            return;
+        }
+        SystemNowPlayingInfo reading;
+        reading.bundleID = ownerBundleID(self->services_.workspace, record->ownerProcessIdentifier);
+        reading.title = std::move(record->title);
+        reading.artist = std::move(record->artist);
+        if (record->artwork) {
+            reading.artwork = self->services_.imageDecoder.image(*record->artwork);
+        }
+        reading.isPlaying = record->isPlaying;
+        deliver(completion, std::move(reading));
+    });
 }
 
 }  // namespace tavlo

@@ -99,49 +99,48 @@ void MediaRemoteNowPlaying::read(Reading block) {
         return;
     }
     std::weak_ptr<MediaRemoteNowPlaying> weak = weak_from_this();
-    framework_->getNowPlayingApplicationPID(
-        callbackQueue_, [weak, block = std::move(block)](std::int32_t pid) {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            self->framework_->getNowPlayingInfo(
-                self->callbackQueue_, [weak, block, pid](std::optional<MediaRemoteInfo> info) {
-                    auto me = weak.lock();
-                    if (!me) {
-                        return;
-                    }
-                    const auto* title =
-                        info ? valueAt<std::string>(*info, Symbols::kTitleKey) : nullptr;
-                    if (!title) {
-                        block(std::nullopt);
-                        return;
-                    }
-                    NowPlayingRecord record;
-                    record.ownerProcessIdentifier = pid;
-                    record.title = *title;
-                    if (const auto* artist = valueAt<std::string>(*info, Symbols::kArtistKey)) {
-                        record.artist = *artist;
-                    }
-                    if (const auto* data =
-                            valueAt<MediaRemoteData>(*info, Symbols::kArtworkDataKey)) {
-                        record.artwork = data->bytes;
-                    }
-                    if (const auto* rate = valueAt<double>(*info, Symbols::kPlaybackRateKey)) {
-                        record.isPlaying = *rate > 0.0;
+    framework_->getNowPlayingApplicationPID(callbackQueue_, [weak, block = std::move(block)](
+                                                                std::int32_t pid) {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        self->framework_->getNowPlayingInfo(
+            self->callbackQueue_, [weak, block, pid](std::optional<MediaRemoteInfo> info) {
+                auto me = weak.lock();
+                if (!me) {
+                    return;
+                }
+                const auto* title =
+                    info ? valueAt<std::string>(*info, Symbols::kTitleKey) : nullptr;
+                if (!title) {
+                    block(std::nullopt);
+                    return;
+                }
+                NowPlayingRecord record;
+                record.ownerProcessIdentifier = pid;
+                record.title = *title;
+                if (const auto* artist = valueAt<std::string>(*info, Symbols::kArtistKey)) {
+                    record.artist = *artist;
+                }
+                if (const auto* data = valueAt<MediaRemoteData>(*info, Symbols::kArtworkDataKey)) {
+                    record.artwork = data->bytes;
+                }
+                if (const auto* rate = valueAt<double>(*info, Symbols::kPlaybackRateKey)) {
+                    record.isPlaying = *rate > 0.0;
+                    block(std::move(record));
+                    return;
+                }
+                me->framework_->getNowPlayingApplicationIsPlaying(
+                    me->callbackQueue_, [weak, block, record](bool playing) mutable {
+                        if (weak.expired()) {
+                            return;
+                        }
+                        record.isPlaying = playing;
                         block(std::move(record));
-                        return;
-                    }
-                    me->framework_->getNowPlayingApplicationIsPlaying(
-                        me->callbackQueue_, [weak, block, record](bool playing) mutable {
-                            if (weak.expired()) {
-                                return;
-                            }
-                            record.isPlaying = playing;
-                            block(std::move(record));
-                        });
-                });
-        });
+                    });
+            });
+    });
 }
 
 }  // namespace tavlo

@@ -16,8 +16,6 @@
 #include "backends/sim/SimKeyEventPoster.h"
 #include "backends/sim/SimLoginItems.h"
 #include "backends/sim/SimMediaRemote.h"
-#include "platform/AudioObjectProcesses.h"
-#include "platform/MediaRemoteNowPlaying.h"
 #include "backends/sim/SimMetadataIndex.h"
 #include "backends/sim/SimNativePlayers.h"
 #include "backends/sim/SimNotificationCenter.h"
@@ -32,6 +30,8 @@
 #include "backends/sim/SimStatusBar.h"
 #include "backends/sim/SimWindowFactory.h"
 #include "backends/sim/SimWorkspace.h"
+#include "platform/AudioObjectProcesses.h"
+#include "platform/MediaRemoteNowPlaying.h"
 #include "platform/RecentImageDecoder.h"
 
 namespace tavlo {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "activity/AudioActivity.h"
 #include "base/Logger.h"
 #include "base/Signal.h"
-#include "activity/AudioActivity.h"
 #include "nowplaying/NowPlaying.h"
 #include "platform/EventMonitors.h"
 #include "platform/Geometry.h"

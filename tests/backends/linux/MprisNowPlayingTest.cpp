@@ -43,7 +43,8 @@ class MprisNowPlayingTest : public LinuxAppFixture {
             reading = std::move(r);
             ++calls;
         });
-        EXPECT_TRUE(context->runtime().runUntil([&] { return calls > 0; }, std::chrono::seconds(5)));
+        EXPECT_TRUE(
+            context->runtime().runUntil([&] { return calls > 0; }, std::chrono::seconds(5)));
         context->runtime().runUntilIdle();
         EXPECT_EQ(calls, 1);
         return reading;
@@ -135,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SimImageDecoder::pngBytes(40, 30, MprisNowPlaying::kArtworkFileLimit), 200, 0},
         ArtworkCase{"AMissingFile", "file:///nonexistent/cover.png", "", 200, 0},
         ArtworkCase{"OverTheNetwork", kCoverAddress, SimImageDecoder::pngBytes(64, 64), 200, 64},
-        ArtworkCase{"ANetworkAnswerThatIsNoSuccess", kCoverAddress, SimImageDecoder::pngBytes(64, 64),
-                    404, 0},
+        ArtworkCase{"ANetworkAnswerThatIsNoSuccess", kCoverAddress,
+                    SimImageDecoder::pngBytes(64, 64), 404, 0},
         ArtworkCase{"AnAddressOfAnotherScheme", "ftp://covers.example/alpha.png", "", 200, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -149,8 +150,7 @@ TEST_F(MprisNowPlayingTest, ObservingTellsTheMainThreadOfEachChangeUntilStopped)
     }));
     EXPECT_FALSE(record.startObserving([] {}));
     FakeMprisPlayer alpha(bus.address(), kAlphaName, playingTrack("Alpha song"));
-    ASSERT_TRUE(
-        context->runtime().runUntil([&] { return changes > 0; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(context->runtime().runUntil([&] { return changes > 0; }, std::chrono::seconds(5)));
 
     record.stopObserving();
     context->runtime().runUntilIdle();

@@ -81,7 +81,8 @@ TEST_F(PosixMediaRemoteBridgeTest, SourceOverTheLibraryReadsItsRecord) {
     ASSERT_TRUE(record->isAvailable());
     EXPECT_TRUE(record->canUnregister());
     EXPECT_EQ(record->changeNotificationNames().size(), 3u);
-    auto source = SystemNowPlaying::create({*record, *platform().workspace, *platform().imageDecoder});
+    auto source =
+        SystemNowPlaying::create({*record, *platform().workspace, *platform().imageDecoder});
     // The library's counters live as long as the process, which other cases may share.
     auto queries = control<Counter>(testMediaRemote(), "TavloTestMediaRemoteIsPlayingQueries");
     const int queriesBefore = queries();
