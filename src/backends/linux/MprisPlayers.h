@@ -62,6 +62,8 @@ class MprisPlayers {
     MprisPlayers(std::unique_ptr<sdbus::IConnection> bus,
                  std::unique_ptr<sdbus::IConnection> commands, std::chrono::milliseconds callLimit);
     void start();
+    // Ends the event loop and joins the bus thread; nothing once it has.
+    void stop();
     void appear(const std::string& busName, const std::string& uniqueName);
     void vanish(const std::string& busName);
     void readProperties(const std::string& busName, const std::string& interface);
@@ -82,7 +84,8 @@ class MprisPlayers {
     std::vector<MprisPlayer> players_;    // guarded by mutex_
     std::uint64_t lastPlayingOrder_ = 0;  // guarded by mutex_
     std::mutex commandMutex_;             // one command at a time on `commands_`
-    std::thread loop_;  // the bus thread
+    std::mutex stopMutex_;                // held while stop() ends the loop
+    std::thread loop_;                    // the bus thread
 };
 
 }  // namespace tavlo
