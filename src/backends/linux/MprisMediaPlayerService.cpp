@@ -41,22 +41,24 @@ MprisMediaPlayerService::MprisMediaPlayerService(
     MprisPlayers* bus = players_.get();
     changes_ = players_->changed.connect(
         [bus, rows = rows_, notifications = std::move(workspaceNotifications)] {
-            if (rows->update(bus->players()) && notifications) {
+            if (rows->update(*bus) && notifications) {
                 notifications->post(
                     Notification{NotificationNames::kWorkspaceMediaPlayersDidChange, std::nullopt});
             }
         });
-    rows_->update(players_->players());
+    rows_->update(*players_);
 }
 
-bool MprisMediaPlayerService::Rows::update(const std::vector<MprisPlayer>& players) {
+bool MprisMediaPlayerService::Rows::update(const MprisPlayers& bus) {
+    // The table is read under the lock, so that of two updates (the first on
+    // the constructing thread, the next on the bus thread) the later one
+    // reads the later table and sets the registry last.
+    std::lock_guard<std::mutex> guard(mutex);
+    const std::vector<MprisPlayer> players = bus.players();
     std::vector<TargetApp> targets;
     for (const MprisPlayer& player : players) {
         targets.push_back(MprisTargets::target(player));
     }
-    std::lock_guard<std::mutex> guard(mutex);
-    // The registry is set under the lock too, so that two updates cannot
-    // leave it at the older list.
     if (targets == last) {
         return false;
     }

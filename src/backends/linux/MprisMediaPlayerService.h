@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "backends/linux/MprisPlayers.h"
@@ -35,10 +36,12 @@ class MprisMediaPlayerService final : public MediaPlayerService {
   private:
     // The targets last set in the registry.
     struct Rows {
-        // Sets the registry from `players`; whether their targets changed.
-        bool update(const std::vector<MprisPlayer>& players);
+        // Sets the registry from the players of `bus` when the targets they
+        // stand for changed; whether they did.
+        bool update(const MprisPlayers& bus);
         std::mutex mutex;
-        std::vector<TargetApp> last;  // guarded by mutex
+        // Guarded by mutex; none before the first update, which always sets.
+        std::optional<std::vector<TargetApp>> last;
     };
 
     std::shared_ptr<MprisPlayers> players_;
