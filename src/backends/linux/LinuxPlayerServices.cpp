@@ -19,7 +19,8 @@ std::shared_ptr<LinuxPlayerServices> LinuxPlayerServices::install(Platform& plat
     }
     auto services = std::make_shared<LinuxPlayerServices>();
     services->bus = bus;
-    services->players = std::make_shared<MprisMediaPlayerService>(bus);
+    services->players =
+        std::make_shared<MprisMediaPlayerService>(bus, platform.workspaceNotifications);
     services->nowPlaying =
         std::make_shared<MprisNowPlaying>(services->players, platform.http, bus->changed);
     services->keyCapture = std::make_shared<LinuxKeyCaptureTrust>();

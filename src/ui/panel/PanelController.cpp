@@ -79,7 +79,8 @@ PanelController::~PanelController() {
             services_.notifications->removeObserver(**token);
         }
     }
-    for (auto* token : {&browserActivationObserver_, &activeSpaceObserver_}) {
+    for (auto* token :
+         {&browserActivationObserver_, &mediaPlayersObserver_, &activeSpaceObserver_}) {
         if (*token) {
             services_.workspaceNotifications->removeObserver(**token);
         }
@@ -365,6 +366,9 @@ void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo)
     primerRestoredObserver_ = services_.notifications->addObserver(
         Preferences::tavloBrowserPrimerRestored,
         weakly(self, [](PanelController& c, const Notification&) { c.refreshBrowserPrimer(); }));
+    mediaPlayersObserver_ = services_.workspaceNotifications->addObserver(
+        NotificationNames::kWorkspaceMediaPlayersDidChange,
+        weakly(self, [](PanelController& c, const Notification&) { c.refreshDetectedPlayers(); }));
 }
 
 void PanelController::close() {
@@ -376,9 +380,10 @@ void PanelController::close() {
     if (primerRestoredObserver_) {
         services_.notifications->removeObserver(*std::exchange(primerRestoredObserver_, {}));
     }
-    if (browserActivationObserver_) {
-        services_.workspaceNotifications->removeObserver(
-            *std::exchange(browserActivationObserver_, {}));
+    for (auto* token : {&browserActivationObserver_, &mediaPlayersObserver_}) {
+        if (*token) {
+            services_.workspaceNotifications->removeObserver(*std::exchange(*token, {}));
+        }
     }
     closeModel();
     if (auto button = statusButton_.lock()) {

@@ -120,9 +120,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // frame of its screen), or closes it when it is visible. While open: the
     // key monitor (Tab swallowed; Return, Space and keypad Enter commit the
     // highlighted row; the arrows move the highlight), the mouse monitors (a
-    // click elsewhere closes), the feeding services and two observers (a
+    // click elsewhere closes), the feeding services and three observers (a
     // browser coming to the front rescans; the primer's restoration re-checks
-    // it).
+    // it; a change of the desktop's media players refreshes the players).
     void toggle(const std::shared_ptr<StatusBarButton>& relativeTo) override;
     // Closes the panel and undoes everything opening did; nothing when the
     // panel is not visible.
@@ -219,6 +219,7 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     std::optional<EventMonitors::Token> localMouseMonitor_;
     std::optional<NotificationCenter::Token> primerRestoredObserver_;
     std::optional<NotificationCenter::Token> browserActivationObserver_;
+    std::optional<NotificationCenter::Token> mediaPlayersObserver_;
     // The panel's own observers, kept for the controller's life.
     std::optional<NotificationCenter::Token> activeSpaceObserver_;
     std::optional<NotificationCenter::Token> screenParametersObserver_;
