@@ -333,12 +333,21 @@ class X11KeyGrab::Port final : public RunLoopTapPort {
         return std::nullopt;
     }
 
+    // Returns once the server has let the keys go. A flush alone leaves the
+    // ungrabs waiting among this connection's requests, and the server may
+    // serve another client first: a grab of Tavlo's next connection, or of
+    // another program, would then be refused for a key nobody means to hold.
     void ungrabAllLocked() {
+        if (grabs_.empty()) {
+            return;
+        }
         for (const Grab& grab : grabs_) {
             xcb_ungrab_key(connection_, grab.keycode, root_, grab.modifiers);
         }
         grabs_.clear();
-        xcb_flush(connection_);
+        // A round trip: its reply comes after every request before it.
+        Reply<xcb_get_input_focus_reply_t> synced(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     }
 
     const std::shared_ptr<X11Channel> channel_;

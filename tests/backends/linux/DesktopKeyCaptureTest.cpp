@@ -1,0 +1,128 @@
+// The desktop program with its real key capture: an X display of the test's
+// own (Xvfb), a private session bus without a desktop portal, a real mpv, and
+// the media keys pressed on the display by xdotool.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChangeWaiter.h"
+#include "FakeMprisPlayer.h"
+#include "RealMpv.h"
+#include "backends/linux/MprisPlayers.h"
+#include "base/Context.h"
+#include "support/ChildProgram.h"
+#include "support/OtherKeyGrabber.h"
+#include "support/PrivateSessionBus.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestPaths.h"
+#include "support/VirtualDisplay.h"
+
+namespace tavlo {
+namespace {
+
+using StandardError = ChildProgram::StandardError;
+
+constexpr const char* kPortalAbsent = "Key capture: the desktop portal offers no global shortcuts";
+constexpr const char* kGrabbed = "Key capture: X11 key grabs";
+constexpr const char* kTapRunning = "[coordinator] info: Event tap running";
+constexpr const char* kOtherPlayer = "org.mpris.MediaPlayer2.alpha";
+
+// `tavlo` as a user starts it on an X desktop, offscreen, with onboarding
+// done and settings of its own; the test follows mpv on the same bus.
+class DesktopKeyCaptureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+#ifndef TAVLO_APP_HAS_UI
+        GTEST_SKIP() << "built without the desktop interface";
+#endif
+        ASSERT_TRUE(mpv.process->started());
+        ASSERT_TRUE(players);
+        ASSERT_TRUE(
+            mpvIs([](const MprisPlayer& p) { return p.isPlaying() && p.title == "tone-a.wav"; }));
+    }
+
+    // Starts the program with `selection` stored as the user's choice.
+    std::unique_ptr<ChildProgram> startTavlo(const std::string& selection) {
+        std::filesystem::create_directories(config.path("config/tavlo"));
+        TemporaryFolder::write(
+            config.path("config/tavlo/defaults.json"),
+            R"({"selectedTargetAppID": ")" + selection + R"(", "hasCompletedOnboarding": true})");
+        // Under the address sanitizer without its leak checker, as every Qt
+        // program of the tests.
+        return std::make_unique<ChildProgram>(
+            std::vector<std::string>{appExecutable()},
+            std::vector<std::string>{
+                bus.environment(), display.environment(), "QT_QPA_PLATFORM=offscreen",
+                "XDG_CONFIG_HOME=" + config.path("config"), "ASAN_OPTIONS=detect_leaks=0"},
+            StandardError::merged);
+    }
+    bool mpvIs(const std::function<bool(const MprisPlayer&)>& check) {
+        return waiter->waitUntil(
+            [&] {
+                for (const MprisPlayer& p : players->players()) {
+                    if (p.busName == RealMpv::kBusName) {
+                        return check(p);
+                    }
+                }
+                return false;
+            },
+            limit);
+    }
+    int press(const std::string& keysym) {
+        return display.xdotool({"key", keysym});
+    }
+
+    ChildProgram::Milliseconds limit{20000};
+    ScopedContext context{Runtime::Mode::real};
+    VirtualDisplay display;
+    PrivateSessionBus bus;
+    TemporaryFolder config;
+    RealMpv mpv{bus.address()};
+    std::shared_ptr<MprisPlayers> players = MprisPlayers::connect(bus.address());
+    std::unique_ptr<ChangeWaiter> waiter =
+        players ? std::make_unique<ChangeWaiter>(players->changed) : nullptr;
+};
+
+TEST_F(DesktopKeyCaptureTest, TheGrabbedKeysDriveMpv) {
+    std::unique_ptr<ChildProgram> tavlo = startTavlo("auto");
+    // Without a portal on the bus the capture falls back to the grab, and
+    // says both.
+    ASSERT_TRUE(tavlo->awaitLine(kPortalAbsent, limit)) << tavlo->seen();
+    ASSERT_TRUE(tavlo->awaitLine(kGrabbed, limit)) << tavlo->seen();
+    ASSERT_TRUE(tavlo->awaitLine(kTapRunning, limit)) << tavlo->seen();
+
+    ASSERT_EQ(press("XF86AudioPlay"), 0);
+    EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.playbackStatus == "Paused"; }))
+        << tavlo->readAll(ChildProgram::Milliseconds(0));
+    ASSERT_EQ(press("XF86AudioPlay"), 0);
+    EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.isPlaying(); }));
+    ASSERT_EQ(press("XF86AudioNext"), 0);
+    EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.title == "tone-b.wav"; }));
+    ASSERT_EQ(press("XF86AudioPrev"), 0);
+    EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.title == "tone-a.wav"; }));
+}
+
+TEST_F(DesktopKeyCaptureTest, PinnedToAnotherPlayerMpvIsUntouched) {
+    FakeMprisPlayer::State state;
+    state.identity = "Alpha";
+    state.title = "Alpha track";
+    FakeMprisPlayer alpha(bus.address(), kOtherPlayer, state);
+    std::unique_ptr<ChildProgram> tavlo = startTavlo(kOtherPlayer);
+    ASSERT_TRUE(tavlo->awaitLine(kTapRunning, limit)) << tavlo->seen();
+
+    ASSERT_EQ(press("XF86AudioPlay"), 0);
+    ASSERT_EQ(press("XF86AudioNext"), 0);
+    EXPECT_EQ(alpha.waitForCalls(2, static_cast<int>(limit.count())),
+              (std::vector<std::string>{"PlayPause", "Next"}))
+        << tavlo->readAll(ChildProgram::Milliseconds(0));
+    EXPECT_TRUE(
+        mpvIs([](const MprisPlayer& p) { return p.isPlaying() && p.title == "tone-a.wav"; }));
+}
+
+}  // namespace
+}  // namespace tavlo
