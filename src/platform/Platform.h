@@ -16,6 +16,7 @@ class EventTapService;
 class Haptics;
 class HttpClient;
 class ImageDecoder;
+class KeyCaptureStatus;
 class KeyEventPoster;
 class LoginItems;
 class MediaPlayerService;
@@ -72,6 +73,9 @@ struct Platform {
     // whose players are driven by their own control methods. Where present,
     // every native player is driven through it.
     std::shared_ptr<MediaPlayerService> mediaPlayers;
+    // Optional: which way the media keys come in, where a desktop has several
+    // (Linux); none on a Mac, whose one way is the event tap.
+    std::shared_ptr<KeyCaptureStatus> keyCapture;
 };
 
 // The installed context's platform services.

@@ -138,7 +138,8 @@ std::shared_ptr<LinuxKeyCapture> makeKeyCapture() {
 }
 
 // The players of the session bus and the sound server, artwork over the
-// network, and the keys through `capture`.
+// network, and the keys through `capture`, which the status item, the panel
+// and onboarding report.
 void installRealDesktop(sim::ScenarioSession& session,
                         const std::shared_ptr<LinuxKeyCapture>& capture) {
     platform().http = std::make_shared<PosixHttpClient>();
@@ -146,6 +147,7 @@ void installRealDesktop(sim::ScenarioSession& session,
     static std::shared_ptr<LinuxPlayerServices> services =
         LinuxPlayerServices::install(platform(), {});
     platform().eventTaps = capture;
+    platform().keyCapture = capture;
     // TAVLO_PRESS_KEY=play-pause|next|previous presses that key once, a
     // moment after the start, for checks and pictures where no key reaches
     // the program.

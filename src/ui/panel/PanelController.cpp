@@ -38,7 +38,8 @@ PanelController::Services PanelController::Services::of(const Platform& platform
             *platform.reduceMotion,
             *platform.windows,
             {{*platform.workspace, *platform.shell, *platform.processes},
-             GearMenuServices::of(platform)}};
+             GearMenuServices::of(platform)},
+            platform.keyCapture.get()};
 }
 
 std::shared_ptr<PanelController> PanelController::create(const Services& services) {
@@ -117,6 +118,9 @@ void PanelController::setPermissionState(bool trusted, bool tapRunning, bool tru
                                : PermissionWarningKind::needsGrant;
     }
     viewModel_.permissionWarning.set(kind);
+    if (services_.keyCapture) {
+        viewModel_.keyCapture.set(services_.keyCapture->keyCaptureReport());
+    }
 }
 
 void PanelController::setSelection(const std::optional<std::string>& id) {

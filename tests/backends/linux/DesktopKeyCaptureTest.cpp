@@ -124,5 +124,27 @@ TEST_F(DesktopKeyCaptureTest, PinnedToAnotherPlayerMpvIsUntouched) {
         mpvIs([](const MprisPlayer& p) { return p.isPlaying() && p.title == "tone-a.wav"; }));
 }
 
+// Another X client holds XF86AudioPlay before Tavlo starts: the grab is
+// refused and said so, and the bound commands still reach mpv.
+TEST_F(DesktopKeyCaptureTest, ARefusedGrabLeavesTheCommands) {
+    OtherKeyGrabber other(display.name());
+    ASSERT_TRUE(other.grabPlay());
+    std::unique_ptr<ChildProgram> tavlo = startTavlo("auto");
+    // The name is served before the application starts its tap.
+    ASSERT_TRUE(tavlo->awaitLine("Command mode: serving app.tavlo.Tavlo", limit)) << tavlo->seen();
+    ASSERT_TRUE(
+        tavlo->awaitLine("[keys] error: X11 key grab: XF86AudioPlay is grabbed by another "
+                         "program; the media keys stay with it",
+                         limit))
+        << tavlo->seen();
+    ASSERT_TRUE(tavlo->awaitLine("[coordinator] error: Event tap creation failed", limit))
+        << tavlo->seen();
+
+    ChildProgram client({appExecutable(), "play-pause"}, {bus.environment()});
+    EXPECT_EQ(client.waitForExit(limit), 0);
+    EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.playbackStatus == "Paused"; }))
+        << tavlo->readAll(ChildProgram::Milliseconds(0));
+}
+
 }  // namespace
 }  // namespace tavlo
