@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,8 @@ constexpr const char* kGrabbed = "Key capture: X11 key grabs";
 constexpr const char* kTapRunning = "[coordinator] info: Event tap running";
 constexpr const char* kOtherPlayer = "org.mpris.MediaPlayer2.alpha";
 
-// `tavlo` as a user starts it on an X desktop, offscreen, with onboarding
-// done and settings of its own; the test follows mpv on the same bus.
+// `tavlo` as a user starts it on an X desktop (its windows on the display),
+// with settings of its own; the test follows mpv on the same bus.
 class DesktopKeyCaptureTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -46,19 +47,21 @@ class DesktopKeyCaptureTest : public ::testing::Test {
             mpvIs([](const MprisPlayer& p) { return p.isPlaying() && p.title == "tone-a.wav"; }));
     }
 
-    // Starts the program with `selection` stored as the user's choice.
+    // Starts the program with `selection` stored as the user's choice, after
+    // onboarding; with none stored, for its first launch.
     std::unique_ptr<ChildProgram> startTavlo(const std::string& selection) {
         std::filesystem::create_directories(config.path("config/tavlo"));
-        TemporaryFolder::write(
-            config.path("config/tavlo/defaults.json"),
-            R"({"selectedTargetAppID": ")" + selection + R"(", "hasCompletedOnboarding": true})");
+        if (!selection.empty()) {
+            TemporaryFolder::write(settingsFile(), R"({"selectedTargetAppID": ")" + selection +
+                                                       R"(", "hasCompletedOnboarding": true})");
+        }
         // Under the address sanitizer without its leak checker, as every Qt
         // program of the tests.
         return std::make_unique<ChildProgram>(
             std::vector<std::string>{appExecutable()},
-            std::vector<std::string>{
-                bus.environment(), display.environment(), "QT_QPA_PLATFORM=offscreen",
-                "XDG_CONFIG_HOME=" + config.path("config"), "ASAN_OPTIONS=detect_leaks=0"},
+            std::vector<std::string>{bus.environment(), display.environment(),
+                                     "XDG_CONFIG_HOME=" + config.path("config"),
+                                     "ASAN_OPTIONS=detect_leaks=0"},
             StandardError::merged);
     }
     bool mpvIs(const std::function<bool(const MprisPlayer&)>& check) {
@@ -75,6 +78,9 @@ class DesktopKeyCaptureTest : public ::testing::Test {
     }
     int press(const std::string& keysym) {
         return display.xdotool({"key", keysym});
+    }
+    std::string settingsFile() const {
+        return config.path("config/tavlo/defaults.json");
     }
 
     ChildProgram::Milliseconds limit{20000};
@@ -122,6 +128,30 @@ TEST_F(DesktopKeyCaptureTest, PinnedToAnotherPlayerMpvIsUntouched) {
         << tavlo->readAll(ChildProgram::Milliseconds(0));
     EXPECT_TRUE(
         mpvIs([](const MprisPlayer& p) { return p.isPlaying() && p.title == "tone-a.wav"; }));
+}
+
+// The first launch's onboarding ends with its window; Tavlo stays in the tray
+// with the keys.
+TEST_F(DesktopKeyCaptureTest, FinishingOnboardingLeavesTavloRunning) {
+    std::unique_ptr<ChildProgram> tavlo = startTavlo({});
+    ASSERT_TRUE(tavlo->awaitLine("First launch; showing onboarding", limit)) << tavlo->seen();
+    ASSERT_TRUE(tavlo->awaitLine(kTapRunning, limit)) << tavlo->seen();
+    // The done step's button answers Return once the window is on the
+    // display; until then xdotool finds no window.
+    bool finished = false;
+    for (int attempt = 0; attempt < 200 && !finished; ++attempt) {
+        display.xdotool({"search", "--name", "^Welcome to Tavlo$", "windowfocus", "key", "Return"});
+        finished = TemporaryFolder::read(settingsFile()).find(R"("hasCompletedOnboarding":true)") !=
+                   std::string::npos;
+    }
+    ASSERT_TRUE(finished) << tavlo->readAll(ChildProgram::Milliseconds(0));
+
+    ASSERT_EQ(press("XF86AudioPlay"), 0);
+    EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.playbackStatus == "Paused"; }));
+    ChildProgram client({appExecutable(), "play-pause"}, {bus.environment()});
+    EXPECT_EQ(client.waitForExit(limit), 0) << tavlo->readAll(ChildProgram::Milliseconds(0));
+    EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.isPlaying(); }));
+    EXPECT_EQ(tavlo->waitForExit(ChildProgram::Milliseconds(0)), std::nullopt);
 }
 
 // Another X client holds XF86AudioPlay before Tavlo starts: the grab is
