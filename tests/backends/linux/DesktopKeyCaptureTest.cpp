@@ -104,7 +104,7 @@ TEST_F(DesktopKeyCaptureTest, TheGrabbedKeysDriveMpv) {
 
     ASSERT_EQ(press("XF86AudioPlay"), 0);
     EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.playbackStatus == "Paused"; }))
-        << tavlo->readAll(ChildProgram::Milliseconds(0));
+        << tavlo->readAll(ChildProgram::Milliseconds(300));
     ASSERT_EQ(press("XF86AudioPlay"), 0);
     EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.isPlaying(); }));
     ASSERT_EQ(press("XF86AudioNext"), 0);
@@ -125,7 +125,7 @@ TEST_F(DesktopKeyCaptureTest, PinnedToAnotherPlayerMpvIsUntouched) {
     ASSERT_EQ(press("XF86AudioNext"), 0);
     EXPECT_EQ(alpha.waitForCalls(2, static_cast<int>(limit.count())),
               (std::vector<std::string>{"PlayPause", "Next"}))
-        << tavlo->readAll(ChildProgram::Milliseconds(0));
+        << tavlo->readAll(ChildProgram::Milliseconds(300));
     EXPECT_TRUE(
         mpvIs([](const MprisPlayer& p) { return p.isPlaying() && p.title == "tone-a.wav"; }));
 }
@@ -144,12 +144,12 @@ TEST_F(DesktopKeyCaptureTest, FinishingOnboardingLeavesTavloRunning) {
         finished = TemporaryFolder::read(settingsFile()).find(R"("hasCompletedOnboarding":true)") !=
                    std::string::npos;
     }
-    ASSERT_TRUE(finished) << tavlo->readAll(ChildProgram::Milliseconds(0));
+    ASSERT_TRUE(finished) << tavlo->readAll(ChildProgram::Milliseconds(300));
 
     ASSERT_EQ(press("XF86AudioPlay"), 0);
     EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.playbackStatus == "Paused"; }));
     ChildProgram client({appExecutable(), "play-pause"}, {bus.environment()});
-    EXPECT_EQ(client.waitForExit(limit), 0) << tavlo->readAll(ChildProgram::Milliseconds(0));
+    EXPECT_EQ(client.waitForExit(limit), 0) << tavlo->readAll(ChildProgram::Milliseconds(300));
     EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.isPlaying(); }));
     EXPECT_EQ(tavlo->waitForExit(ChildProgram::Milliseconds(0)), std::nullopt);
 }
@@ -173,7 +173,7 @@ TEST_F(DesktopKeyCaptureTest, ARefusedGrabLeavesTheCommands) {
     ChildProgram client({appExecutable(), "play-pause"}, {bus.environment()});
     EXPECT_EQ(client.waitForExit(limit), 0);
     EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.playbackStatus == "Paused"; }))
-        << tavlo->readAll(ChildProgram::Milliseconds(0));
+        << tavlo->readAll(ChildProgram::Milliseconds(300));
 }
 
 }  // namespace
