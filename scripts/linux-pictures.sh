@@ -7,7 +7,11 @@
 # - linux-tray-panel.png: after onboarding and a play/pause key pressed on the
 #   display (which pauses mpv, checked over the bus), the panel opened by a
 #   click on the tray icon, under it;
-# - linux-panel-mpv.png: the same panel opened where the desktop has no tray
+# - linux-onboarding-key-held.png, linux-panel-key-held.png: a second Tavlo,
+#   on a session of its own, refused the keys the first one holds: its
+#   onboarding and its panel (opened at the pointer, as a third `tavlo` asks)
+#   name the key held and the commands to bind;
+# - linux-panel-mpv.png: the first panel opened where the desktop has no tray
 #   (TAVLO_OPEN_PANEL), at the pointer.
 # Usage: scripts/linux-pictures.sh [build/dev] [docs/pictures]
 set -euo pipefail
@@ -53,6 +57,16 @@ shot() {
     xwd -root -silent > "$work/shot.xwd"
     ffmpeg -loglevel error -y -i "$work/shot.xwd" "$out/$1"
 }
+# Return on the done step ends onboarding, once the window takes the key;
+# `$1` is the settings folder that records it.
+finishOnboarding() {
+    for _ in $(seq 50); do
+        xdotool search --name "^Welcome to Tavlo$" windowfocus key Return 2>/dev/null || true
+        grep -q '"hasCompletedOnboarding":true' "$1/tavlo/defaults.json" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
 viewable() {
     for _ in $(seq 100); do
         xwininfo -name "$1" 2>/dev/null | grep -q IsViewable && return 0
@@ -76,9 +90,8 @@ viewable "Welcome to Tavlo"
 sleep 1
 shot linux-onboarding.png
 
-# Return on the done step ends onboarding; Tavlo stays in the tray.
-xdotool search --name "^Welcome to Tavlo$" windowfocus key Return
-sleep 1
+# Tavlo stays in the tray once onboarding ends.
+finishOnboarding "$work/config"
 xdotool key XF86AudioPlay
 sleep 1
 status=$(mpvStatus)
@@ -93,16 +106,48 @@ shot linux-tray-panel.png
 kill "$tavlo"
 wait "$tavlo" || true
 
-# Without a tray the panel opens at the pointer.
+# Without a tray: one Tavlo holds the keys, and a second one on a session of
+# its own (its own bus and mpv) is refused them; its panel opens at the
+# pointer when a third `tavlo` asks it to.
 echo '{"hasCompletedOnboarding": true, "selectedTargetAppID": "auto"}' > "$work/config/tavlo/defaults.json"
 kill "$trayer"
+DBUS_SESSION_BUS_ADDRESS=$bus XDG_CONFIG_HOME=$work/config "$build/src/tavlo" 2>> "$work/log" &
+pids+=($!)
+holder=$!
+for _ in $(seq 50); do grep -q "Key capture: X11 key grabs" "$work/log" && break; sleep 0.1; done
+dbus-daemon --session --nofork --print-address > "$work/bus2" &
+pids+=($!)
+for _ in $(seq 50); do [[ -s "$work/bus2" ]] && break; sleep 0.1; done
+bus2=$(head -1 "$work/bus2")
+DBUS_SESSION_BUS_ADDRESS=$bus2 mpv --no-config --no-terminal --vo=null --ao=null --loop-file=inf \
+    --script=/usr/lib/mpv-mpris/mpris.so "$work/tone.wav" &
+pids+=($!)
+sleep 1
+mkdir -p "$work/config2"
+DBUS_SESSION_BUS_ADDRESS=$bus2 XDG_CONFIG_HOME=$work/config2 "$build/src/tavlo" 2> "$work/log2" &
+pids+=($!)
+refused=$!
+viewable "Welcome to Tavlo"
+sleep 1
+shot linux-onboarding-key-held.png
+finishOnboarding "$work/config2"
 xdotool mousemove 400 300
+DBUS_SESSION_BUS_ADDRESS=$bus2 "$build/src/tavlo" 2>> "$work/log2"
+viewable "Tavlo panel"
+sleep 1
+shot linux-panel-key-held.png
+kill "$refused" "$holder"
+wait "$refused" "$holder" || true
+
+# The panel with the keys, where the desktop has no tray.
 DBUS_SESSION_BUS_ADDRESS=$bus XDG_CONFIG_HOME=$work/config TAVLO_OPEN_PANEL=1 \
     "$build/src/tavlo" 2>> "$work/log" &
 pids+=($!)
 viewable "Tavlo panel"
 sleep 1
 shot linux-panel-mpv.png
+
+grep -E "keys|desktop|onboarding|coordinator\] error" "$work/log2" || true
 
 grep -E "keys|desktop|auto:|mpris|onboarding" "$work/log" || true
 [[ "$status" == '"Paused"' ]]

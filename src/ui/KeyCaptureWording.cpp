@@ -12,8 +12,8 @@ constexpr const char* kHeldSuffix =
     "media keys. Quit it and reopen Tavlo, or bind ";
 constexpr const char* kNoCapture = "This desktop offers Tavlo no way to take the media keys. Bind ";
 constexpr const char* kBindSuffix = " to them in the keyboard settings.";
-constexpr const char* kHeldRow = "Media keys held elsewhere: Reopen Tavlo";
-constexpr const char* kNoCaptureRow = "No key capture here: bind the commands";
+constexpr const char* kHeldRow = "Keys held elsewhere: Reopen Tavlo";
+constexpr const char* kNoCaptureRow = "No key capture: bind the commands";
 constexpr const char* kPortalLine = "Media keys: the desktop's shortcuts";
 constexpr const char* kX11Line = "Media keys: grabbed on the X display";
 constexpr const char* kCommandsLine = "Media keys: bind tavlo play-pause, next, previous";

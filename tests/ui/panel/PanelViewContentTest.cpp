@@ -181,12 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                                             {Way::commandsOnly, ""},
                                             PermissionWarningKind::needsReopen,
                                             "Media keys: bind tavlo play-pause, next, previous",
-                                            "No key capture here: bind the commands"},
+                                            "No key capture: bind the commands"},
                       KeyCaptureContentCase{"KeyHeldElsewhere",
                                             {Way::commandsOnly, "XF86AudioPlay"},
                                             PermissionWarningKind::needsReopen,
                                             "Media keys: bind tavlo play-pause, next, previous",
-                                            "Media keys held elsewhere: Reopen Tavlo"}),
+                                            "Keys held elsewhere: Reopen Tavlo"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PanelNoticeContentTest, AutomationAndPrimerTexts) {
