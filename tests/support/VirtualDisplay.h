@@ -27,6 +27,11 @@ class VirtualDisplay {
             throw std::runtime_error("Xvfb did not start");
         }
         name_ = ":" + number.value_or("none");
+        // xdotool's first key on a fresh server sets the keyboard mapping
+        // once, which every client hears of (and a key grab renews its grabs
+        // on): a harmless key pressed now keeps that change away from the
+        // keys a test presses.
+        xdotool({"key", "shift"});
     }
 
     // ":N", as DISPLAY names it.
