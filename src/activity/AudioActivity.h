@@ -11,8 +11,11 @@
 
 namespace tavlo {
 
+class AudioProcesses;
+struct Platform;
 class SerialQueue;
 class Timer;
+class Workspace;
 
 // Which applications produce sound right now, by bundle identifier, for the
 // panel's playing marks. A helper process counts for the application
@@ -24,20 +27,25 @@ class Timer;
 // - The audio system is asked on the serial queue ".audio-activity" (default
 //   quality of service), so two observations never overlap. A poll already
 //   queued when polling stops still runs and may publish once more.
-// - Failures: before the system version that has process objects nothing is
-//   ever active and nothing is logged; a failed process list query is logged
-//   and observes nothing; a process whose properties cannot be read is
-//   skipped silently; without the responsibility lookup, processes count
-//   under their own identifiers only.
+// - Failures are the audio processes' own (AudioProcesses): a failed query
+//   observes nothing.
+//
+// Services (Services): all required.
 class AudioActivity : public std::enable_shared_from_this<AudioActivity> {
   public:
     static constexpr Duration kPollInterval = std::chrono::seconds(2);
     static constexpr Duration kPollTolerance = std::chrono::milliseconds(500);
-    static constexpr std::string_view kListSizeFailed = "process object list size query failed: %d";
-    static constexpr std::string_view kListFailed = "process object list query failed: %d";
+
+    struct Services {
+        AudioProcesses& audio;
+        // Names the applications that helpers work for.
+        Workspace& workspace;
+        // The ones `platform` holds.
+        static Services of(const Platform& platform);
+    };
 
     // Idle, with an empty set.
-    static std::shared_ptr<AudioActivity> create();
+    static std::shared_ptr<AudioActivity> create(const Services& services);
     ~AudioActivity();
     AudioActivity(const AudioActivity&) = delete;
     AudioActivity& operator=(const AudioActivity&) = delete;
@@ -56,13 +64,18 @@ class AudioActivity : public std::enable_shared_from_this<AudioActivity> {
     Observable<std::set<std::string>>& activeBundleIDs() { return activeBundleIDs_; }
 
     // The identifiers of the processes producing sound now, asking the audio
-    // system on the calling thread. Blocks while it answers.
+    // system on the calling thread: each process's own, and the one of the
+    // running application it works for. Blocks while it answers.
+    static std::set<std::string> observe(const Services& services);
+    // observe(Services::of(platform())), for the benchmarks, which hold the
+    // installed platform only.
     static std::set<std::string> observe();
 
   private:
-    AudioActivity();
+    explicit AudioActivity(const Services& services);
     void publish(const std::set<std::string>& observed);
 
+    const Services services_;
     Observable<std::set<std::string>> activeBundleIDs_;
     std::unique_ptr<SerialQueue> queue_;
     std::shared_ptr<Timer> timer_;

@@ -8,7 +8,7 @@ class AboutPanel;
 class AccessibilityService;
 class AppleEventConsent;
 class ApplicationShell;
-class AudioProcessList;
+class AudioProcesses;
 class DefaultsStore;
 class DistributedNotifications;
 class EventMonitors;
@@ -20,10 +20,10 @@ class KeyCaptureStatus;
 class KeyEventPoster;
 class LoginItems;
 class MediaPlayerService;
-class MediaRemoteBridge;
 class MetadataIndex;
 class NativeWindowStyle;
 class NotificationCenter;
+class NowPlayingService;
 class OperatingSystem;
 class ProcessLauncher;
 class ReduceMotionSetting;
@@ -53,8 +53,7 @@ struct Platform {
     // The process's default notification centre, and the workspace's.
     std::shared_ptr<NotificationCenter> notifications;
     std::shared_ptr<NotificationCenter> workspaceNotifications;
-    std::shared_ptr<MediaRemoteBridge> mediaRemote;
-    std::shared_ptr<AudioProcessList> audioProcesses;
+    std::shared_ptr<AudioProcesses> audioProcesses;
     std::shared_ptr<MetadataIndex> metadata;
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<LoginItems> loginItems;
@@ -73,6 +72,9 @@ struct Platform {
     // whose players are driven by their own control methods. Where present,
     // every native player is driven through it.
     std::shared_ptr<MediaPlayerService> mediaPlayers;
+    // Optional: the system's current now-playing record; none where the
+    // system keeps none.
+    std::shared_ptr<NowPlayingService> nowPlaying;
     // Optional: which way the media keys come in, where a desktop has several
     // (Linux); none on a Mac, whose one way is the event tap.
     std::shared_ptr<KeyCaptureStatus> keyCapture;

@@ -15,6 +15,7 @@
 #include "platform/EventMonitors.h"
 #include "platform/Haptics.h"
 #include "platform/KeyCodes.h"
+#include "platform/MediaPlayerService.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PanelWindow.h"
 #include "platform/Platform.h"
@@ -39,6 +40,9 @@ PanelController::Services PanelController::Services::of(const Platform& platform
             *platform.windows,
             {{*platform.workspace, *platform.shell, *platform.processes},
              GearMenuServices::of(platform)},
+            NowPlaying::Services::of(platform),
+            AudioActivity::Services::of(platform),
+            platform.mediaPlayers.get(),
             platform.keyCapture.get()};
 }
 
@@ -65,8 +69,8 @@ std::shared_ptr<PanelController> PanelController::create(const Services& service
 
 PanelController::PanelController(const Services& services)
     : services_(services),
-      nowPlaying_(NowPlaying::create()),
-      audioActivity_(AudioActivity::create()),
+      nowPlaying_(NowPlaying::create(services.nowPlaying)),
+      audioActivity_(AudioActivity::create(services.audio)),
       webTabDetection_(WebTabDetection::create()) {}
 
 PanelController::~PanelController() {
@@ -93,7 +97,12 @@ std::optional<TargetApp> PanelController::cardTarget() const {
     }
     std::optional<std::string> owner;
     std::optional<std::string> title;
-    if (auto recent = AdapterNowPlaying::recentOwner(seconds(kRecentOwnerAge))) {
+    if (services_.mediaPlayers) {
+        if (auto current = MediaPlayerService::nowPlaying(services_.mediaPlayers->players())) {
+            owner = current->applicationID;
+            title = current->title;
+        }
+    } else if (auto recent = AdapterNowPlaying::recentOwner(seconds(kRecentOwnerAge))) {
         owner = recent->ownerBundleID();
         title = recent->title;
     } else if (nowPlaying_) {

@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "activity/AudioActivity.h"
 #include "base/Logger.h"
 #include "base/Signal.h"
+#include "nowplaying/NowPlaying.h"
 #include "platform/EventMonitors.h"
 #include "platform/Geometry.h"
 #include "platform/NotificationCenter.h"
@@ -18,8 +20,8 @@
 
 namespace tavlo {
 
-class AudioActivity;
 class Haptics;
+class MediaPlayerService;
 class NotificationCenter;
 class NowPlaying;
 class ReduceMotionSetting;
@@ -44,7 +46,8 @@ class WebTabDetection;
 //   window, its event monitors and keyboard handling. toggle() and close()
 //   there call openModel() and closeModel() around the window's own steps.
 //
-// Services (Services): all required but the about panel of the gear's menu.
+// Services (Services): all required but the about panel of the gear's menu,
+// the system's now-playing record and the desktop's media players.
 class PanelController : public PanelControl, public std::enable_shared_from_this<PanelController> {
   public:
     static constexpr std::string_view kScriptingPlayerTitleSuffix = " can't hear Tavlo";
@@ -78,6 +81,12 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
         WindowFactory& windows;
         // The panel's view: its notice rows, footer and gear's menu.
         PanelHostedView::Services view;
+        // The card's sources, and the playing marks'.
+        NowPlaying::Services nowPlaying;
+        AudioActivity::Services audio;
+        // Optional: where the desktop lists its media players (Linux), they
+        // say who owns the session the card follows in automatic mode.
+        MediaPlayerService* mediaPlayers = nullptr;
         // Optional: which way the media keys come in, read with every
         // permission state (none on a Mac).
         KeyCaptureStatus* keyCapture = nullptr;

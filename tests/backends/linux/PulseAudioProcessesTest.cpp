@@ -70,6 +70,13 @@ TEST_F(PulseAudioProcessesTest, APlayingStreamCountsForItsPlayerUntilTheLingerAf
                      .contains(RealMpv::kBusName));
 }
 
+using SoundServerAbsent = LinuxAppFixture;
+
+TEST_F(SoundServerAbsent, NothingIsAudibleAndALineSaysWhy) {
+    EXPECT_TRUE(AudioActivity::observe(AudioActivity::Services::of(platform())).empty());
+    EXPECT_TRUE(logged(std::string(PulseAudioProcesses::kUnreadable)));
+}
+
 TEST(PulseAudioProcessesReading, AServerThatIsNotThereFailsTheListQuery) {
     ScopedContext context{Runtime::Mode::real};
     EXPECT_FALSE(PulseAudioProcesses::readStreams("unix:/nonexistent/native", milliseconds(300))
