@@ -12,7 +12,8 @@
 #   onboarding and its panel (opened at the pointer, as a third `tavlo` asks)
 #   name the key held and the commands to bind;
 # - linux-panel-mpv.png: the first panel opened where the desktop has no tray
-#   (TAVLO_OPEN_PANEL), at the pointer.
+#   (TAVLO_OPEN_PANEL), at the pointer, with mpv playing again after another
+#   key.
 # Usage: scripts/linux-pictures.sh [build/dev] [docs/pictures]
 set -euo pipefail
 build=${1:-build/dev}
@@ -144,7 +145,9 @@ DBUS_SESSION_BUS_ADDRESS=$bus XDG_CONFIG_HOME=$work/config TAVLO_OPEN_PANEL=1 \
     "$build/src/tavlo" 2>> "$work/log" &
 pids+=($!)
 viewable "Tavlo panel"
-sleep 1
+# mpv plays again; the card shows it at the panel's next reading.
+xdotool key XF86AudioPlay
+sleep 3
 shot linux-panel-mpv.png
 
 grep -E "keys|desktop|onboarding|coordinator\] error" "$work/log2" || true
