@@ -101,6 +101,9 @@ QString PanelViewAdaptor::quitTitle() const {
 QString PanelViewAdaptor::quitHelp() const {
     return qtText(content_.labels.quitHelp);
 }
+QString PanelViewAdaptor::keyCaptureLine() const {
+    return qtText(content_.labels.keyCaptureLine);
+}
 QString PanelViewAdaptor::optionsName() const {
     return qtText(content_.labels.optionsName);
 }
