@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config perl python3 openssl ccache
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libboost-url1.81-dev libicu-dev libcurl4-openssl-dev
     qt6-base-dev qt6-declarative-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
