@@ -65,6 +65,9 @@ TEST_F(NowPlayingReadersTest, AnUnresponsivePlayerHoldsTheReaderForTwoSeconds) {
     rt().advance(std::chrono::milliseconds(200));
     EXPECT_TRUE(*freed);
     EXPECT_FALSE(state().isTrack());
+    // A reader that waits longer ends before the fixture, which would
+    // otherwise wait for it with the clock stopped.
+    rt().advance(std::chrono::hours(1));
 }
 
 TEST_F(NowPlayingReadersTest, SpotifyFailedFetchIsTriedAgainAndLogged) {

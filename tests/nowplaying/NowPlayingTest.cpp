@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <utility>
 
 #include "adapter/AdapterNowPlaying.h"
 #include "backends/sim/SimApplicationShell.h"
+#include "base/Timer.h"
 #include "support/NowPlayingFixture.h"
 #include "web/WebTabDetection.h"
 
@@ -211,12 +214,22 @@ TEST_F(NowPlayingTest, LateSystemReadingDoesNotReplaceTheAdaptersTrack) {
 
 TEST_F(NowPlayingTest, PollsEveryTwoSecondsWhilePolling) {
     runTarget("vlc");
+    // Each firing by its timer's (interval, tolerance), in seconds.
+    std::map<std::pair<double, double>, int> firings;
+    Timer::setFiringObserver([&](const Timer& timer) {
+        ++firings[{toSeconds(timer.interval()), toSeconds(timer.tolerance())}];
+    });
     nowPlaying->startPolling();
     rt().runUntilIdle();
     int before = mac->mediaRemote().pidQueries();
     rt().advance(NowPlaying::kPollInterval * 3);
     // Three ticks, and the warm-up's end.
     EXPECT_EQ(mac->mediaRemote().pidQueries() - before, 4);
+    // The poll may come up to half a second late, so that the system can
+    // join its wake-up to others; the warm-up ends on time.
+    std::map<std::pair<double, double>, int> expected = {{{2.0, 0.5}, 3}, {{1.2, 0.0}, 1}};
+    EXPECT_EQ(firings, expected);
+    Timer::setFiringObserver({});
     nowPlaying->stopPolling();
     nowPlaying->stopPolling();
     EXPECT_FALSE(nowPlaying->isPolling());

@@ -1,13 +1,15 @@
 #include "OnboardingViewFixture.h"
 
+#include "backends/sim/SimWorkspace.h"
 #include "keys/TargetAppRegistry.h"
 #include "platform/Platform.h"
 #include "ui/onboarding/OnboardingModel.h"
 
 namespace tavlo {
 
-OnboardingViewFixture::OnboardingViewFixture(std::shared_ptr<QtImageStore> images)
-    : images_(std::move(images)) {
+OnboardingViewFixture::OnboardingViewFixture(std::shared_ptr<QtImageStore> images,
+                                             SimWorkspace& workspace)
+    : images_(std::move(images)), workspace_(workspace) {
     show(QStringLiteral("permission"));
 }
 
@@ -35,6 +37,10 @@ void OnboardingViewFixture::show(const QString& state) {
     auto previous = std::move(adaptor_);
     adaptor_ = std::make_unique<OnboardingViewAdaptor>(model_, images_);
     Q_EMIT reset();
+}
+
+int OnboardingViewFixture::openings() const {
+    return static_cast<int>(workspace_.opened().size());
 }
 
 QString OnboardingViewFixture::step() const {

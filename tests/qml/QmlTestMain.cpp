@@ -37,7 +37,7 @@ class QmlSetup : public QObject {
         QtUiEngine::prepare(*engine, theme_, images_);
         adaptor_ = std::make_unique<PanelViewAdaptor>(images_);
         fixture_ = std::make_unique<PanelViewFixture>(*adaptor_);
-        onboardingFixture_ = std::make_unique<OnboardingViewFixture>(images_);
+        onboardingFixture_ = std::make_unique<OnboardingViewFixture>(images_, mac_->workspace());
         engine->rootContext()->setContextProperty(QStringLiteral("fixture"), fixture_.get());
         engine->rootContext()->setContextProperty(QStringLiteral("onboardingFixture"),
                                                   onboardingFixture_.get());

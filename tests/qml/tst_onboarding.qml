@@ -116,25 +116,35 @@ TestCase {
         verify(!findChild(form(view, "doneStep"), "automationPrimer").visible);
     }
 
+    // Return is a shortcut of the window: it answers once the window is the
+    // active one. Each case has its view alone in the window, since two
+    // views' shortcuts for the same key would make it ambiguous.
+    function pressReturn(view) {
+        tryVerify(function() { return view.Window.active; }, 30000, "the window is active");
+        keyClick(Qt.Key_Return);
+    }
+
     // Return presses "Start listening" on the done step, and nothing on the
     // permission step.
-    function test_returnFinishesOnlyTheDoneStep() {
+    function test_returnDoesNothingOnThePermissionStep() {
         var view = make("permission");
+        form(view, "waiting");
         var before = onboardingFixture.finishes;
-        keyClick(Qt.Key_Return);
+        var openings = onboardingFixture.openings();
+        pressReturn(view);
         compare(onboardingFixture.finishes, before);
         compare(onboardingFixture.step(), "permission");
+        // Nor does it press the step's own button, which opens System Settings.
+        compare(onboardingFixture.openings(), openings);
+        mouseClick(findChild(form(view, "waiting"), "primaryButton"));
+        compare(onboardingFixture.openings(), openings + 1);
+    }
 
-        view = make("done");
+    function test_returnFinishesTheDoneStep() {
+        var view = make("done");
         form(view, "doneStep");
-        // Return is a shortcut of the window, live once the window is active
-        // and the step has settled: pressed until it answers, then it has
-        // finished exactly once.
-        before = onboardingFixture.finishes;
-        tryVerify(function() {
-            keyClick(Qt.Key_Return);
-            return onboardingFixture.finishes !== before;
-        });
+        var before = onboardingFixture.finishes;
+        pressReturn(view);
         compare(onboardingFixture.finishes, before + 1);
     }
 

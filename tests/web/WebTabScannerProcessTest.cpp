@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +28,7 @@ constexpr Duration kLimit = std::chrono::seconds(10);
 
 // Where process/exits-leaving-grandchild.sh reports the process it leaves
 // behind: a FIFO this test holds open both ways, so the report never waits for
-// a reader and reading it waits for nothing but the report. end() kills the
+// a reader. end() waits for the report, within a limit, and kills the
 // reported process.
 class LeftBehindProcess {
   public:
@@ -49,9 +50,12 @@ class LeftBehindProcess {
     void end() {
         std::string line;
         char c = 0;
-        while (::read(fd_, &c, 1) == 1 && c != '\n') {
+        pollfd report{fd_, POLLIN, 0};
+        while (::poll(&report, 1, kReportLimit) == 1 && ::read(fd_, &c, 1) == 1 && c != '\n') {
             line.push_back(c);
         }
+        ASSERT_EQ(c, '\n') << "no report of the process left behind within " << kReportLimit
+                           << " ms: " << line;
         pid_t pid = static_cast<pid_t>(std::stol(line));
         ASSERT_GT(pid, 1);
         ::kill(pid, SIGKILL);
@@ -59,6 +63,7 @@ class LeftBehindProcess {
 
   private:
     static constexpr const char* kVariable = "TAVLO_GRANDCHILD_PID_FILE";
+    static constexpr int kReportLimit = 10000;
     TemporaryFolder folder_;
     std::string path_;
     int fd_ = -1;
@@ -120,9 +125,11 @@ TEST_F(WebTabScannerProcessTest, AToolThatNeverEndsIsCutOffAtTheLimit) {
 TEST_F(WebTabScannerProcessTest, AToolThatExitsLeavingItsOutputOpenIsCutOffAtTheLimit) {
     LeftBehindProcess leftBehind;
     // The tool answers and exits at once; what it leaves behind holds both
-    // pipes for far longer than the limit.
-    EXPECT_EQ(run("../process/exits-leaving-grandchild.sh", std::chrono::milliseconds(300)),
-              std::nullopt);
+    // pipes for far longer than the limit. The limit leaves a loaded machine
+    // time to start the tool and what it leaves; were it to pass first, the
+    // tool, deaf to the run's SIGTERM, would still start it, and end() would
+    // still end it.
+    EXPECT_EQ(run("../process/exits-leaving-grandchild.sh", std::chrono::seconds(1)), std::nullopt);
     EXPECT_EQ(logs().count("osascript timed out"), 1u);
     leftBehind.end();
 }

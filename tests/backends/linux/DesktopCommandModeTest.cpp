@@ -43,7 +43,10 @@ class DesktopCommandModeTest : public ::testing::Test {
 
 TEST_F(DesktopCommandModeTest, ACommandReachesTheRunningInstanceAndItsRouting) {
     ChildProgram tavlo({appExecutable()}, environment(), StandardError::merged);
+    // The coordinator takes keys once its tap runs and it has chosen where
+    // they go, in that order; a key between the two passes to the system.
     ASSERT_TRUE(tavlo.awaitLine("Event tap running", limit)) << tavlo.seen();
+    ASSERT_TRUE(tavlo.awaitLine("[coordinator] info: Routing media keys", limit)) << tavlo.seen();
     ChildProgram client({appExecutable(), "play-pause"}, environment(), StandardError::merged);
     EXPECT_EQ(client.waitForExit(limit), 0) << client.readAll();
     // The key went through the capture to the coordinator, which decided on

@@ -69,6 +69,9 @@ class PosixHttpClientTest : public ::testing::Test {
         server.route("/huge-unannounced", Route::unannounced(std::string(kCap * 4, 'x')));
         server.route("/moved", Route::redirect("/cover/300x300bb.png"));
         server.route("/loop", Route::redirect("/loop"));
+        server.route("/hop1", Route::redirect("/text"));
+        server.route("/hop2", Route::redirect("/hop1"));
+        server.route("/hop3", Route::redirect("/hop2"));
         server.route("/trailers", Route::trailerFlood("body"));
     }
 
@@ -129,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"Image", "/cover/300x300bb.png", 200, ""},
                       RequestCase{"NotFound", "/nothing-here", 404, ""},
                       RequestCase{"RedirectFollowed", "/moved", 200, ""},
+                      RequestCase{"RedirectsUpToTheLimitFollowed", "/hop2", 200, ""},
+                      RequestCase{"RedirectOverTheLimitRefused", "/hop3", std::nullopt, "redirect"},
                       RequestCase{"RedirectsLimited", "/loop", std::nullopt, "redirect"},
                       RequestCase{"AcceptsAndNeverAnswers", "/silent", std::nullopt, "timed out"},
                       RequestCase{"AnnouncedBodyOverTheCap", "/huge", std::nullopt,
