@@ -26,11 +26,8 @@ build: configure
 demo: build
 	@build/$(PRESET)/tools/sim/tavlo-sim
 
-# A case that fails is run once more before the run counts it as failed: a few
-# tests that start real servers and displays are known to lose a race under
-# heavy load (see the FIXMEs in tests/); a case that fails twice fails.
 test: build
-	@ctest --preset $(PRESET) -j $(JOBS) --repeat until-pass:2
+	@ctest --preset $(PRESET) -j $(JOBS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; the
 # same build holds the fuzz targets.
