@@ -68,7 +68,7 @@ std::vector<AudioObjectID> processObjects(AudioProcessList& audio) {
 }
 
 // Adds the process's own identifier and its responsible application's.
-void observeProcess(AudioProcessList& audio, AudioObjectID object,
+void observeProcess(AudioProcessList& audio, Workspace& workspace, AudioObjectID object,
                     const AudioProcessList::ResponsibilityFunction& responsible,
                     std::set<std::string>& observed) {
     const AudioPropertyAddress running = address(AudioConstants::kProcessIsRunningOutput);
@@ -98,20 +98,23 @@ void observeProcess(AudioProcessList& audio, AudioObjectID object,
     if (parent < 1 || parent == pid) {
         return;
     }
-    if (auto app = platform().workspace->runningApplication(parent);
-        app && !app->bundleIdentifier.empty()) {
+    if (auto app = workspace.runningApplication(parent); app && !app->bundleIdentifier.empty()) {
         observed.insert(app->bundleIdentifier);
     }
 }
 
 }  // namespace
 
-std::shared_ptr<AudioActivity> AudioActivity::create() {
-    return std::shared_ptr<AudioActivity>(new AudioActivity());
+AudioActivity::Services AudioActivity::Services::of(const Platform& platform) {
+    return {*platform.operatingSystem, *platform.audioProcesses, *platform.workspace};
 }
 
-AudioActivity::AudioActivity()
-    : queue_(std::make_unique<SerialQueue>(queueLabel(".audio-activity"))) {}
+std::shared_ptr<AudioActivity> AudioActivity::create(const Services& services) {
+    return std::shared_ptr<AudioActivity>(new AudioActivity(services));
+}
+
+AudioActivity::AudioActivity(const Services& services)
+    : services_(services), queue_(std::make_unique<SerialQueue>(queueLabel(".audio-activity"))) {}
 
 AudioActivity::~AudioActivity() {
     if (timer_) {
@@ -142,8 +145,8 @@ bool AudioActivity::isPolling() const {
 void AudioActivity::poll() {
     TAVLO_CHECK_MAIN_THREAD("AudioActivity");
     std::weak_ptr<AudioActivity> weak = weak_from_this();
-    queue_->async([weak] {
-        std::set<std::string> observed = observe();
+    queue_->async([weak, services = services_] {
+        std::set<std::string> observed = observe(services);
         MainQueue::shared().async([weak, observed = std::move(observed)] {
             if (auto self = weak.lock()) {
                 self->publish(observed);
@@ -157,16 +160,15 @@ void AudioActivity::publish(const std::set<std::string>& observed) {
     activeBundleIDs_.set(hold_.update(observed, now()));
 }
 
-std::set<std::string> AudioActivity::observe() {
-    Platform& system = platform();
-    if (!system.operatingSystem->isOperatingSystemAtLeast(kProcessObjectsVersion)) {
+std::set<std::string> AudioActivity::observe(const Services& services) {
+    if (!services.operatingSystem.isOperatingSystemAtLeast(kProcessObjectsVersion)) {
         return {};
     }
-    AudioProcessList& audio = *system.audioProcesses;
+    AudioProcessList& audio = services.audio;
     const auto& responsible = responsiblePid(audio);
     std::set<std::string> observed;
     for (AudioObjectID object : processObjects(audio)) {
-        observeProcess(audio, object, responsible, observed);
+        observeProcess(audio, services.workspace, object, responsible, observed);
     }
     return observed;
 }

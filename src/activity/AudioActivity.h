@@ -11,8 +11,12 @@
 
 namespace tavlo {
 
+class AudioProcessList;
+class OperatingSystem;
 class SerialQueue;
 class Timer;
+class Workspace;
+struct Platform;
 
 // Which applications produce sound right now, by bundle identifier, for the
 // panel's playing marks. A helper process counts for the application
@@ -29,6 +33,8 @@ class Timer;
 //   and observes nothing; a process whose properties cannot be read is
 //   skipped silently; without the responsibility lookup, processes count
 //   under their own identifiers only.
+//
+// Services (Services): all required.
 class AudioActivity : public std::enable_shared_from_this<AudioActivity> {
   public:
     static constexpr Duration kPollInterval = std::chrono::seconds(2);
@@ -36,8 +42,19 @@ class AudioActivity : public std::enable_shared_from_this<AudioActivity> {
     static constexpr std::string_view kListSizeFailed = "process object list size query failed: %d";
     static constexpr std::string_view kListFailed = "process object list query failed: %d";
 
+    // What an observation asks: the system's version (whether it has process
+    // objects), the audio system, and the workspace (the responsible
+    // application of a helper process).
+    struct Services {
+        OperatingSystem& operatingSystem;
+        AudioProcessList& audio;
+        Workspace& workspace;
+        // The ones `platform` holds.
+        static Services of(const Platform& platform);
+    };
+
     // Idle, with an empty set.
-    static std::shared_ptr<AudioActivity> create();
+    static std::shared_ptr<AudioActivity> create(const Services& services);
     ~AudioActivity();
     AudioActivity(const AudioActivity&) = delete;
     AudioActivity& operator=(const AudioActivity&) = delete;
@@ -57,12 +74,13 @@ class AudioActivity : public std::enable_shared_from_this<AudioActivity> {
 
     // The identifiers of the processes producing sound now, asking the audio
     // system on the calling thread. Blocks while it answers.
-    static std::set<std::string> observe();
+    static std::set<std::string> observe(const Services& services);
 
   private:
-    AudioActivity();
+    explicit AudioActivity(const Services& services);
     void publish(const std::set<std::string>& observed);
 
+    const Services services_;
     Observable<std::set<std::string>> activeBundleIDs_;
     std::unique_ptr<SerialQueue> queue_;
     std::shared_ptr<Timer> timer_;

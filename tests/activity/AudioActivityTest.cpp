@@ -39,9 +39,10 @@ class AudioActivityTest : public SimFixture {
     AudioObjectID playing(const std::string& bundleID, std::int32_t responsiblePid = 0) {
         return audio().addProcess({nextPid_++, bundleID, responsiblePid, true, std::nullopt});
     }
-    Ids observe() { return AudioActivity::observe(); }
+    Ids observe() { return AudioActivity::observe(AudioActivity::Services::of(platform())); }
 
-    std::shared_ptr<AudioActivity> monitor = AudioActivity::create();
+    std::shared_ptr<AudioActivity> monitor =
+        AudioActivity::create(AudioActivity::Services::of(platform()));
     std::vector<Ids> published;
     Connection watching =
         monitor->activeBundleIDs().observe([this](const Ids& ids) { published.push_back(ids); });
@@ -72,7 +73,8 @@ TEST_F(AudioActivityTest, HelperCountsForItsResponsibleApplication) {
     std::int32_t safari = other->workspace().launch("com.apple.Safari", "Safari");
     other->audioProcesses().addProcess({950, "com.apple.WebKit.GPU", safari, true, std::nullopt});
     other->audioProcesses().setResponsibilityAvailable(false);
-    EXPECT_EQ(AudioActivity::observe(), Ids{"com.apple.WebKit.GPU"});
+    EXPECT_EQ(AudioActivity::observe(AudioActivity::Services::of(platform())),
+              Ids{"com.apple.WebKit.GPU"});
 }
 
 TEST_F(AudioActivityTest, ProcessesThatContributeNothingExtra) {

@@ -36,7 +36,7 @@ class PlayerDetectionTest : public SimFixture {
         mac->metadata().setValue("/Applications/" + app.displayName + ".app",
                                  std::string(PlayerDetection::kLastUsedDateAttribute), value);
     }
-    IdList detect() { return idsOf(PlayerDetection::detectSync()); }
+    IdList detect() { return idsOf(PlayerDetection::detectSync(*platform().metadata)); }
 
     WallTime wall = rt().clock().wallNow();
 };
@@ -93,7 +93,7 @@ TEST_F(PlayerDetectionTest, DetectAnswersOnTheMainThread) {
     install("spotify");
     std::optional<IdList> answer;
     bool onMain = false;
-    PlayerDetection::detect([&](std::vector<TargetApp> apps) {
+    PlayerDetection::detect(*platform().metadata, [&](std::vector<TargetApp> apps) {
         onMain = rt().isMainThread();
         answer = idsOf(apps);
     });

@@ -297,8 +297,9 @@ void registerBrowserWords(StepRegistry& r) {
                },
                [](ScenarioSession& session, const Json&) {
                    // A scan blocks, so it runs off the main thread.
-                   session.state<ScenarioScanQueue>().queue.sync(
-                       [] { WebTabDetection::refreshMatches(); });
+                   session.state<ScenarioScanQueue>().queue.sync([] {
+                       WebTabDetection::refreshMatches(WebTabDetection::Services::of(platform()));
+                   });
                }});
 
     r.addExpectation(

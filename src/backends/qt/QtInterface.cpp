@@ -30,7 +30,6 @@ void installQtInterface(Platform& platform, const std::function<void(Platform&)>
     // Lives as long as the process: the windows it draws do.
     auto* ui = new QtUiEngine();
     platform.statusBar = std::make_shared<QtStatusBar>();
-    platform.windows = std::make_shared<QtWindowFactory>(*ui);
     platform.eventMonitors = std::make_shared<QtEventMonitors>();
     platform.screens = std::make_shared<QtScreenGeometry>();
     platform.reduceMotion = std::make_shared<QtReduceMotionSetting>();
@@ -39,6 +38,7 @@ void installQtInterface(Platform& platform, const std::function<void(Platform&)>
     if (native) {
         native(platform);
     }
+    platform.windows = std::make_shared<QtWindowFactory>(*ui, platform.nativeWindowStyle);
     // A native window style puts the system's material behind the views.
     ui->theme().setNativeMaterial(platform.nativeWindowStyle != nullptr);
     static Connection themeFollows = followSystemSettings(platform, ui->theme());

@@ -8,7 +8,6 @@
 #include "backends/qt/QtPanelWindow.h"
 #include "backends/qt/QtTitledWindow.h"
 #include "platform/NativeWindowStyle.h"
-#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -29,7 +28,7 @@ WindowContent lookOf(const WindowContent& content) {
 std::shared_ptr<PanelWindow> QtWindowFactory::makePanel(const Rect& contentRect, int level,
                                                         const WindowContent& content) {
     auto panel = std::make_shared<QtPanelWindow>(ui_, contentRect, content);
-    if (auto style = platform().nativeWindowStyle) {
+    if (auto style = style_) {
         QtNativeStyling::attach(panel->window(),
                                 [style, level, look = lookOf(content)](std::uintptr_t view) {
                                     style->stylePanel(view, level, look);
@@ -49,7 +48,7 @@ std::shared_ptr<TitledWindow> QtWindowFactory::makeTitledWindow(const TitledWind
             std::make_shared<OnboardingViewAdaptor>(onboarding->model(), ui_.images()));
     }
     auto window = std::make_shared<QtTitledWindow>(ui_, options, hosted);
-    if (auto style = platform().nativeWindowStyle) {
+    if (auto style = style_) {
         QtNativeStyling::attach(window->window(),
                                 [style, options, look = lookOf(hosted)](std::uintptr_t view) {
                                     style->styleTitledWindow(view, options, look);

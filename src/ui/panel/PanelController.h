@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "activity/AudioActivity.h"
 #include "base/Logger.h"
 #include "base/Signal.h"
 #include "platform/EventMonitors.h"
@@ -15,11 +16,12 @@
 #include "ui/panel/PanelControl.h"
 #include "ui/panel/PanelHostedView.h"
 #include "ui/panel/PanelViewModel.h"
+#include "web/WebTabDetection.h"
 
 namespace tavlo {
 
-class AudioActivity;
 class Haptics;
+class MetadataIndex;
 class NotificationCenter;
 class NowPlaying;
 class ReduceMotionSetting;
@@ -28,7 +30,6 @@ class WindowFactory;
 struct Platform;
 class StatusBarButton;
 class TavloPanel;
-class WebTabDetection;
 
 // The drop-down panel's controller. Main thread only; made with create() and
 // held by the coordinator. Every callback and answer it waits for holds it
@@ -78,6 +79,10 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
         WindowFactory& windows;
         // The panel's view: its notice rows, footer and gear's menu.
         PanelHostedView::Services view;
+        // The tab scans, the audio activity and the player detection.
+        WebTabDetection::Services tabs;
+        AudioActivity::Services audio;
+        MetadataIndex& metadata;
         // The ones `platform` holds.
         static Services of(const Platform& platform);
     };

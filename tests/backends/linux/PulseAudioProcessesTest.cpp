@@ -39,7 +39,8 @@ class PulseAudioProcessesTest : public SoundServerFirst, public LinuxAppFixture 
     bool waitForAudible(bool wanted) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (AudioActivity::observe().contains(RealMpv::kBusName) == wanted) {
+            if (AudioActivity::observe(AudioActivity::Services::of(platform()))
+                    .contains(RealMpv::kBusName) == wanted) {
                 return true;
             }
         }
@@ -55,7 +56,9 @@ TEST_F(PulseAudioProcessesTest, APlayingStreamCountsForItsPlayerUntilTheLingerAf
     ASSERT_TRUE(waitForAudible(true)) << streams();
     const TimePoint lastHeard = now();
     AudioActivityHold hold;
-    EXPECT_TRUE(hold.update(AudioActivity::observe(), lastHeard).contains(RealMpv::kBusName));
+    EXPECT_TRUE(
+        hold.update(AudioActivity::observe(AudioActivity::Services::of(platform())), lastHeard)
+            .contains(RealMpv::kBusName));
 
     ASSERT_TRUE(services->bus->send(RealMpv::kBusName, MediaPlayerCommand::playPause));
     ASSERT_TRUE(waitFor(RealMpv::kBusName,
@@ -64,9 +67,11 @@ TEST_F(PulseAudioProcessesTest, APlayingStreamCountsForItsPlayerUntilTheLingerAf
     ASSERT_TRUE(waitForAudible(false));
     const auto linger = std::chrono::duration_cast<Duration>(
         std::chrono::duration<double>(AudioActivityHold::defaultLinger));
-    EXPECT_TRUE(
-        hold.update(AudioActivity::observe(), lastHeard + linger).contains(RealMpv::kBusName));
-    EXPECT_FALSE(hold.update(AudioActivity::observe(), lastHeard + linger + milliseconds(1))
+    EXPECT_TRUE(hold.update(AudioActivity::observe(AudioActivity::Services::of(platform())),
+                            lastHeard + linger)
+                    .contains(RealMpv::kBusName));
+    EXPECT_FALSE(hold.update(AudioActivity::observe(AudioActivity::Services::of(platform())),
+                             lastHeard + linger + milliseconds(1))
                      .contains(RealMpv::kBusName));
 }
 
