@@ -20,8 +20,8 @@ std::shared_ptr<LinuxPlayerServices> LinuxPlayerServices::install(Platform& plat
     auto services = std::make_shared<LinuxPlayerServices>();
     services->bus = bus;
     services->players = std::make_shared<MprisMediaPlayerService>(bus);
-    services->nowPlaying =
-        std::make_shared<MprisNowPlaying>(services->players, platform.notifications, bus->changed);
+    services->nowPlaying = std::make_shared<MprisNowPlaying>(
+        services->players, platform.notifications, bus->changed, platform.http);
     services->keyCapture = std::make_shared<LinuxKeyCaptureTrust>();
 
     platform.mediaPlayers = services->players;

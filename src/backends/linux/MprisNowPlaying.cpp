@@ -8,7 +8,6 @@
 #include "platform/HttpClient.h"
 #include "platform/MediaRemoteSymbols.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -86,8 +85,8 @@ class MprisNowPlaying::Framework final : public MediaRemoteFramework {
             return;
         }
         const std::string& art = player->artworkURL;
-        if (art.starts_with(kHttpsScheme) && platform().http) {
-            platform().http->dataTask(
+        if (art.starts_with(kHttpsScheme) && owner_->http_) {
+            owner_->http_->dataTask(
                 art, [queue, block, player = *player](std::optional<std::string> data,
                                                       std::optional<int> status,
                                                       std::optional<std::string>) {
@@ -134,8 +133,10 @@ class MprisNowPlaying::Framework final : public MediaRemoteFramework {
 
 MprisNowPlaying::MprisNowPlaying(std::shared_ptr<MediaPlayerService> players,
                                  std::shared_ptr<NotificationCenter> notifications,
-                                 Signal<>& changes)
-    : players_(std::move(players)), notifications_(std::move(notifications)) {
+                                 Signal<>& changes, std::shared_ptr<HttpClient> http)
+    : players_(std::move(players)),
+      notifications_(std::move(notifications)),
+      http_(std::move(http)) {
     changes_ = changes.connect([this] { changed(); });
 }
 
