@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/ThreadCheck.h"
+
 namespace tavlo {
 
 namespace {
@@ -141,6 +143,7 @@ std::string PulseAudioProcesses::applicationID(std::int32_t pid) const {
 }
 
 bool PulseAudioProcesses::hasProperty(AudioObjectID object, const AudioPropertyAddress& address) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::hasProperty");
     std::lock_guard<std::mutex> guard(mutex_);
     if (object == AudioConstants::kSystemObject) {
         return address.selector == AudioConstants::kProcessObjectList;
@@ -164,6 +167,7 @@ bool PulseAudioProcesses::hasProperty(AudioObjectID object, const AudioPropertyA
 std::int32_t PulseAudioProcesses::getPropertyDataSize(AudioObjectID object,
                                                       const AudioPropertyAddress& address,
                                                       std::uint32_t& size) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::getPropertyDataSize");
     if (object != AudioConstants::kSystemObject ||
         address.selector != AudioConstants::kProcessObjectList) {
         return kFailed;
@@ -182,6 +186,7 @@ std::int32_t PulseAudioProcesses::getObjectList(AudioObjectID object,
                                                 const AudioPropertyAddress& address,
                                                 std::uint32_t size,
                                                 std::vector<AudioObjectID>& objects) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::getObjectList");
     if (object != AudioConstants::kSystemObject ||
         address.selector != AudioConstants::kProcessObjectList) {
         return kFailed;
@@ -197,6 +202,7 @@ std::int32_t PulseAudioProcesses::getObjectList(AudioObjectID object,
 std::int32_t PulseAudioProcesses::getUInt32(AudioObjectID object,
                                             const AudioPropertyAddress& address,
                                             std::uint32_t& value) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::getUInt32");
     std::lock_guard<std::mutex> guard(mutex_);
     const Stream* found = stream(object);
     if (!found || address.selector != AudioConstants::kProcessIsRunningOutput) {
@@ -209,6 +215,7 @@ std::int32_t PulseAudioProcesses::getUInt32(AudioObjectID object,
 std::int32_t PulseAudioProcesses::getInt32(AudioObjectID object,
                                            const AudioPropertyAddress& address,
                                            std::int32_t& value) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::getInt32");
     std::lock_guard<std::mutex> guard(mutex_);
     const Stream* found = stream(object);
     if (!found || address.selector != AudioConstants::kProcessPID || found->processID <= 0) {
@@ -221,6 +228,7 @@ std::int32_t PulseAudioProcesses::getInt32(AudioObjectID object,
 std::int32_t PulseAudioProcesses::getString(AudioObjectID object,
                                             const AudioPropertyAddress& address,
                                             std::optional<std::string>& value) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::getString");
     std::lock_guard<std::mutex> guard(mutex_);
     const Stream* found = stream(object);
     if (!found || address.selector != AudioConstants::kProcessBundleID) {
@@ -232,6 +240,7 @@ std::int32_t PulseAudioProcesses::getString(AudioObjectID object,
 }
 
 AudioProcessList::ResponsibilityFunction PulseAudioProcesses::lookUpResponsibilityFunction() {
+    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::lookUpResponsibilityFunction");
     std::weak_ptr<MediaPlayerService> weak = players_;
     return [weak](std::int32_t pid) {
         auto players = weak.lock();

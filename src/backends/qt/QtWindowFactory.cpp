@@ -1,5 +1,6 @@
 #include "backends/qt/QtWindowFactory.h"
 
+#include "base/ThreadCheck.h"
 #include "ui/onboarding/OnboardingHostedView.h"
 
 #include "backends/qt/OnboardingViewAdaptor.h"
@@ -27,6 +28,7 @@ WindowContent lookOf(const WindowContent& content) {
 // and the native window style, where there is one, sets the level and the rest.
 std::shared_ptr<PanelWindow> QtWindowFactory::makePanel(const Rect& contentRect, int level,
                                                         const WindowContent& content) {
+    TAVLO_CHECK_MAIN_THREAD("QtWindowFactory");
     auto panel = std::make_shared<QtPanelWindow>(ui_, contentRect, content);
     if (auto style = style_) {
         QtNativeStyling::attach(panel->window(),
@@ -39,6 +41,7 @@ std::shared_ptr<PanelWindow> QtWindowFactory::makePanel(const Rect& contentRect,
 
 std::shared_ptr<TitledWindow> QtWindowFactory::makeTitledWindow(const TitledWindowOptions& options,
                                                                 const WindowContent& content) {
+    TAVLO_CHECK_MAIN_THREAD("QtWindowFactory");
     // The core describes the onboarding tree over its model; here it becomes
     // the QML view over the model's adaptor.
     WindowContent hosted = content;

@@ -10,6 +10,7 @@
 #include "RealMpv.h"
 #include "activity/AudioActivity.h"
 #include "activity/AudioActivityHold.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 namespace {
@@ -23,6 +24,8 @@ struct SoundServerFirst {
 
 class PulseAudioProcessesTest : public SoundServerFirst, public LinuxAppFixture {
   protected:
+    // The test's own thread makes the blocking calls, as a worker would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     PulseAudioProcessesTest() : LinuxAppFixture(sound.address()) {}
 
     // What the server says, for a failure's message.
