@@ -5,6 +5,7 @@
 
 #include "backends/macos/MacConversions.h"
 #include "backends/macos/ScriptingBridgeDeclarations.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -147,6 +148,7 @@ class MacScriptableApplication final : public ScriptableApplication {
     void setTimeout(int ticks) override { application_.timeout = ticks; }
 
     bool respondsTo(const std::string& member) override {
+        TAVLO_CHECK_OFF_MAIN_THREAD("ScriptableApplication::respondsTo");
         @autoreleasepool {
             SEL selector = NSSelectorFromString(mac::toNSString(member));
             return [application_ respondsToSelector:selector];
@@ -154,6 +156,7 @@ class MacScriptableApplication final : public ScriptableApplication {
     }
 
     void send(const std::string& selector) override {
+        TAVLO_CHECK_OFF_MAIN_THREAD("ScriptableApplication::send");
         @autoreleasepool {
             SEL sel = NSSelectorFromString(mac::toNSString(selector));
             if (![application_ respondsToSelector:sel]) {
@@ -172,6 +175,7 @@ class MacScriptableApplication final : public ScriptableApplication {
     // The reply and everything its conversion makes are autoreleased: each
     // read drains its own pool, whichever thread it runs on.
     std::optional<Json> property(const std::string& path) override {
+        TAVLO_CHECK_OFF_MAIN_THREAD("ScriptableApplication::property");
         @autoreleasepool {
             @try {
                 id value = [application_ valueForKeyPath:mac::toNSString(path)];
