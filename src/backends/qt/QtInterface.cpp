@@ -12,6 +12,7 @@
 #include "backends/qt/QtUiEngine.h"
 #include "backends/qt/QtWindowFactory.h"
 #include "base/Signal.h"
+#include "base/ThreadCheck.h"
 #include "platform/Platform.h"
 #include "platform/RecentImageDecoder.h"
 
@@ -26,6 +27,7 @@ std::shared_ptr<ApplicationLoop> makeQtApplicationLoop(int& argc, char** argv) {
 }
 
 void installQtInterface(Platform& platform, const std::function<void(Platform&)>& native) {
+    TAVLO_CHECK_MAIN_THREAD("installQtInterface");
     QtUiEngine::configureApplication(*qApp);
     // Lives as long as the process: the windows it draws do.
     auto* ui = new QtUiEngine();
