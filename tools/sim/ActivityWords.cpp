@@ -109,31 +109,19 @@ OperatingSystemVersion versionOf(const Json& v) {
     return parseVersion(v.get<std::string>()).value_or(OperatingSystemVersion{});
 }
 
-std::optional<std::string> validateLastUsed(const Json& options) {
-    if (options.contains("secondsAgo")) {
-        if (auto error = number::checkSeconds(options["secondsAgo"], "secondsAgo")) {
-            return error;
-        }
-    }
-    if (options.contains("notADate")) {
-        return check::isString(options["notADate"], "notADate");
-    }
-    return std::nullopt;
-}
-
-void applyLastUsed(ScenarioSession& session, const std::string& bundleID, const Json& options) {
+void applyLastUsed(ScenarioSession& session, const std::string& bundleID,
+                   const WordValues& options) {
     SimulatedMac& mac = session.mac();
     std::optional<std::string> path = mac.workspace().urlForApplication(bundleID);
     if (!path) {
         throw ExpectationFailure(bundleID + " is not installed");
     }
     std::optional<MetadataValue> value;
-    if (options.contains("secondsAgo")) {
+    if (auto ago = options.duration("secondsAgo")) {
         value = session.runtime().clock().wallNow() -
-                std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                    number::durationOf(options["secondsAgo"]));
-    } else if (options.contains("notADate")) {
-        value = options["notADate"].get<std::string>();
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(*ago);
+    } else if (auto text = options.text("notADate")) {
+        value = *text;
     }
     mac.metadata().setValue(*path, std::string(PlayerDetection::kLastUsedDateAttribute), value);
 }
@@ -197,8 +185,8 @@ void registerActivityWords(StepRegistry& r) {
             "lastUsed",
             "sets an installed application's last-used date: {\"lastUsed\": app, "
             "\"secondsAgo\": 60}; \"notADate\": text stores something else; neither removes it",
-            {"secondsAgo", "notADate"},
-            validateLastUsed,
+            {WordSchema::optional("secondsAgo", WordSchema::Kind::seconds),
+             WordSchema::optional("notADate", WordSchema::Kind::text)},
             applyLastUsed,
             "secondsAgo"});
     r.addExpectation(
