@@ -11,7 +11,6 @@ void addPerApplicationSetting(StepRegistry& r, PerApplicationSetting setting) {
     struct Schemas {
         PerApplicationSetting setting;
         WordSchema options;
-        WordSchema::Field app;
         WordSchema step;
     };
     std::vector<WordSchema::Field> stepFields{
@@ -19,8 +18,7 @@ void addPerApplicationSetting(StepRegistry& r, PerApplicationSetting setting) {
     stepFields.insert(stepFields.end(), setting.options.begin(), setting.options.end());
     auto s = std::make_shared<const Schemas>(
         Schemas{setting, WordSchema(setting.options, WordSchema::UnknownKeys::checkedFirst),
-                WordSchema::required(setting.step, WordSchema::Kind::app),
-                WordSchema(std::move(stepFields), WordSchema::UnknownKeys::checkedFirst)});
+                WordSchema(std::move(stepFields), WordSchema::UnknownKeys::checkedAfterFirst)});
     // A world map's value as the options object it stands for.
     auto optionsOf = [s](const Json& value) {
         return value.is_object() || !s->setting.shorthand ? value
@@ -56,13 +54,7 @@ void addPerApplicationSetting(StepRegistry& r, PerApplicationSetting setting) {
                    }});
 
     r.addStep({s->setting.step, s->setting.stepSummary,
-               [s](const Json& step) -> std::optional<std::string> {
-                   // The application first, then any key that is no option.
-                   if (auto error = WordSchema::checkValue(s->app, step[s->setting.step])) {
-                       return error;
-                   }
-                   return s->step(step);
-               },
+               [s](const Json& step) { return s->step(step); },
                [s](ScenarioSession& session, const Json& step) {
                    WordValues values(s->step, step);
                    s->setting.apply(session, *values.bundleID(s->setting.step), values);

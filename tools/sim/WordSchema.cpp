@@ -141,6 +141,11 @@ std::optional<std::string> WordSchema::operator()(const Json& object) const {
         }
     }
     for (const Field& field : fields_) {
+        if (unknownKeys_ == UnknownKeys::checkedAfterFirst && &field == &fields_[1]) {
+            if (auto error = check::onlyKeys(object, names())) {
+                return error;
+            }
+        }
         bool present = object.is_object() && object.contains(field.name);
         if (!present && !field.required) {
             continue;
@@ -152,7 +157,8 @@ std::optional<std::string> WordSchema::operator()(const Json& object) const {
             return error;
         }
     }
-    if (unknownKeys_ == UnknownKeys::checkedLast) {
+    if (unknownKeys_ == UnknownKeys::checkedLast ||
+        (unknownKeys_ == UnknownKeys::checkedAfterFirst && fields_.size() < 2)) {
         return check::onlyKeys(object, names());
     }
     return std::nullopt;

@@ -20,7 +20,7 @@ namespace tavlo::sim {
 //   the wrong kind (so {"note"} without a text says "note must be a text");
 //   an optional field is checked only when present;
 // - then any key that is not a field: "unknown key \"k\"" (first, before the
-//   fields, when the schema says so);
+//   fields, or after the first field, the word's own, when the schema says so);
 // - a field may take null besides its kind (`nullable`); an object field
 //   checks its value against a schema of its own, a list field each element
 //   against its element field (messages prefixed as the field says).
@@ -61,7 +61,7 @@ class WordSchema {
         // Put before a message about an object's field or a list's element.
         std::string prefix;
     };
-    enum class UnknownKeys { checkedLast, checkedFirst };
+    enum class UnknownKeys { checkedLast, checkedFirst, checkedAfterFirst };
     enum class MissingKeys { checkedInOrder, checkedFirst };
 
     WordSchema(std::vector<Field> fields, UnknownKeys unknownKeys = UnknownKeys::checkedLast,

@@ -84,6 +84,21 @@ std::optional<std::string> WordValues::bundleID(const std::string& name) const {
     return value ? std::optional(AppReference::from(*value).bundleID) : std::nullopt;
 }
 
+std::vector<std::string> WordValues::bundleIDs(const std::string& name) const {
+    const Json* value = find(name, Kind::list);
+    std::vector<std::string> out;
+    if (!value) {
+        return out;
+    }
+    if (schema_->field(name)->element->kind != Kind::app) {
+        throw std::logic_error("the word reads \"" + name + "\" as a list of applications");
+    }
+    for (const Json& item : *value) {
+        out.push_back(AppReference::from(item).bundleID);
+    }
+    return out;
+}
+
 std::optional<WordValues> WordValues::object(const std::string& name) const {
     const Json* value = find(name, Kind::object);
     if (!value) {

@@ -33,6 +33,8 @@ class WordValues {
     std::optional<std::int64_t> whole(const std::string& name) const;
     // An application field's bundle identifier.
     std::optional<std::string> bundleID(const std::string& name) const;
+    // A list of applications' bundle identifiers; empty when absent.
+    std::vector<std::string> bundleIDs(const std::string& name) const;
     // An object field's values, read by its own schema; none when absent.
     std::optional<WordValues> object(const std::string& name) const;
     // A list of objects, each read by the element's schema.
