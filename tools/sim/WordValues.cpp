@@ -41,6 +41,11 @@ bool WordValues::has(const std::string& name) const {
     return find(name, std::nullopt) != nullptr;
 }
 
+bool WordValues::given(const std::string& name) const {
+    find(name, std::nullopt);
+    return object_->is_object() && object_->contains(name);
+}
+
 std::optional<std::string> WordValues::text(const std::string& name) const {
     const Json* value = find(name, Kind::text);
     return value ? std::optional(value->get<std::string>()) : std::nullopt;

@@ -23,6 +23,8 @@ class WordValues {
 
     // Present and not null.
     bool has(const std::string& name) const;
+    // Present, null or not (a change's null removes a value).
+    bool given(const std::string& name) const;
     std::optional<std::string> text(const std::string& name) const;
     std::string text(const std::string& name, const std::string& fallback) const;
     std::optional<bool> flag(const std::string& name) const;
