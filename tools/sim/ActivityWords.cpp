@@ -37,10 +37,10 @@ struct AudioPids {
 // An audio process: its application (under `key`), then the options.
 WordSchema audioProcess(const std::string& key) {
     return WordSchema{
-        {WordSchema::required(key, WordSchema::Kind::app),
+        {WordSchema::own(WordSchema::required(key, WordSchema::Kind::app)),
          WordSchema::labelled(WordSchema::optional("for", WordSchema::Kind::app), "for"),
          WordSchema::optional("playing", WordSchema::Kind::flag)},
-        WordSchema::UnknownKeys::checkedAfterFirst};
+        WordSchema::UnknownKeys::checkedAfterOwn};
 }
 
 // The world's processes: a list of {"app", "for", "playing"}.

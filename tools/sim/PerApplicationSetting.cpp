@@ -14,11 +14,11 @@ void addPerApplicationSetting(StepRegistry& r, PerApplicationSetting setting) {
         WordSchema step;
     };
     std::vector<WordSchema::Field> stepFields{
-        WordSchema::required(setting.step, WordSchema::Kind::app)};
+        WordSchema::own(WordSchema::required(setting.step, WordSchema::Kind::app))};
     stepFields.insert(stepFields.end(), setting.options.begin(), setting.options.end());
     auto s = std::make_shared<const Schemas>(
         Schemas{setting, WordSchema(setting.options, WordSchema::UnknownKeys::checkedFirst),
-                WordSchema(std::move(stepFields), WordSchema::UnknownKeys::checkedAfterFirst)});
+                WordSchema(std::move(stepFields), WordSchema::UnknownKeys::checkedAfterOwn)});
     // A world map's value as the options object it stands for.
     auto optionsOf = [s](const Json& value) {
         return value.is_object() || !s->setting.shorthand ? value

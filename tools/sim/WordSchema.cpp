@@ -109,6 +109,11 @@ WordSchema::Field WordSchema::prefixed(Field field, std::string prefix) {
     return field;
 }
 
+WordSchema::Field WordSchema::own(Field field) {
+    field.own = true;
+    return field;
+}
+
 const WordSchema::Field* WordSchema::field(const std::string& name) const {
     for (const Field& field : fields_) {
         if (field.name == name) {
@@ -140,8 +145,10 @@ std::optional<std::string> WordSchema::operator()(const Json& object) const {
             }
         }
     }
+    bool unknownChecked = unknownKeys_ == UnknownKeys::checkedFirst;
     for (const Field& field : fields_) {
-        if (unknownKeys_ == UnknownKeys::checkedAfterFirst && &field == &fields_[1]) {
+        if (unknownKeys_ == UnknownKeys::checkedAfterOwn && !unknownChecked && !field.own) {
+            unknownChecked = true;
             if (auto error = check::onlyKeys(object, names())) {
                 return error;
             }
@@ -157,8 +164,7 @@ std::optional<std::string> WordSchema::operator()(const Json& object) const {
             return error;
         }
     }
-    if (unknownKeys_ == UnknownKeys::checkedLast ||
-        (unknownKeys_ == UnknownKeys::checkedAfterFirst && fields_.size() < 2)) {
+    if (!unknownChecked) {
         return check::onlyKeys(object, names());
     }
     return std::nullopt;

@@ -20,7 +20,8 @@ namespace tavlo::sim {
 //   the wrong kind (so {"note"} without a text says "note must be a text");
 //   an optional field is checked only when present;
 // - then any key that is not a field: "unknown key \"k\"" (first, before the
-//   fields, or after the first field, the word's own, when the schema says so);
+//   fields, or after the leading fields that are the word's own, when the
+//   schema says so);
 // - a field may take null besides its kind (`nullable`); an object field
 //   checks its value against a schema of its own, a list field each element
 //   against its element field (messages prefixed as the field says).
@@ -60,8 +61,11 @@ class WordSchema {
         std::string notAList;
         // Put before a message about an object's field or a list's element.
         std::string prefix;
+        // One of the word's own leading fields, checked before unknown keys
+        // under UnknownKeys::checkedAfterOwn.
+        bool own = false;
     };
-    enum class UnknownKeys { checkedLast, checkedFirst, checkedAfterFirst };
+    enum class UnknownKeys { checkedLast, checkedFirst, checkedAfterOwn };
     enum class MissingKeys { checkedInOrder, checkedFirst };
 
     WordSchema(std::vector<Field> fields, UnknownKeys unknownKeys = UnknownKeys::checkedLast,
@@ -106,6 +110,8 @@ class WordSchema {
     // The same field, its inner messages (an object's fields, a list's
     // elements) put after `prefix`.
     static Field prefixed(Field field, std::string prefix);
+    // The same field, as one of the word's own.
+    static Field own(Field field);
 
   private:
     std::vector<Field> fields_;
