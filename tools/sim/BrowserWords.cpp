@@ -66,9 +66,8 @@ const WordSchema& browserSchema() {
          WordSchema::optional("javaScript", Kind::flag),
          WordSchema::choice("dialect", {"safari", "chromium"},
                             "dialect is \"safari\" or \"chromium\""),
-         WordSchema::optional("delay", Kind::seconds),
-         WordSchema::custom("tabs", [](const Json&) { return std::optional<std::string>(); }),
-         WordSchema::custom("windows", [](const Json&) { return std::optional<std::string>(); })},
+         WordSchema::optional("delay", Kind::seconds), WordSchema::anything("tabs"),
+         WordSchema::anything("windows")},
         WordSchema::UnknownKeys::checkedFirst};
     return schema;
 }

@@ -235,19 +235,16 @@ void applyHelper(ScenarioSession& scenario, const Json& value) {
 // The session's keys an expectation may name; any value, applications checked.
 const WordSchema& sessionExpectation() {
     static const WordSchema schema = [] {
-        auto anything = [](const char* key) {
-            return WordSchema::custom(key,
-                                      [](const Json&) { return std::optional<std::string>(); });
-        };
         return WordSchema{{WordSchema::nullable(WordSchema::labelled(
             WordSchema::object(
                 "nowPlaying",
-                WordSchema{
-                    {WordSchema::nullable(WordSchema::optional("owner", Kind::app)),
-                     WordSchema::nullable(WordSchema::optional("parent", Kind::app)),
-                     anything("title"), anything("artist"), anything("album"), anything("playing"),
-                     anything("elapsed"), anything("duration"), anything("artwork")},
-                    WordSchema::UnknownKeys::checkedFirst},
+                WordSchema{{WordSchema::nullable(WordSchema::optional("owner", Kind::app)),
+                            WordSchema::nullable(WordSchema::optional("parent", Kind::app)),
+                            WordSchema::anything("title"), WordSchema::anything("artist"),
+                            WordSchema::anything("album"), WordSchema::anything("playing"),
+                            WordSchema::anything("elapsed"), WordSchema::anything("duration"),
+                            WordSchema::anything("artwork")},
+                           WordSchema::UnknownKeys::checkedFirst},
                 true),
             "nowPlaying"))}};
     }();

@@ -74,6 +74,20 @@ WordSchema::Field WordSchema::anyValue(std::string name, std::string missing) {
         std::move(missing));
 }
 
+WordSchema::Field WordSchema::anything(std::string name) {
+    return custom(std::move(name), [](const Json&) { return std::optional<std::string>(); });
+}
+
+WordSchema::Field WordSchema::textOrNull(std::string name, std::string message) {
+    return custom(std::move(name),
+                  [message = std::move(message)](const Json& value) -> std::optional<std::string> {
+                      if (value.is_string() || value.is_null()) {
+                          return std::nullopt;
+                      }
+                      return message;
+                  });
+}
+
 WordSchema::Field WordSchema::object(std::string name, WordSchema schema, bool required) {
     Field field = required ? WordSchema::required(std::move(name), Kind::object)
                            : optional(std::move(name), Kind::object);

@@ -97,6 +97,10 @@ class WordSchema {
     static Field oneOf(std::string name, std::vector<std::string> names);
     // A required field that takes any value.
     static Field anyValue(std::string name, std::string missing);
+    // An optional field that takes any value.
+    static Field anything(std::string name);
+    // A text or null, refused with `message` otherwise.
+    static Field textOrNull(std::string name, std::string message);
     // An object whose keys `schema` declares.
     static Field object(std::string name, WordSchema schema, bool required = false);
     // A list of values that `element` takes; `notAList` otherwise.
