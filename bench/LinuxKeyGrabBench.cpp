@@ -1,11 +1,17 @@
 // A media key on a real X display to the PlayPause call a player receives on
-// a private session bus: the key pressed through XTest on an Xvfb server of
-// the benchmark's own, grabbed by X11KeyGrab, decided on the tap's thread,
-// and sent as an MPRIS PlayPause call to a player that records its arrival.
+// a private session bus, through the program's own road: the key pressed
+// through XTest on an Xvfb server of the benchmark's own, grabbed by the
+// Linux key capture, decided on the tap's thread, carried by the command
+// queue to the pinned player's controller, and sent over MPRIS to a player
+// that records its arrival.
 //
 // Each iteration is one press, timed from the key-down's sending to the
-// call's arrival; the key-up follows untimed. Target: a 99th percentile of at
-// most 2 ms.
+// call's arrival; the key-up follows untimed. Its floor, timed right before
+// each press: a bare D-Bus method call round trip on the same bus to the
+// same player's connection (a Peer Ping, which the bus library answers on
+// the player's own thread). The counters give the median and the 99th
+// percentile of the presses, and the ratio of the two 99th percentiles.
+// Target: a ratio of at most 3.
 
 #include <benchmark/benchmark.h>
 #include <sdbus-c++/sdbus-c++.h>
@@ -14,17 +20,27 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "FloorRatio.h"
+#include "app/AppCoordinator.h"
+#include "backends/linux/ChangeWaiter.h"
+#include "backends/linux/FakeMprisPlayer.h"
+#include "backends/linux/LinuxKeyCapture.h"
+#include "backends/linux/LinuxPlayerServices.h"
+#include "backends/linux/MprisPlayers.h"
+#include "backends/linux/PrivateBus.h"
 #include "backends/linux/X11KeyGrab.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
+#include "base/LogRouter.h"
+#include "base/MemoryLogSink.h"
 #include "keys/MediaKeyTap.h"
 #include "platform/Platform.h"
-#include "support/PrivateSessionBus.h"
+#include "settings/Preferences.h"
 #include "support/VirtualDisplay.h"
 
 namespace tavlo {
@@ -34,62 +50,126 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr const char* kPlayerName = "org.mpris.MediaPlayer2.bench";
 constexpr const char* kPlayerPath = "/org/mpris/MediaPlayer2";
-constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
+constexpr const char* kPeerInterface = "org.freedesktop.DBus.Peer";
 // XF86AudioPlay in the default keymap.
 constexpr xcb_keycode_t kPlayKeycode = 172;
+// A sound server that is not there: the audio list stays empty.
+constexpr const char* kNoSoundServer = "unix:/nonexistent";
 
-// An MPRIS player that notes when PlayPause arrives.
-class ArrivalPlayer {
+FakeMprisPlayer::State playingPlayer() {
+    FakeMprisPlayer::State state;
+    state.identity = "Bench";
+    state.playbackStatus = "Playing";
+    state.title = "Bench track";
+    return state;
+}
+
+// The program over a private bus and a virtual display: the Linux player
+// services and the Linux key capture, the simulated Mac for the rest, a
+// coordinator pinned to the player.
+class LinuxKeyRoad {
   public:
-    explicit ArrivalPlayer(const std::string& address)
-        : connection_(sdbus::createSessionBusConnectionWithAddress(address)) {
-        connection_->requestName(kPlayerName);
-        object_ = sdbus::createObject(*connection_, kPlayerPath);
-        object_->registerMethod("PlayPause").onInterface(kPlayerInterface).implementedAs([this] {
-            std::lock_guard<std::mutex> guard(mutex_);
-            arrivedAt_ = SteadyClock::now();
-            arrived_.notify_all();
-        });
-        object_->finishRegistration();
-        connection_->enterEventLoopAsync();
+    LinuxKeyRoad() {
+        mac_->installInto(platform());
+        services_ = LinuxPlayerServices::install(platform(), {bus_.address(), kNoSoundServer});
+        platform().eventTaps = std::make_shared<LinuxKeyCapture>(
+            nullptr, std::make_shared<X11KeyGrab>(display_.name()));
+        keyboard_ = xcb_connect(display_.name().c_str(), nullptr);
     }
-    ~ArrivalPlayer() { connection_->leaveEventLoop(); }
+    ~LinuxKeyRoad() {
+        if (coordinator_) {
+            coordinator_->tap().stop();
+        }
+        xcb_disconnect(keyboard_);
+        context_->runtime().runUntilIdle();
+    }
+    LinuxKeyRoad(const LinuxKeyRoad&) = delete;
+    LinuxKeyRoad& operator=(const LinuxKeyRoad&) = delete;
 
-    void forget() {
-        std::lock_guard<std::mutex> guard(mutex_);
-        arrivedAt_.reset();
+    // Whether the player was seen and the tap took the keys.
+    bool start() {
+        if (!services_ || xcb_connection_has_error(keyboard_) != 0) {
+            return false;
+        }
+        ChangeWaiter waiter(services_->bus->changed);
+        bool seen = waiter.waitUntil([this] {
+            auto list = services_->bus->players();
+            return std::any_of(list.begin(), list.end(), [](const MprisPlayer& p) {
+                return p.busName == kPlayerName && p.canPlay;
+            });
+        });
+        if (!seen) {
+            return false;
+        }
+        Preferences::setHasCompletedOnboarding(true);
+        Preferences::setSelectedTargetAppID(std::string(kPlayerName));
+        coordinator_ = AppCoordinator::make(platform());
+        coordinator_->start();
+        return coordinator_->tap().isRunning();
     }
-    std::optional<SteadyClock::time_point> awaitArrival() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        arrived_.wait_for(lock, std::chrono::seconds(1), [this] { return arrivedAt_.has_value(); });
-        return arrivedAt_;
+
+    // One press of play/pause: the time from the key-down's sending to the
+    // call's arrival, or none when it did not arrive within a second.
+    std::optional<SteadyClock::duration> press() {
+        SteadyClock::time_point sent = SteadyClock::now();
+        fakeKey(XCB_KEY_PRESS);
+        ++calls_;
+        bool arrived = player_.waitForCalls(calls_, 1000).size() == calls_;
+        SteadyClock::time_point at = SteadyClock::now();
+        fakeKey(XCB_KEY_RELEASE);
+        if (!arrived) {
+            return std::nullopt;
+        }
+        return at - sent;
     }
+
+    // The main queue's work (state reports) and the log, let go now and then.
+    void settle() {
+        context_->runtime().runUntilIdle();
+        context_->log().memory().clear();
+    }
+
+    const std::string& busAddress() const { return bus_.address(); }
 
   private:
-    std::unique_ptr<sdbus::IConnection> connection_;
-    std::unique_ptr<sdbus::IObject> object_;
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::optional<SteadyClock::time_point> arrivedAt_;
+    void fakeKey(std::uint8_t type) {
+        xcb_test_fake_input(keyboard_, type, kPlayKeycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(keyboard_);
+    }
+
+    ScopedContext context_{Runtime::Mode::real};
+    VirtualDisplay display_;
+    PrivateBus bus_;
+    FakeMprisPlayer player_{bus_.address(), kPlayerName, playingPlayer()};
+    std::shared_ptr<SimulatedMac> mac_ = std::make_shared<SimulatedMac>();
+    std::shared_ptr<LinuxPlayerServices> services_;
+    std::shared_ptr<AppCoordinator> coordinator_;
+    xcb_connection_t* keyboard_ = nullptr;
+    std::size_t calls_ = 0;
 };
 
-// Stands for the router: a key-down becomes a PlayPause call, sent without
-// waiting for its reply, on the tap's thread.
-class CallingDelegate final : public MediaKeyTapDelegate {
+// One method call to the player's connection and its reply, and nothing else.
+class BareRoundTrip {
   public:
-    explicit CallingDelegate(const std::string& address)
-        : connection_(sdbus::createSessionBusConnectionWithAddress(address)),
-          player_(sdbus::createProxy(*connection_, kPlayerName, kPlayerPath)) {}
-    bool mediaKeyTap(MediaKeyTap&, MediaKey, bool isKeyDown, bool) override {
-        if (isKeyDown) {
-            player_->callMethod("PlayPause").onInterface(kPlayerInterface).dontExpectReply();
+    explicit BareRoundTrip(const std::string& busAddress)
+        : connection_(sdbus::createSessionBusConnectionWithAddress(busAddress)),
+          peer_(sdbus::createProxy(*connection_, kPlayerName, kPlayerPath)) {}
+
+    std::optional<SteadyClock::duration> once() {
+        SteadyClock::time_point sent = SteadyClock::now();
+        try {
+            peer_->callMethod("Ping")
+                .onInterface(kPeerInterface)
+                .withTimeout(std::chrono::seconds(1));
+        } catch (const sdbus::Error&) {
+            return std::nullopt;
         }
-        return true;
+        return SteadyClock::now() - sent;
     }
 
   private:
     std::unique_ptr<sdbus::IConnection> connection_;
-    std::unique_ptr<sdbus::IProxy> player_;
+    std::unique_ptr<sdbus::IProxy> peer_;
 };
 
 double percentile(const std::vector<double>& sorted, double fraction) {
@@ -97,61 +177,51 @@ double percentile(const std::vector<double>& sorted, double fraction) {
     return sorted[index];
 }
 
+double seconds(SteadyClock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
 void BM_X11KeyToPlayer(benchmark::State& state) {
-    ScopedContext context{Runtime::Mode::real};
-    VirtualDisplay display;
-    PrivateSessionBus bus;
-    ArrivalPlayer player(bus.address());
-    X11KeyGrab grab(display.name());
-    auto delegate = std::make_shared<CallingDelegate>(bus.address());
-    auto tap = std::make_shared<MediaKeyTap>(grab);
-    tap->setDelegate(delegate);
-    if (!tap->start()) {
-        state.SkipWithError("the key grab was refused");
+    LinuxKeyRoad road;
+    if (!road.start()) {
+        state.SkipWithError("the player was not seen, or the key grab was refused");
         return;
     }
-    xcb_connection_t* keyboard = xcb_connect(display.name().c_str(), nullptr);
-    auto press = [&]() -> std::optional<SteadyClock::duration> {
-        player.forget();
-        SteadyClock::time_point sent = SteadyClock::now();
-        xcb_test_fake_input(keyboard, XCB_KEY_PRESS, kPlayKeycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
-                            0);
-        xcb_flush(keyboard);
-        std::optional<SteadyClock::time_point> arrived = player.awaitArrival();
-        xcb_test_fake_input(keyboard, XCB_KEY_RELEASE, kPlayKeycode, XCB_CURRENT_TIME, XCB_NONE, 0,
-                            0, 0);
-        xcb_flush(keyboard);
-        if (!arrived) {
-            return std::nullopt;
-        }
-        return *arrived - sent;
-    };
+    BareRoundTrip roundTrip(road.busAddress());
+    // The first presses settle the controller, the proxies and the caches.
     for (int i = 0; i < 16; ++i) {
-        press();
+        if (!road.press() || !roundTrip.once()) {
+            state.SkipWithError("a warm-up press or call did not arrive within 1 s");
+            return;
+        }
     }
+    road.settle();
+    FloorRatio ratio(state, 3.0, FloorRatio::Statistic::p99);
     std::vector<double> micros;
     for (auto _ : state) {
-        std::optional<SteadyClock::duration> latency = press();
-        if (!latency) {
-            state.SkipWithError("a press did not reach the player within 1 s");
-            break;
+        std::optional<SteadyClock::duration> floor = roundTrip.once();
+        std::optional<SteadyClock::duration> latency = road.press();
+        if (!latency || !floor) {
+            state.SkipWithError("a press or a call did not arrive within 1 s");
+            return;
         }
-        double elapsed = std::chrono::duration<double>(*latency).count();
-        state.SetIterationTime(elapsed);
-        micros.push_back(elapsed * 1e6);
-    }
-    tap->stop();
-    xcb_disconnect(keyboard);
-    if (micros.empty()) {
-        return;
+        ratio.floorTook(seconds(*floor));
+        ratio.workTook(seconds(*latency));
+        micros.push_back(seconds(*latency) * 1e6);
+        if (micros.size() % 256 == 0) {
+            road.settle();
+        }
     }
     std::sort(micros.begin(), micros.end());
     state.counters["p50_us"] = percentile(micros, 0.50);
     state.counters["p99_us"] = percentile(micros, 0.99);
     state.counters["max_us"] = micros.back();
+    ratio.report();
 }
 BENCHMARK(BM_X11KeyToPlayer)
-    ->Name("LinuxKeys/X11KeyToPlayerCall")
+    ->Name("LinuxKeys/X11KeyToPlayPause")
+    // Enough presses that the 99th percentile is not a handful of them.
+    ->MinTime(2.0)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -130,6 +130,9 @@ void openEmptyWindow(QtUiEngine& ui) {
 void BM_PanelFirstOpen(benchmark::State& state) {
     ensureApplication();
     FloorRatio ratio(state, 4.0);
+    double views = 0;
+    double frame = 0;
+    int opens = 0;
     for (auto _ : state) {
         {
             QtUiEngine fresh;
@@ -137,11 +140,21 @@ void BM_PanelFirstOpen(benchmark::State& state) {
         }
         QtUiEngine ui;
         ratio.work([&] {
+            auto start = std::chrono::steady_clock::now();
             PanelWindowUnderTest panel(ui);
+            auto made = std::chrono::steady_clock::now();
             panel.open();
+            auto drawn = std::chrono::steady_clock::now();
+            views += std::chrono::duration<double, std::milli>(made - start).count();
+            frame += std::chrono::duration<double, std::milli>(drawn - made).count();
         });
+        ++opens;
     }
     ratio.report();
+    // Where the work's time goes: the views made (compiled, created, their
+    // synchronous images drawn), and the window shown to its first frame.
+    state.counters["views_ms"] = views / opens;
+    state.counters["frame_ms"] = frame / opens;
     reportResidentMemory(state);
 }
 BENCHMARK(BM_PanelFirstOpen)

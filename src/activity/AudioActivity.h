@@ -11,12 +11,11 @@
 
 namespace tavlo {
 
-class AudioProcessList;
-class OperatingSystem;
+class AudioProcesses;
+struct Platform;
 class SerialQueue;
 class Timer;
 class Workspace;
-struct Platform;
 
 // Which applications produce sound right now, by bundle identifier, for the
 // panel's playing marks. A helper process counts for the application
@@ -28,26 +27,18 @@ struct Platform;
 // - The audio system is asked on the serial queue ".audio-activity" (default
 //   quality of service), so two observations never overlap. A poll already
 //   queued when polling stops still runs and may publish once more.
-// - Failures: before the system version that has process objects nothing is
-//   ever active and nothing is logged; a failed process list query is logged
-//   and observes nothing; a process whose properties cannot be read is
-//   skipped silently; without the responsibility lookup, processes count
-//   under their own identifiers only.
+// - Failures are the audio processes' own (AudioProcesses): a failed query
+//   observes nothing.
 //
 // Services (Services): all required.
 class AudioActivity : public std::enable_shared_from_this<AudioActivity> {
   public:
     static constexpr Duration kPollInterval = std::chrono::seconds(2);
     static constexpr Duration kPollTolerance = std::chrono::milliseconds(500);
-    static constexpr std::string_view kListSizeFailed = "process object list size query failed: %d";
-    static constexpr std::string_view kListFailed = "process object list query failed: %d";
 
-    // What an observation asks: the system's version (whether it has process
-    // objects), the audio system, and the workspace (the responsible
-    // application of a helper process).
     struct Services {
-        OperatingSystem& operatingSystem;
-        AudioProcessList& audio;
+        AudioProcesses& audio;
+        // Names the applications that helpers work for.
         Workspace& workspace;
         // The ones `platform` holds.
         static Services of(const Platform& platform);
@@ -73,7 +64,8 @@ class AudioActivity : public std::enable_shared_from_this<AudioActivity> {
     Observable<std::set<std::string>>& activeBundleIDs() { return activeBundleIDs_; }
 
     // The identifiers of the processes producing sound now, asking the audio
-    // system on the calling thread. Blocks while it answers.
+    // system on the calling thread: each process's own, and the one of the
+    // running application it works for. Blocks while it answers.
     static std::set<std::string> observe(const Services& services);
 
   private:

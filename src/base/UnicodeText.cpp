@@ -196,17 +196,21 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
+// Most titles and hosts: the same result as the full mapping, without it.
+void asciiLowercase(std::string& text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+}
+
 }  // namespace
 
 std::string lowercased(std::string_view text) {
     if (isAscii(text)) {
-        // Most titles and hosts: the same result as the full mapping, without it.
         std::string lower(text);
-        for (char& c : lower) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
+        asciiLowercase(lower);
         return lower;
     }
     return transformRuns(text, [](const std::u16string& units) {
@@ -215,6 +219,14 @@ std::string lowercased(std::string_view text) {
                                 status);
         });
     });
+}
+
+void lowercase(std::string& text) {
+    if (isAscii(text)) {
+        asciiLowercase(text);
+    } else {
+        text = lowercased(text);
+    }
 }
 
 std::string composed(std::string_view text) {

@@ -16,6 +16,8 @@ namespace tavlo {
 // whose lower case is longer ("İ" gives "i" and a combining dot above), and a
 // capital sigma that ends a word becomes "ς".
 std::string lowercased(std::string_view text);
+// The same in place: ASCII text keeps its buffer.
+void lowercase(std::string& text);
 
 // The canonical composition (NFC): texts that are canonically equivalent,
 // such as a precomposed accented letter and the letter followed by its

@@ -29,6 +29,9 @@ struct UrlComponents {
         std::string path;
     };
     static std::optional<HostAndPath> parseHostAndPath(std::string_view text);
+    // The same into `out`, whose buffers are reused from one URL to the next;
+    // false where the other gives none (`out` then holds anything).
+    static bool parseHostAndPath(std::string_view text, HostAndPath& out);
 
     // "https://host/path?a=b&c=d": the query items are percent-encoded here.
     static std::string build(std::string_view scheme, std::string_view host, std::string_view path,

@@ -23,11 +23,23 @@ bool isOnHosts(std::string_view host, const std::vector<std::string>& entries) {
 }  // namespace
 
 std::optional<WebPlayerTarget::PageAddress> WebPlayerTarget::PageAddress::of(std::string_view url) {
-    auto parsed = UrlComponents::parseHostAndPath(url);
-    if (!parsed) {
+    PageAddress address;
+    if (!read(url, address)) {
         return std::nullopt;
     }
-    return PageAddress{lowercased(parsed->host), std::move(parsed->path)};
+    return address;
+}
+
+bool WebPlayerTarget::PageAddress::read(std::string_view url, PageAddress& address) {
+    // Moved through, so that their buffers stay with `address`.
+    UrlComponents::HostAndPath parts{std::move(address.host), std::move(address.path)};
+    bool parsed = UrlComponents::parseHostAndPath(url, parts);
+    address.host = std::move(parts.host);
+    address.path = std::move(parts.path);
+    if (parsed) {
+        lowercase(address.host);
+    }
+    return parsed;
 }
 
 bool WebPlayerTarget::matches(std::string_view url) const {

@@ -26,6 +26,10 @@ struct WebPlayerTarget {
         std::string path;
         // None for a text that does not parse or has no host.
         static std::optional<PageAddress> of(std::string_view url);
+        // The same into `address`, whose buffers are reused from one URL to
+        // the next; false where of() gives none (`address` then holds
+        // anything).
+        static bool read(std::string_view url, PageAddress& address);
     };
 
     std::string id;

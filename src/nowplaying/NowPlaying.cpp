@@ -10,6 +10,7 @@
 #include "catalogue/BundleOwnership.h"
 #include "keys/TargetAppPresence.h"
 #include "nowplaying/SystemNowPlaying.h"
+#include "platform/Platform.h"
 #include "web/WebSessionOwnership.h"
 #include "web/WebTabDetection.h"
 
@@ -25,13 +26,32 @@ constexpr const char* kDowngradeDropped = "hero downgrade dropped during adapter
 
 }  // namespace
 
-std::shared_ptr<NowPlaying> NowPlaying::create() {
-    return std::shared_ptr<NowPlaying>(new NowPlaying());
+NowPlaying::Services NowPlaying::Services::of(const Platform& platform) {
+    return {platform.http,           platform.imageDecoder, *platform.scriptingBridge,
+            *platform.accessibility, *platform.workspace,   platform.nowPlaying.get()};
 }
 
-NowPlaying::NowPlaying()
-    : queue_(std::make_shared<SerialQueue>(queueLabel(".now-playing"))),
-      adapter_(AdapterNowPlaying::create()) {}
+std::shared_ptr<NowPlaying> NowPlaying::create(const Services& services) {
+    return std::shared_ptr<NowPlaying>(new NowPlaying(services));
+}
+
+std::shared_ptr<NowPlaying> NowPlaying::create() {
+    return create(Services::of(platform()));
+}
+
+NowPlaying::NowPlaying(const Services& services)
+    : services_(services),
+      queue_(std::make_shared<SerialQueue>(queueLabel(".now-playing"))),
+      adapter_(AdapterNowPlaying::create()) {
+    if (services_.nowPlaying) {
+        system_ = SystemNowPlaying::create(
+            {*services_.nowPlaying, services_.workspace, *services_.imageDecoder});
+    }
+}
+
+SystemNowPlaying* NowPlaying::system() const {
+    return system_ && system_->isAvailable() ? system_.get() : nullptr;
+}
 
 NowPlaying::~NowPlaying() {
     if (timer_) {
@@ -64,7 +84,7 @@ void NowPlaying::startPolling() {
                              me.endWarmup();
                              me.poll();
                          }));
-    if (auto system = SystemNowPlaying::shared()) {
+    if (auto* system = this->system()) {
         system->startObserving(weakly(self, [](NowPlaying& me) { me.poll(); }));
     }
 }
@@ -76,7 +96,7 @@ void NowPlaying::stopPolling() {
         timer_.reset();
     }
     endWarmup();
-    if (auto system = SystemNowPlaying::shared()) {
+    if (auto* system = this->system()) {
         system->stopObserving();
     }
     adapter_->stop();
@@ -141,7 +161,7 @@ void NowPlaying::poll() {
         }
         return;
     }
-    if (auto system = SystemNowPlaying::shared()) {
+    if (auto* system = this->system()) {
         system->read(weakly(shared_from_this(),
                             [](NowPlaying& me, const std::optional<SystemNowPlayingInfo>& reading) {
                                 me.systemStep(reading);

@@ -18,11 +18,19 @@
 
 namespace tavlo {
 
+class AccessibilityService;
 class AdapterNowPlaying;
 struct AdapterNowPlayingSnapshot;
+class HttpClient;
+class ImageDecoder;
+class NowPlayingService;
+struct Platform;
+class ScriptingBridge;
 class SerialQueue;
+class SystemNowPlaying;
 class Timer;
 struct SystemNowPlayingInfo;
+class Workspace;
 
 // What the target player (the one `targetProvider` names) is playing, for the
 // panel's card. Three sources are tried in order and the first that vouches
@@ -47,6 +55,8 @@ struct SystemNowPlayingInfo;
 // 1.2 s, or stopPolling(), a track on the card is not replaced by a weaker
 // state (the warm-up). Failures are logged (category "now-playing") and show
 // only as a weaker state. Work queued before stopPolling() may still publish.
+//
+// Services (Services): all required but the system's now-playing record.
 class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
   public:
     using TargetProvider = std::function<std::optional<TargetApp>()>;
@@ -67,6 +77,27 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
     };
     static constexpr std::string_view kLookupKeyPrefix = "lookup:";
 
+    // What the sources use.
+    struct Services {
+        // Kept: a request in flight, or a picture still to decode, holds them
+        // after this object may have gone.
+        std::shared_ptr<HttpClient> http;
+        std::shared_ptr<ImageDecoder> imageDecoder;
+        // The players' own reads: Apple Events, and TIDAL's window title.
+        ScriptingBridge& scriptingBridge;
+        AccessibilityService& accessibility;
+        // Names the system record's owner.
+        Workspace& workspace;
+        // Optional: the system's now-playing record; none where the platform
+        // offers none, and the card then works without it.
+        NowPlayingService* nowPlaying = nullptr;
+        // The ones `platform` holds.
+        static Services of(const Platform& platform);
+    };
+
+    static std::shared_ptr<NowPlaying> create(const Services& services);
+    // create(Services::of(platform())), for the benchmarks, which hold the
+    // installed platform only.
     static std::shared_ptr<NowPlaying> create();
     ~NowPlaying();
     NowPlaying(const NowPlaying&) = delete;
@@ -170,7 +201,10 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
     void setSearchService(SearchService service) { searchService_ = std::move(service); }
 
   private:
-    NowPlaying();
+    explicit NowPlaying(const Services& services);
+
+    // The system record's source when the platform offers one.
+    SystemNowPlaying* system() const;
 
     // Main thread: the target when it runs; otherwise the card goes idle.
     std::optional<TargetApp> runningTargetOrIdle();
@@ -187,6 +221,8 @@ class NowPlaying : public std::enable_shared_from_this<NowPlaying> {
     void onQueue(std::function<void(NowPlaying&)> body);
 
     const Logger log_{"now-playing"};
+    Services services_;
+    std::shared_ptr<SystemNowPlaying> system_;  // none without the platform's record
     std::shared_ptr<SerialQueue> queue_;
     std::shared_ptr<AdapterNowPlaying> adapter_;
     Connection adapterUpdates_;

@@ -11,7 +11,6 @@
 #include "base/UrlComponents.h"
 #include "platform/HttpClient.h"
 #include "platform/ImageDecoder.h"
-#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -185,8 +184,8 @@ void NowPlaying::resolveLookupArtwork(const std::string& track, const std::strin
         return;
     }
     std::weak_ptr<NowPlaying> weak = weak_from_this();
-    auto http = platform().http;
-    auto decoder = platform().imageDecoder;
+    auto http = services_.http;
+    auto decoder = services_.imageDecoder;
     // Every outcome ends here: the answer is remembered under the key, found or not.
     auto finish = [weak, key, completion](std::shared_ptr<const Image> image) {
         if (auto self = weak.lock()) {
@@ -223,9 +222,9 @@ void NowPlaying::resolveSpotifyArtwork(const std::optional<std::string>& urlStri
         return;
     }
     std::weak_ptr<NowPlaying> weak = weak_from_this();
-    platform().http->dataTask(
+    services_.http->dataTask(
         *urlString,
-        [weak, url = *urlString, completion, log = log_, decoder = platform().imageDecoder](
+        [weak, url = *urlString, completion, log = log_, decoder = services_.imageDecoder](
             std::optional<std::string> data, std::optional<int>, std::optional<std::string> error) {
             auto image = data ? decoder->image(*data) : nullptr;
             if (image) {

@@ -12,7 +12,6 @@
 #include "permissions/AutomationPermission.h"
 #include "platform/AccessibilityService.h"
 #include "platform/ImageDecoder.h"
-#include "platform/Platform.h"
 #include "platform/ScriptingBridge.h"
 
 namespace tavlo {
@@ -66,7 +65,7 @@ std::optional<std::string> textMember(const Json& object, const char* key) {
 }
 
 // The first artwork's picture (the Base64 text of its encoded bytes).
-std::shared_ptr<const Image> firstArtwork(const Json& track) {
+std::shared_ptr<const Image> firstArtwork(const Json& track, ImageDecoder& decoder) {
     auto artworks = track.find(kArtworks);
     if (artworks == track.end() || !artworks->is_array() || artworks->empty() ||
         !artworks->front().is_object()) {
@@ -74,7 +73,7 @@ std::shared_ptr<const Image> firstArtwork(const Json& track) {
     }
     auto text = textMember(artworks->front(), kData);
     auto bytes = text ? decodeBase64(*text) : std::nullopt;
-    return bytes ? platform().imageDecoder->image(*bytes) : nullptr;
+    return bytes ? decoder.image(*bytes) : nullptr;
 }
 
 }  // namespace
@@ -117,7 +116,7 @@ void NowPlaying::pollMusic(const std::string& bundleID) {
 
 void NowPlaying::readScriptablePlayer(const std::string& bundleID, bool isSpotify) {
     TAVLO_CHECK_ON_QUEUE(*queue_, "NowPlaying");
-    auto application = platform().scriptingBridge->application(bundleID);
+    auto application = services_.scriptingBridge.application(bundleID);
     if (!application) {
         return;
     }
@@ -138,7 +137,8 @@ void NowPlaying::readScriptablePlayer(const std::string& bundleID, bool isSpotif
         isPlaying = state && state->is_number_integer() && state->get<std::int64_t>() == kPlaying;
     }
     if (!isSpotify) {
-        publish(NowPlayingState::track(*name, artist, firstArtwork(*track), isPlaying));
+        publish(NowPlayingState::track(*name, artist, firstArtwork(*track, *services_.imageDecoder),
+                                       isPlaying));
         return;
     }
     std::weak_ptr<NowPlaying> weak = weak_from_this();
@@ -160,7 +160,7 @@ void NowPlaying::readTidal(const TargetApp& app) {
     if (!running) {
         return;
     }
-    auto titles = platform().accessibility->windowTitles(running->processIdentifier);
+    auto titles = services_.accessibility.windowTitles(running->processIdentifier);
     std::optional<TitleAndArtist> parsed;
     if (titles && !titles->empty() && !titles->front().empty()) {
         parsed = parseTidalTitle(titles->front());

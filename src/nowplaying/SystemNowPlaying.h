@@ -3,80 +3,58 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "nowplaying/SystemNowPlayingInfo.h"
-#include "platform/MediaRemoteSymbols.h"
-#include "platform/NotificationCenter.h"
 
 namespace tavlo {
 
-class MediaRemoteFramework;
-class SerialQueue;
+class ImageDecoder;
+class NowPlayingService;
+class Workspace;
 
-// The system's own now-playing record, read through the private now-playing
-// framework, which is opened by path and whose functions are looked up by
-// name. At most one instance per process (shared()); when the framework or
-// one of its four required functions is missing there is none, and callers
-// work without this source. Nothing is logged either way.
+// The system's own now-playing record as the card reads it: the platform's
+// record with its owner named by bundle identifier and its artwork decoded.
+// When the platform offers no record (isAvailable() false) callers work
+// without this source.
 //
-// Threads: the framework answers on the serial queue ".system-now-playing";
-// every completion and every change callback runs on the main thread.
-// startObserving() and stopObserving() are called on the main thread.
+// Threads: startObserving() and stopObserving() are called on the main
+// thread; every completion and every change callback runs on the main thread.
+// The owner's lookup and the decoding run where the platform answers.
+//
+// Services (Services): all required.
 class SystemNowPlaying : public std::enable_shared_from_this<SystemNowPlaying> {
   public:
     using Completion = std::function<void(std::optional<SystemNowPlayingInfo>)>;
 
-    static constexpr const char* kFrameworkPath =
-        "/System/Library/PrivateFrameworks/MediaRemote.framework/MediaRemote";
-    static constexpr int kOpenMode = 2;  // bind every symbol at once
+    struct Services {
+        NowPlayingService& nowPlaying;
+        // Names the owner's process.
+        Workspace& workspace;
+        ImageDecoder& imageDecoder;
+    };
 
-    // The framework's functions and notification names, and its record's
-    // keys, are MediaRemoteSymbols'.
-
-    // The process-wide instance, made on first access (once, also when several
-    // threads ask at the same time) through the platform's bridge; none when
-    // that failed. Kept for the life of the process.
-    static std::shared_ptr<SystemNowPlaying> shared();
-    // Makes an instance from an opened framework; none when one of the
-    // required functions is missing. shared() uses it once.
-    static std::shared_ptr<SystemNowPlaying> create(
-        std::shared_ptr<MediaRemoteFramework> framework);
-    // Unregisters from the framework when it can; observers are left.
-    ~SystemNowPlaying();
+    static std::shared_ptr<SystemNowPlaying> create(const Services& services);
     SystemNowPlaying(const SystemNowPlaying&) = delete;
     SystemNowPlaying& operator=(const SystemNowPlaying&) = delete;
 
-    // Registers with the framework, observes its change notifications and
-    // calls `onChange` once before returning; afterwards on the main thread
-    // for each notification. Does nothing while observing already. Without
-    // any notification name it never counts as observing, so each call
-    // registers and calls `onChange` again.
-    void startObserving(std::function<void()> onChange);
-    // Removes the observers and unregisters (when the framework can), also
-    // when nothing was observed.
-    void stopObserving();
-    bool isObserving() const { return !observerTokens_.empty(); }
+    // Whether the platform offers its record (decided by its first answer).
+    bool isAvailable();
 
-    // One reading: the owner's process identifier, the record and, only when
-    // the record has no numeric playback rate, the playing flag. `completion`
-    // runs exactly once on the main thread, with none when the record is
-    // missing, empty or has no text title; not at all when this object has
-    // gone in between.
+    // Observes the platform's record and calls `onChange` once before
+    // returning; afterwards on the main thread for each change. Does nothing
+    // while observing already.
+    void startObserving(std::function<void()> onChange);
+    void stopObserving();
+
+    // One reading, while available. `completion` runs exactly once on the
+    // main thread, with none when the platform has no record or the record
+    // has no title; not at all when this object has gone in between.
     void read(Completion completion);
 
-    const std::vector<std::string>& changeNotificationNames() const { return changeNames_; }
-    bool canUnregister() const { return canUnregister_; }
-
   private:
-    explicit SystemNowPlaying(std::shared_ptr<MediaRemoteFramework> framework);
+    explicit SystemNowPlaying(const Services& services);
 
-    std::shared_ptr<MediaRemoteFramework> framework_;
-    std::shared_ptr<SerialQueue> callbackQueue_;
-    bool canUnregister_ = false;
-    std::vector<std::string> changeNames_;
-    std::vector<NotificationCenter::Token> observerTokens_;  // main thread
+    Services services_;
 };
 
 }  // namespace tavlo

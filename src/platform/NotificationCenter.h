@@ -20,6 +20,11 @@ inline constexpr char kWorkspaceActiveSpaceDidChange[] =
 // Workspace centre: an application became active; carries that application.
 inline constexpr char kWorkspaceDidActivateApplication[] =
     "NSWorkspaceDidActivateApplicationNotification";
+// Workspace centre: the desktop's media players (MediaPlayerService) changed
+// the targets they stand for: one appeared or left, or its name or page
+// changed; carries none.
+inline constexpr char kWorkspaceMediaPlayersDidChange[] =
+    "TavloWorkspaceMediaPlayersDidChangeNotification";
 }  // namespace NotificationNames
 
 // One posted notification.

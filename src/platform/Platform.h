@@ -8,7 +8,7 @@ class AboutPanel;
 class AccessibilityService;
 class AppleEventConsent;
 class ApplicationShell;
-class AudioProcessList;
+class AudioProcesses;
 class DefaultsStore;
 class DistributedNotifications;
 class EventMonitors;
@@ -19,10 +19,10 @@ class ImageDecoder;
 class KeyEventPoster;
 class LoginItems;
 class MediaPlayerService;
-class MediaRemoteBridge;
 class MetadataIndex;
 class NativeWindowStyle;
 class NotificationCenter;
+class NowPlayingService;
 class OperatingSystem;
 class ProcessLauncher;
 class ReduceMotionSetting;
@@ -52,8 +52,7 @@ struct Platform {
     // The process's default notification centre, and the workspace's.
     std::shared_ptr<NotificationCenter> notifications;
     std::shared_ptr<NotificationCenter> workspaceNotifications;
-    std::shared_ptr<MediaRemoteBridge> mediaRemote;
-    std::shared_ptr<AudioProcessList> audioProcesses;
+    std::shared_ptr<AudioProcesses> audioProcesses;
     std::shared_ptr<MetadataIndex> metadata;
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<LoginItems> loginItems;
@@ -72,6 +71,9 @@ struct Platform {
     // whose players are driven by their own control methods. Where present,
     // every native player is driven through it.
     std::shared_ptr<MediaPlayerService> mediaPlayers;
+    // Optional: the system's current now-playing record; none where the
+    // system keeps none.
+    std::shared_ptr<NowPlayingService> nowPlaying;
 };
 
 // The installed context's platform services.

@@ -1,6 +1,5 @@
 import QtQuick
 import Tavlo.Ui
-import QtQuick.Controls
 
 // A button over a row-like label: while pressed, a rounded rectangle of
 // radius 8 filled with primary at 7% lies over the label.
@@ -27,7 +26,8 @@ MouseArea {
         Behavior on color { ColorAnimation { duration: Theme.motion(120); easing.type: Easing.OutQuad } }
     }
 
-    ToolTip.visible: tooltip.length > 0 && containsMouse && !pressed
-    ToolTip.delay: 900
-    ToolTip.text: tooltip
+    HoverToolTip {
+        text: button.tooltip
+        shown: button.tooltip.length > 0 && button.containsMouse && !button.pressed
+    }
 }

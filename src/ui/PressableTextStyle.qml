@@ -1,6 +1,5 @@
 import QtQuick
 import Tavlo.Ui
-import QtQuick.Controls
 
 // A button over a text-like label, drawn at 45% opacity while pressed.
 MouseArea {
@@ -19,7 +18,8 @@ MouseArea {
         Behavior on opacity { NumberAnimation { duration: Theme.motion(120); easing.type: Easing.OutQuad } }
     }
 
-    ToolTip.visible: tooltip.length > 0 && containsMouse && !pressed
-    ToolTip.delay: 900
-    ToolTip.text: tooltip
+    HoverToolTip {
+        text: button.tooltip
+        shown: button.tooltip.length > 0 && button.containsMouse && !button.pressed
+    }
 }

@@ -62,6 +62,10 @@ struct OsascriptLocation {
 };
 
 constexpr std::string_view kSafariTitle = "name of t";
+
+// Room for the first matches of a browser's answer, so that a long list
+// moves its records a few times only.
+constexpr std::size_t kFirstRoom = 8;
 constexpr std::string_view kChromiumTitle = "title of t";
 
 // Spaces and horizontal tabs off both ends; line breaks stay.
@@ -178,20 +182,27 @@ std::vector<WebTabMatch> WebTabScanner::parse(std::string_view output,
                                               const LineSplitter::OnDropped& onDropped) {
     // Grows with the matches kept, never with the lines read.
     std::vector<WebTabMatch> matches;
+    // Parsed once per line for the host and the player-page tests, into the
+    // same buffers every time.
+    WebPlayerTarget::PageAddress address;
     auto onLine = [&](std::string_view line) {
         if (line.empty()) {
             return;
         }
         std::size_t split = line.find('\t');
         std::string_view url = trimmed(line.substr(0, split));
-        // Parsed once for the host and the player-page tests.
-        auto address = WebPlayerTarget::PageAddress::of(url);
-        const WebPlayerTarget* target = address ? WebPlayerRegistry::targetFor(*address) : nullptr;
-        if (target == nullptr || !target->isPlayerPage(*address)) {
+        if (!WebPlayerTarget::PageAddress::read(url, address)) {
+            return;
+        }
+        const WebPlayerTarget* target = WebPlayerRegistry::targetFor(address);
+        if (target == nullptr || !target->isPlayerPage(address)) {
             return;
         }
         std::string_view title =
             split == std::string_view::npos ? std::string_view() : trimmed(line.substr(split + 1));
+        if (matches.empty()) {
+            matches.reserve(kFirstRoom);
+        }
         matches.push_back(WebTabMatch{target->id, browserBundleID, browserName, std::string(url),
                                       std::string(title)});
     };

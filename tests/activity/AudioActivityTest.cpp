@@ -5,6 +5,7 @@
 #include "backends/sim/SimAudioProcesses.h"
 #include "backends/sim/SimOperatingSystem.h"
 #include "backends/sim/SimWorkspace.h"
+#include "platform/Platform.h"
 #include "support/RunOffMain.h"
 #include "support/SimFixture.h"
 

@@ -84,6 +84,9 @@ class FullLowerCase : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(FullLowerCase, LowerCasesEveryScript) {
     EXPECT_EQ(lowercased(GetParam().text), GetParam().expected) << GetParam().what;
+    std::string inPlace = GetParam().text;
+    lowercase(inPlace);
+    EXPECT_EQ(inPlace, GetParam().expected) << GetParam().what << ", in place";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -45,6 +45,19 @@ TEST_P(UrlParse, HostAndPathAgreeWithTheWholeParse) {
     EXPECT_EQ(hostAndPath->path, expected->path);
 }
 
+// Read into the buffers of an earlier, longer address, as a tab list is.
+TEST_P(UrlParse, HostAndPathReadIntoUsedBuffersAgree) {
+    UrlComponents::HostAndPath reused{"left-from-an-earlier-and-longer-address.example.com",
+                                      "/left/from/an/earlier/and/longer/address"};
+    bool read = UrlComponents::parseHostAndPath(GetParam().text, reused);
+    auto hostAndPath = UrlComponents::parseHostAndPath(GetParam().text);
+    ASSERT_EQ(read, hostAndPath.has_value());
+    if (read) {
+        EXPECT_EQ(reused.host, hostAndPath->host);
+        EXPECT_EQ(reused.path, hostAndPath->path);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, UrlParse,
     ::testing::Values(
@@ -75,7 +88,28 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"SpaceInScheme", "ht tp://x", std::nullopt},
         ParseCase{"BadPercentEncoding", "https://example.com/%zz", std::nullopt},
         ParseCase{"TwoFragments", "http://a/b?c#d#e", std::nullopt},
-        ParseCase{"UnclosedIpLiteral", "https://[::1/", std::nullopt}),
+        ParseCase{"UnclosedIpLiteral", "https://[::1/", std::nullopt},
+        // The edges of the plain shape that is read without the full parser.
+        ParseCase{"EveryCharacterAPathAndQueryTakeAsTheyAre",
+                  "https://a-b.example.com/!$&'()*+,;=_~:@/x?q=/?!$&'()*+,;=:@#f/?:@",
+                  components("https", "a-b.example.com", std::nullopt, "/!$&'()*+,;=_~:@/x",
+                             "q=/?!$&'()*+,;=:@", "f/?:@")},
+        ParseCase{"HostEndsAtTheQuery", "https://example.com?x=1",
+                  components("https", "example.com", std::nullopt, "", "x=1")},
+        ParseCase{"HostEndsAtTheFragment", "http://example.com#top",
+                  components("http", "example.com", std::nullopt, "", std::nullopt, "top")},
+        ParseCase{"EmptyHost", "https:///path", components("https", "", std::nullopt, "/path")},
+        ParseCase{"UnderscoreInTheHost", "https://my_host.example.com/a",
+                  components("https", "my_host.example.com", std::nullopt, "/a")},
+        ParseCase{"Ipv4Host", "http://127.0.0.1/a",
+                  components("http", "127.0.0.1", std::nullopt, "/a")},
+        ParseCase{"UpperCaseScheme", "HTTPS://Example.com/a",
+                  components("HTTPS", "Example.com", std::nullopt, "/a")},
+        ParseCase{"PercentInTheQuery", "https://example.com/a?b=%41",
+                  components("https", "example.com", std::nullopt, "/a", "b=%41")},
+        ParseCase{"SpaceInTheQuery", "https://example.com/a?b c", std::nullopt},
+        ParseCase{"SecondFragmentAfterAPath", "https://example.com/a#b#c", std::nullopt},
+        ParseCase{"TrailingSpace", "https://example.com/a ", std::nullopt}),
     [](const ::testing::TestParamInfo<ParseCase>& caseInfo) {
         return std::string(caseInfo.param.name);
     });

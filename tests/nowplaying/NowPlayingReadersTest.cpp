@@ -283,7 +283,9 @@ TEST_F(ArtworkLookupTest, SearchThatNeverAnswersDoesNotKeepTheNetworkAlive) {
     silent.answers = false;
     network->route(kSearchAnswers, silent);
     platform().http = network;
-    nowPlaying->queue().async([self = nowPlaying] {
+    // An aggregator of its own, given that network.
+    auto lookups = NowPlaying::create(NowPlaying::Services::of(platform()));
+    lookups->queue().async([self = lookups] {
         self->resolveLookupArtwork("Song", "Band", [](auto) { ADD_FAILURE() << "answered"; });
     });
     rt().runUntilIdle();
@@ -291,6 +293,7 @@ TEST_F(ArtworkLookupTest, SearchThatNeverAnswersDoesNotKeepTheNetworkAlive) {
     std::weak_ptr<SimHttpResponder> weak = network;
     platform().http.reset();
     network.reset();
+    lookups.reset();
     EXPECT_TRUE(weak.expired());
 }
 

@@ -6,7 +6,9 @@
 #include "backends/sim/SimMediaRemote.h"
 #include "backends/sim/SimNotificationCenter.h"
 #include "backends/sim/SimWorkspace.h"
+#include "platform/MediaRemoteNowPlaying.h"
 #include "platform/MediaRemoteSymbols.h"
+#include "platform/Platform.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {
@@ -19,13 +21,23 @@ const std::vector<std::string> kNames = {MediaRemoteSymbols::kInfoDidChange,
                                          MediaRemoteSymbols::kApplicationDidChange,
                                          MediaRemoteSymbols::kIsPlayingDidChange};
 
+// The system source over the simulated Mac's framework.
 class SystemNowPlayingTest : public SimFixture {
   protected:
     SimMediaRemote& framework() { return mac->mediaRemote(); }
+    MediaRemoteNowPlaying& record() { return mac->systemNowPlaying(); }
+    // The one source of the case; none while the platform offers no record.
+    std::shared_ptr<SystemNowPlaying> shared() {
+        if (!source_) {
+            source_ = SystemNowPlaying::create(
+                {*platform().nowPlaying, *platform().workspace, *platform().imageDecoder});
+        }
+        return source_->isAvailable() ? source_ : nullptr;
+    }
 
     // One reading, with the main queue run until it has arrived.
     std::optional<SystemNowPlayingInfo> readOnce() {
-        auto source = SystemNowPlaying::shared();
+        auto source = shared();
         EXPECT_TRUE(source);
         int calls = 0;
         std::optional<SystemNowPlayingInfo> reading;
@@ -38,27 +50,30 @@ class SystemNowPlayingTest : public SimFixture {
         EXPECT_EQ(calls, 1);
         return reading;
     }
+
+  private:
+    std::shared_ptr<SystemNowPlaying> source_;
 };
 
 TEST_F(SystemNowPlayingTest, CreatedOnceWithEveryLookupInOrder) {
-    auto first = SystemNowPlaying::shared();
+    auto first = shared();
     ASSERT_TRUE(first);
-    EXPECT_EQ(SystemNowPlaying::shared(), first);
+    EXPECT_EQ(shared(), first);
     std::vector<std::string> expected = kRequired;
     expected.push_back(MediaRemoteSymbols::kUnregister);
     expected.insert(expected.end(), kNames.begin(), kNames.end());
     EXPECT_EQ(framework().lookups(), expected);
-    EXPECT_TRUE(first->canUnregister());
-    EXPECT_EQ(first->changeNotificationNames(), kNames);
+    EXPECT_TRUE(record().canUnregister());
+    EXPECT_EQ(record().changeNotificationNames(), kNames);
     EXPECT_TRUE(logs().records().empty());
 }
 
 TEST_F(SystemNowPlayingTest, MissingFrameworkMeansNoSource) {
     framework().setPresent(false);
-    EXPECT_FALSE(SystemNowPlaying::shared());
+    EXPECT_FALSE(shared());
     // Creation is not tried again.
     framework().setPresent(true);
-    EXPECT_FALSE(SystemNowPlaying::shared());
+    EXPECT_FALSE(shared());
     EXPECT_TRUE(framework().lookups().empty());
 }
 
@@ -66,7 +81,7 @@ class MissingRequiredFunction : public SystemNowPlayingTest,
                                 public ::testing::WithParamInterface<std::size_t> {};
 TEST_P(MissingRequiredFunction, MeansNoSourceAndStopsTheLookups) {
     framework().removeSymbol(kRequired[GetParam()]);
-    EXPECT_FALSE(SystemNowPlaying::shared());
+    EXPECT_FALSE(shared());
     std::vector<std::string> expected(kRequired.begin(), kRequired.begin() + GetParam() + 1);
     EXPECT_EQ(framework().lookups(), expected);
 }
@@ -77,11 +92,11 @@ class MissingNotificationName : public SystemNowPlayingTest,
                                 public ::testing::WithParamInterface<std::size_t> {};
 TEST_P(MissingNotificationName, IsSkippedAndTheOthersObserved) {
     framework().removeSymbol(kNames[GetParam()]);
-    auto source = SystemNowPlaying::shared();
+    auto source = shared();
     ASSERT_TRUE(source);
     auto expected = kNames;
     expected.erase(expected.begin() + static_cast<long>(GetParam()));
-    EXPECT_EQ(source->changeNotificationNames(), expected);
+    EXPECT_EQ(record().changeNotificationNames(), expected);
     int changes = 0;
     source->startObserving([&] { ++changes; });
     for (const auto& name : expected) {
@@ -94,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(SystemNowPlaying, MissingNotificationName, ::testing::V
                          [](const auto& p) { return kNames[p.param]; });
 
 TEST_F(SystemNowPlayingTest, ObservingCallsOnChangeOnceThenPerNotification) {
-    auto source = SystemNowPlaying::shared();
+    auto source = shared();
     int changes = 0;
     source->startObserving([&] {
         EXPECT_TRUE(rt().isMainThread());
@@ -113,7 +128,7 @@ TEST_F(SystemNowPlayingTest, ObservingCallsOnChangeOnceThenPerNotification) {
     EXPECT_EQ(changes, 3);
 
     source->stopObserving();
-    EXPECT_FALSE(source->isObserving());
+    EXPECT_FALSE(record().isObserving());
     EXPECT_FALSE(framework().isRegistered());
     framework().setInfo(SimMediaRemote::record("Other"));
     rt().runUntilIdle();
@@ -121,17 +136,17 @@ TEST_F(SystemNowPlayingTest, ObservingCallsOnChangeOnceThenPerNotification) {
 }
 
 TEST_F(SystemNowPlayingTest, StopBeforeStartUnregistersWhenItCan) {
-    auto source = SystemNowPlaying::shared();
+    auto source = shared();
     source->stopObserving();
     EXPECT_EQ(framework().unregistrations(), 1);
-    EXPECT_FALSE(source->isObserving());
+    EXPECT_FALSE(record().isObserving());
 }
 
 TEST_F(SystemNowPlayingTest, WithoutUnregisterStoppingLeavesTheFrameworkRegistered) {
     framework().removeSymbol(MediaRemoteSymbols::kUnregister);
-    auto source = SystemNowPlaying::shared();
+    auto source = shared();
     ASSERT_TRUE(source);
-    EXPECT_FALSE(source->canUnregister());
+    EXPECT_FALSE(record().canUnregister());
     source->startObserving([] {});
     source->stopObserving();
     EXPECT_EQ(framework().unregistrations(), 0);
@@ -142,13 +157,13 @@ TEST_F(SystemNowPlayingTest, WithoutAnyNameEachStartRegistersAndCallsBack) {
     for (const auto& name : kNames) {
         framework().removeSymbol(name);
     }
-    auto source = SystemNowPlaying::shared();
+    auto source = shared();
     int changes = 0;
     source->startObserving([&] { ++changes; });
     source->startObserving([&] { ++changes; });
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(framework().registrations(), 2);
-    EXPECT_FALSE(source->isObserving());
+    EXPECT_FALSE(record().isObserving());
 }
 
 TEST_F(SystemNowPlayingTest, PlaybackRateAnswersWithoutAskingThePlayingFlag) {
@@ -227,7 +242,7 @@ TEST_F(SystemNowPlayingTest, UnusableRecordsGiveNoReading) {
 
 TEST_F(SystemNowPlayingTest, ConcurrentReadsEachCompleteOnce) {
     framework().setInfo(SimMediaRemote::record("Song", "Band", std::nullopt, 1.0));
-    auto source = SystemNowPlaying::shared();
+    auto source = shared();
     int completions = 0;
     for (int i = 0; i < 3; ++i) {
         source->read([&](auto) { ++completions; });

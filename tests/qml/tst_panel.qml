@@ -102,6 +102,26 @@ TestCase {
         verify(findChild(spotify, "symbolIcon").visible);
     }
 
+    // A row's tool tip is made on the first hover, with the row's help text:
+    // the panel opens without it (and without Qt Quick Controls).
+    function test_toolTipIsMadeOnTheFirstHover() {
+        // The pointer below the panel, where the earlier cases may have left
+        // it over a row.
+        mouseMove(test, test.width - 1, test.height - 1);
+        var view = make("playing");
+        var music = findChild(view, "row:music");
+        var popup = findChild(music, "toolTipPopup");
+        verify(popup !== null);
+        compare(popup.item, null);
+        mouseMove(music, 40, 10);
+        tryVerify(function() { return popup.item !== null; });
+        compare(popup.item.text, "Pin media keys to Apple Music");
+        verify(popup.item.shown);
+        mousePress(music, 40, 10);
+        verify(!popup.item.shown);
+        mouseRelease(music, 40, 10);
+    }
+
     function test_webRowAppearsWithItsAsset() {
         var view = make("following");
         var youtube = findChild(view, "row:youtube-web");

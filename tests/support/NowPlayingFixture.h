@@ -96,7 +96,8 @@ class NowPlayingFixture : public WebFixture {
         return count;
     }
 
-    std::shared_ptr<NowPlaying> nowPlaying = NowPlaying::create();
+    std::shared_ptr<NowPlaying> nowPlaying =
+        NowPlaying::create(NowPlaying::Services::of(platform()));
     std::optional<std::string> targetID;
     std::vector<NowPlayingState> writes;
     Connection written;

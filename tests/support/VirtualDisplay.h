@@ -26,7 +26,10 @@ class VirtualDisplay {
         if (!number) {
             throw std::runtime_error("Xvfb did not start");
         }
-        name_ = ":" + number.value_or("none");
+        // Built by push_back and append: GCC 12 at -O3 warns wrongly
+        // (-Wrestrict) about `":" + text` and about assigning ":".
+        name_.push_back(':');
+        name_.append(*number);
     }
 
     // ":N", as DISPLAY names it.

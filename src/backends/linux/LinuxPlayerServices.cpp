@@ -21,14 +21,15 @@ std::shared_ptr<LinuxPlayerServices> LinuxPlayerServices::install(Platform& plat
     }
     auto services = std::make_shared<LinuxPlayerServices>();
     services->bus = bus;
-    services->players = std::make_shared<MprisMediaPlayerService>(bus);
-    services->nowPlaying = std::make_shared<MprisNowPlaying>(
-        services->players, platform.notifications, bus->changed, platform.http);
+    services->players =
+        std::make_shared<MprisMediaPlayerService>(bus, platform.workspaceNotifications);
+    services->nowPlaying =
+        std::make_shared<MprisNowPlaying>(services->players, platform.http, bus->changed);
     services->keyCapture = std::make_shared<LinuxKeyCaptureTrust>();
 
     platform.mediaPlayers = services->players;
     platform.workspace = std::make_shared<LinuxWorkspace>(services->players);
-    platform.mediaRemote = services->nowPlaying;
+    platform.nowPlaying = services->nowPlaying;
     platform.audioProcesses =
         std::make_shared<PulseAudioProcesses>(services->players, addresses.soundServer);
     platform.appleEventConsent = std::make_shared<LinuxAutomationConsent>();

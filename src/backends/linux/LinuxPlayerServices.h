@@ -13,7 +13,7 @@ struct Platform;
 
 // The players' side of Tavlo on a Linux desktop: the MPRIS players of the
 // session bus as the workspace, the media-player service, the now-playing
-// record and (with the sound server) the audio process list, and the
+// record and (with the sound server) the processes producing sound, and the
 // permissions as Linux has them. install() replaces those services of a
 // platform whose other services are filled in already; main thread, at
 // start-up. Held for the life of the process.

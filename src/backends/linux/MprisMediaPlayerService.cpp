@@ -3,6 +3,7 @@
 #include "backends/linux/MprisTargets.h"
 #include "base/ThreadCheck.h"
 #include "keys/TargetAppRegistry.h"
+#include "platform/NotificationCenter.h"
 
 namespace tavlo {
 
@@ -31,15 +32,40 @@ MediaPlayerInfo info(const MprisPlayer& player) {
 
 }  // namespace
 
-MprisMediaPlayerService::MprisMediaPlayerService(std::shared_ptr<MprisPlayers> players)
-    : players_(std::move(players)) {
+MprisMediaPlayerService::MprisMediaPlayerService(
+    std::shared_ptr<MprisPlayers> players,
+    std::shared_ptr<NotificationCenter> workspaceNotifications)
+    : players_(std::move(players)), rows_(std::make_shared<Rows>()) {
     // The bus outlives this connection (both are held here), so the raw
-    // pointer cannot dangle.
+    // pointer cannot dangle; the rows' record is shared with the listener,
+    // which may still run on the bus thread as this object goes.
     MprisPlayers* bus = players_.get();
-    changes_ = players_->changed.connect([bus] {
-        TargetAppRegistry::setSystemPlayers(MprisTargets::systemPlayers(bus->players()));
-    });
-    TargetAppRegistry::setSystemPlayers(MprisTargets::systemPlayers(players_->players()));
+    changes_ = players_->changed.connect(
+        [bus, rows = rows_, notifications = std::move(workspaceNotifications)] {
+            if (rows->update(*bus) && notifications) {
+                notifications->post(
+                    Notification{NotificationNames::kWorkspaceMediaPlayersDidChange, std::nullopt});
+            }
+        });
+    rows_->update(*players_);
+}
+
+bool MprisMediaPlayerService::Rows::update(const MprisPlayers& bus) {
+    // The table is read under the lock, so that of two updates (the first on
+    // the constructing thread, the next on the bus thread) the later one
+    // reads the later table and sets the registry last.
+    std::lock_guard<std::mutex> guard(mutex);
+    const std::vector<MprisPlayer> players = bus.players();
+    std::vector<TargetApp> targets;
+    for (const MprisPlayer& player : players) {
+        targets.push_back(MprisTargets::target(player));
+    }
+    if (targets == last) {
+        return false;
+    }
+    last = std::move(targets);
+    TargetAppRegistry::setSystemPlayers(MprisTargets::systemPlayers(players));
+    return true;
 }
 
 std::vector<MediaPlayerInfo> MprisMediaPlayerService::players() {

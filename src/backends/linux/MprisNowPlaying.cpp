@@ -1,26 +1,30 @@
 #include "backends/linux/MprisNowPlaying.h"
 
 #include <fstream>
-#include <iterator>
 
-#include "base/DispatchQueue.h"
+#include "base/Identity.h"
+#include "base/MainQueue.h"
+#include "base/SerialQueue.h"
+#include "base/ThreadCheck.h"
 #include "base/UrlComponents.h"
 #include "platform/HttpClient.h"
-#include "platform/MediaRemoteSymbols.h"
-#include "platform/NotificationCenter.h"
 
 namespace tavlo {
 
 namespace {
 
-using Symbols = MediaRemoteSymbols;
-
 constexpr std::string_view kFileScheme = "file://";
 constexpr std::string_view kHttpsScheme = "https://";
+constexpr std::string_view kLocalHost = "localhost";
+constexpr int kHttpOK = 200;
 
+// A file of this machine: "file:///path" (the usual form, whose host is
+// empty) or "file://localhost/path", its path percent-decoded.
 std::optional<std::string> readArtworkFile(const std::string& url) {
-    auto components = UrlComponents::parseHostAndPath(url);
-    if (!components) {
+    auto components = UrlComponents::parse(url);
+    if (!components || !components->host ||
+        !(components->host->empty() || *components->host == kLocalHost) ||
+        components->path.empty()) {
         return std::nullopt;
     }
     std::ifstream file(components->path, std::ios::binary | std::ios::ate);
@@ -37,124 +41,92 @@ std::optional<std::string> readArtworkFile(const std::string& url) {
     return file ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
 }
 
-MediaRemoteInfo record(const MediaPlayerInfo& player, const std::optional<std::string>& artwork) {
-    MediaRemoteInfo info;
-    if (!player.title.empty()) {
-        info[Symbols::kTitleKey] = player.title;
-    }
-    if (!player.artist.empty()) {
-        info[Symbols::kArtistKey] = player.artist;
-    }
-    if (artwork) {
-        info[Symbols::kArtworkDataKey] = MediaRemoteData{*artwork};
-    }
-    info[Symbols::kPlaybackRateKey] = player.isPlaying ? 1.0 : 0.0;
-    return info;
+NowPlayingRecord record(const MediaPlayerInfo& player, std::optional<std::string> artwork) {
+    NowPlayingRecord record;
+    record.ownerProcessIdentifier = player.processIdentifier;
+    record.title = player.title;
+    record.artist = player.artist;
+    record.artwork = std::move(artwork);
+    record.isPlaying = player.isPlaying;
+    return record;
 }
 
 }  // namespace
 
-class MprisNowPlaying::Framework final : public MediaRemoteFramework {
-  public:
-    explicit Framework(std::shared_ptr<MprisNowPlaying> owner) : owner_(std::move(owner)) {}
+MprisNowPlaying::MprisNowPlaying(std::shared_ptr<MediaPlayerService> players,
+                                 std::shared_ptr<HttpClient> http, Signal<>& changes)
+    : players_(std::move(players)),
+      http_(std::move(http)),
+      queue_(std::make_shared<SerialQueue>(queueLabel(".mpris-now-playing"))) {
+    changes_ = changes.connect([this] { changed(); });
+}
 
-    bool lookUpFunction(const std::string& name) override {
-        for (const char* known : {Symbols::kGetInfo, Symbols::kGetPID, Symbols::kGetIsPlaying,
-                                  Symbols::kRegister, Symbols::kUnregister}) {
-            if (name == known) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::optional<std::string> lookUpStringConstant(const std::string& name) override {
-        for (const char* known : {Symbols::kInfoDidChange, Symbols::kApplicationDidChange,
-                                  Symbols::kIsPlayingDidChange}) {
-            if (name == known) {
-                return name;
-            }
-        }
-        return std::nullopt;
-    }
-
-    void getNowPlayingInfo(const Queue& queue,
-                           std::function<void(std::optional<MediaRemoteInfo>)> block) override {
-        auto player = current();
-        if (!player) {
-            queue->async([block] { block(std::nullopt); });
+void MprisNowPlaying::read(Reading block) {
+    queue_->async([players = players_, http = http_, block = std::move(block)] {
+        auto player = MediaPlayerService::nowPlaying(players->players());
+        if (!player || player->title.empty()) {
+            block(std::nullopt);
             return;
         }
         const std::string& art = player->artworkURL;
-        if (art.starts_with(kHttpsScheme) && owner_->http_) {
-            owner_->http_->dataTask(
-                art, [queue, block, player = *player](std::optional<std::string> data,
-                                                      std::optional<int> status,
-                                                      std::optional<std::string>) {
-                    if (status && *status != 200) {
-                        data.reset();
-                    }
-                    queue->async([block, player, data] { block(record(player, data)); });
-                });
+        if (art.starts_with(kHttpsScheme) && http) {
+            http->dataTask(art, [block, player = *player](std::optional<std::string> data,
+                                                          std::optional<int> status,
+                                                          std::optional<std::string>) {
+                if (status && *status != kHttpOK) {
+                    data.reset();
+                }
+                block(record(player, std::move(data)));
+            });
             return;
         }
         std::optional<std::string> artwork;
         if (art.starts_with(kFileScheme)) {
             artwork = readArtworkFile(art);
         }
-        queue->async([block, info = record(*player, artwork)] { block(info); });
-    }
-    void getNowPlayingApplicationPID(const Queue& queue,
-                                     std::function<void(std::int32_t)> block) override {
-        auto player = current();
-        std::int32_t pid = player ? player->processIdentifier : 0;
-        queue->async([block, pid] { block(pid); });
-    }
-    void getNowPlayingApplicationIsPlaying(const Queue& queue,
-                                           std::function<void(bool)> block) override {
-        auto player = current();
-        bool playing = player && player->isPlaying;
-        queue->async([block, playing] { block(playing); });
-    }
-    void registerForNowPlayingNotifications(const Queue&) override {
-        std::lock_guard<std::mutex> guard(owner_->mutex_);
-        owner_->registered_ = true;
-    }
-    void unregisterForNowPlayingNotifications() override {
-        std::lock_guard<std::mutex> guard(owner_->mutex_);
-        owner_->registered_ = false;
-    }
-
-  private:
-    std::optional<MediaPlayerInfo> current() {
-        return MediaPlayerService::nowPlaying(owner_->players_->players());
-    }
-    std::shared_ptr<MprisNowPlaying> owner_;
-};
-
-MprisNowPlaying::MprisNowPlaying(std::shared_ptr<MediaPlayerService> players,
-                                 std::shared_ptr<NotificationCenter> notifications,
-                                 Signal<>& changes, std::shared_ptr<HttpClient> http)
-    : players_(std::move(players)),
-      notifications_(std::move(notifications)),
-      http_(std::move(http)) {
-    changes_ = changes.connect([this] { changed(); });
+        block(record(*player, std::move(artwork)));
+    });
 }
 
-std::shared_ptr<MediaRemoteFramework> MprisNowPlaying::open(const std::string&, int) {
-    return std::make_shared<Framework>(shared_from_this());
+bool MprisNowPlaying::startObserving(std::function<void()> onChange) {
+    TAVLO_CHECK_MAIN_THREAD("MprisNowPlaying");
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (onChange_) {
+        return false;
+    }
+    onChange_ = onChange ? std::move(onChange) : [] {};
+    return true;
+}
+
+void MprisNowPlaying::stopObserving() {
+    TAVLO_CHECK_MAIN_THREAD("MprisNowPlaying");
+    std::lock_guard<std::mutex> guard(mutex_);
+    onChange_ = nullptr;
 }
 
 void MprisNowPlaying::changed() {
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        if (!registered_) {
+        if (!onChange_) {
             return;
         }
     }
-    for (const char* name :
-         {Symbols::kInfoDidChange, Symbols::kApplicationDidChange, Symbols::kIsPlayingDidChange}) {
-        notifications_->post(Notification{name, std::nullopt});
-    }
+    // Whoever observes when the main thread runs this is told: an observer
+    // that stopped in between is not.
+    MainQueue::shared().async([weak = weak_from_this()] {
+        auto self = weak.lock();
+        if (!self) {
+            return;
+        }
+        std::function<void()> onChange;
+        {
+            std::lock_guard<std::mutex> guard(self->mutex_);
+            onChange = self->onChange_;
+        }
+        if (onChange) {
+            onChange();
+        }
+    });
 }
 
 }  // namespace tavlo

@@ -1,49 +1,55 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
 #include "base/Signal.h"
 #include "platform/MediaPlayerService.h"
-#include "platform/MediaRemoteBridge.h"
+#include "platform/NowPlayingService.h"
 
 namespace tavlo {
 
 class HttpClient;
-class NotificationCenter;
+class SerialQueue;
 
-// The system's now-playing record on Linux, read from the desktop's media
-// players' now-playing session (MediaPlayerService::nowPlaying). Offered through the now-playing
-// bridge the core already reads, whatever path it is opened with; its record carries the title, the
-// artists and the artwork's bytes (a file:// artwork read from disk, an https:// one fetched
-// through `http`, which is optional: without it such artwork is left out), and a playback rate of 1
-// or 0. While registered, every change of the players posts the three change notifications on
-// `notifications`.
+// The system's now-playing record on Linux: the desktop's media players'
+// now-playing session (MediaPlayerService::nowPlaying: the player playing that
+// started last). Its record carries the player's process, title, artist,
+// playing flag and the artwork's bytes: a file:// artwork read from disk (at
+// most kArtworkFileLimit bytes), an https:// one fetched through the HTTP
+// client (an answer other than 200 counts as none). A player without a title
+// gives no record. Always available.
 //
-// Threads: any; answers run on the queue passed with each call. `changes`
-// is emitted by the player service's own thread.
-class MprisNowPlaying final : public MediaRemoteBridge,
+// Threads: readings run on the serial queue ".mpris-now-playing" (an https
+// artwork's block on the HTTP client's thread). `changes` is emitted on the
+// player service's own thread; while observing, each emit runs `onChange` on
+// the main thread.
+class MprisNowPlaying final : public NowPlayingService,
                               public std::enable_shared_from_this<MprisNowPlaying> {
   public:
     // Artwork files larger than this are not read.
     static constexpr std::size_t kArtworkFileLimit = 8 * 1024 * 1024;
 
-    MprisNowPlaying(std::shared_ptr<MediaPlayerService> players,
-                    std::shared_ptr<NotificationCenter> notifications, Signal<>& changes,
-                    std::shared_ptr<HttpClient> http);
+    // `http`: none leaves https:// artwork out.
+    MprisNowPlaying(std::shared_ptr<MediaPlayerService> players, std::shared_ptr<HttpClient> http,
+                    Signal<>& changes);
 
-    std::shared_ptr<MediaRemoteFramework> open(const std::string& path, int mode) override;
+    bool isAvailable() override { return true; }
+    void read(Reading block) override;
+    bool startObserving(std::function<void()> onChange) override;
+    void stopObserving() override;
 
   private:
-    class Framework;
     void changed();
 
     std::shared_ptr<MediaPlayerService> players_;
-    std::shared_ptr<NotificationCenter> notifications_;
-    const std::shared_ptr<HttpClient> http_;
-    Connection changes_;
+    std::shared_ptr<HttpClient> http_;
+    std::shared_ptr<SerialQueue> queue_;
     std::mutex mutex_;
-    bool registered_ = false;  // guarded by mutex_
+    std::function<void()> onChange_;  // set while observing; guarded by mutex_
+    // Last, so that it ends first: no emit reaches a half-destroyed object.
+    Connection changes_;
 };
 
 }  // namespace tavlo

@@ -4,6 +4,8 @@
 
 #include <sdbus-c++/sdbus-c++.h>
 
+#include "base/Context.h"
+
 namespace tavlo {
 
 namespace {
@@ -137,9 +139,21 @@ std::shared_ptr<MprisPlayers> MprisPlayers::connect(const std::string& address,
         };
         auto bus = open();
         auto commands = open();
+        // The library keeps one process-wide pseudo connection that holds
+        // every thread's variant values, made by whichever thread first
+        // makes one. Made here, before the bus thread starts, it is ordered
+        // before every thread that reads a property.
+        static_cast<void>(sdbus::Variant());
         std::shared_ptr<MprisPlayers> players(
             new MprisPlayers(std::move(bus), std::move(commands), callLimit));
         players->start();
+        // The handlers reach into the context (the log, the registry, the
+        // listeners' services): the loop ends before any of it goes.
+        Context::current().onShutdown([weak = std::weak_ptr<MprisPlayers>(players)] {
+            if (auto live = weak.lock()) {
+                live->stop();
+            }
+        });
         return players;
     } catch (const sdbus::Error& error) {
         Logger("mpris").error(kBusUnreachable, error.getMessage());
@@ -153,18 +167,24 @@ MprisPlayers::MprisPlayers(std::unique_ptr<sdbus::IConnection> bus,
     : bus_(std::move(bus)), commands_(std::move(commands)), callLimit_(callLimit) {}
 
 MprisPlayers::~MprisPlayers() {
+    stop();
+    proxies_.clear();
+    daemon_.reset();
+}
+
+void MprisPlayers::stop() {
     // Joins the bus thread: no handler runs once this returns, which is what
     // lets the handlers refer to this object directly.
+    std::lock_guard<std::mutex> guard(stopMutex_);
+    if (!loop_.joinable()) {
+        return;
+    }
     try {
         bus_->leaveEventLoop();
     } catch (const sdbus::Error&) {
         // The loop has ended already (the bus went away).
     }
-    if (loop_.joinable()) {
-        loop_.join();
-    }
-    proxies_.clear();
-    daemon_.reset();
+    loop_.join();
 }
 
 // Before the loop runs, this thread is the only one on `bus_`; from then on

@@ -27,10 +27,13 @@ namespace tavlo {
 //
 // Threads: the bus is read on a connection of its own whose event loop runs
 // on its own thread; the player table changes only there, and `changed` is
-// emitted there after each change. Commands go out on a second connection,
-// from whichever thread calls, one at a time. Every call carries `callLimit`:
-// a player that never answers costs at most that, and is logged. Nothing here
-// works on a timer: the players are followed by the bus's signals alone.
+// emitted there after each change. The loop ends with the object or with the
+// context it was connected in, whichever goes first: the context's shutdown
+// joins the bus thread before the services its listeners reach go. Commands
+// go out on a second connection, from whichever thread calls, one at a time.
+// Every call carries `callLimit`: a player that never answers costs at most
+// that, and is logged. Nothing here works on a timer: the players are
+// followed by the bus's signals alone.
 //
 // Failures: a bus that cannot be reached makes connect() return none with a
 // log line; a malformed property is logged and the rest of the player kept;
@@ -43,7 +46,8 @@ class MprisPlayers {
     // Connects to the bus at `address` (empty: the user's session bus).
     static std::shared_ptr<MprisPlayers> connect(
         const std::string& address, std::chrono::milliseconds callLimit = kDefaultCallLimit);
-    // Stops the event loop (waiting for a running handler) before anything goes.
+    // Stops the event loop (waiting for a running handler) before anything
+    // goes. Not on the bus thread.
     ~MprisPlayers();
     MprisPlayers(const MprisPlayers&) = delete;
     MprisPlayers& operator=(const MprisPlayers&) = delete;
@@ -62,6 +66,8 @@ class MprisPlayers {
     MprisPlayers(std::unique_ptr<sdbus::IConnection> bus,
                  std::unique_ptr<sdbus::IConnection> commands, std::chrono::milliseconds callLimit);
     void start();
+    // Ends the event loop and joins the bus thread; nothing once it has.
+    void stop();
     void appear(const std::string& busName, const std::string& uniqueName);
     void vanish(const std::string& busName);
     void readProperties(const std::string& busName, const std::string& interface);
@@ -82,7 +88,8 @@ class MprisPlayers {
     std::vector<MprisPlayer> players_;    // guarded by mutex_
     std::uint64_t lastPlayingOrder_ = 0;  // guarded by mutex_
     std::mutex commandMutex_;             // one command at a time on `commands_`
-    std::thread loop_;  // the bus thread
+    std::mutex stopMutex_;                // held while stop() ends the loop
+    std::thread loop_;                    // the bus thread
 };
 
 }  // namespace tavlo

@@ -6,16 +6,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/Logger.h"
 #include "base/ThreadCheck.h"
 
 namespace tavlo {
 
 namespace {
 
-// Object identifiers: the first stream is this one; the system object (1) is
-// never a stream.
-constexpr AudioObjectID kFirstStream = 0x1000;
-constexpr std::int32_t kFailed = -1;
+const Logger& log() {
+    static const Logger logger("audio-activity");
+    return logger;
+}
 
 struct Reading {
     pa_mainloop* loop = nullptr;
@@ -123,18 +124,15 @@ std::optional<std::vector<PulseAudioProcesses::Stream>> PulseAudioProcesses::rea
     return std::move(reading.streams);
 }
 
-const PulseAudioProcesses::Stream* PulseAudioProcesses::stream(AudioObjectID object) const {
-    if (object < kFirstStream || object - kFirstStream >= streams_.size()) {
-        return nullptr;
-    }
-    return &streams_[object - kFirstStream];
-}
+namespace {
 
-std::string PulseAudioProcesses::applicationID(std::int32_t pid) const {
+// The application identifier of the media player whose process is `pid`;
+// empty when none is.
+std::string applicationID(const std::vector<MediaPlayerInfo>& players, std::int32_t pid) {
     if (pid <= 0) {
         return {};
     }
-    for (const MediaPlayerInfo& player : players_->players()) {
+    for (const MediaPlayerInfo& player : players) {
         if (player.processIdentifier == pid) {
             return player.applicationID;
         }
@@ -142,123 +140,44 @@ std::string PulseAudioProcesses::applicationID(std::int32_t pid) const {
     return {};
 }
 
-bool PulseAudioProcesses::hasProperty(AudioObjectID object, const AudioPropertyAddress& address) {
-    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::hasProperty");
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (object == AudioConstants::kSystemObject) {
-        return address.selector == AudioConstants::kProcessObjectList;
+// The first parent of `pid` that is a media player's process; 0 when none is.
+std::int32_t playerParent(const std::vector<MediaPlayerInfo>& players, std::int32_t pid) {
+    // At most a few dozen steps up: a process tree is shallow.
+    for (std::int32_t at = parentOf(pid), steps = 0; at > 1 && steps < 64;
+         at = parentOf(at), ++steps) {
+        if (!applicationID(players, at).empty()) {
+            return at;
+        }
     }
-    const Stream* found = stream(object);
-    if (!found) {
-        return false;
-    }
-    switch (address.selector) {
-        case AudioConstants::kProcessIsRunningOutput:
-            return true;
-        case AudioConstants::kProcessPID:
-            return found->processID > 0;
-        case AudioConstants::kProcessBundleID:
-            return !applicationID(found->processID).empty();
-        default:
-            return false;
-    }
+    return 0;
 }
 
-std::int32_t PulseAudioProcesses::getPropertyDataSize(AudioObjectID object,
-                                                      const AudioPropertyAddress& address,
-                                                      std::uint32_t& size) {
-    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::getPropertyDataSize");
-    if (object != AudioConstants::kSystemObject ||
-        address.selector != AudioConstants::kProcessObjectList) {
-        return kFailed;
-    }
+}  // namespace
+
+std::vector<AudioProcess> PulseAudioProcesses::producingSound() {
+    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::producingSound");
     auto streams = readStreams(server_, limit_);
     if (!streams) {
-        return kFailed;
+        log().error(kUnreadable);
+        return {};
     }
-    std::lock_guard<std::mutex> guard(mutex_);
-    streams_ = std::move(*streams);
-    size = static_cast<std::uint32_t>(streams_.size() * sizeof(AudioObjectID));
-    return 0;
-}
-
-std::int32_t PulseAudioProcesses::getObjectList(AudioObjectID object,
-                                                const AudioPropertyAddress& address,
-                                                std::uint32_t size,
-                                                std::vector<AudioObjectID>& objects) {
-    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::getObjectList");
-    if (object != AudioConstants::kSystemObject ||
-        address.selector != AudioConstants::kProcessObjectList) {
-        return kFailed;
-    }
-    std::lock_guard<std::mutex> guard(mutex_);
-    objects.clear();
-    for (std::size_t i = 0; i < streams_.size() && (i + 1) * sizeof(AudioObjectID) <= size; ++i) {
-        objects.push_back(kFirstStream + static_cast<AudioObjectID>(i));
-    }
-    return 0;
-}
-
-std::int32_t PulseAudioProcesses::getUInt32(AudioObjectID object,
-                                            const AudioPropertyAddress& address,
-                                            std::uint32_t& value) {
-    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::getUInt32");
-    std::lock_guard<std::mutex> guard(mutex_);
-    const Stream* found = stream(object);
-    if (!found || address.selector != AudioConstants::kProcessIsRunningOutput) {
-        return kFailed;
-    }
-    value = found->corked ? 0 : 1;
-    return 0;
-}
-
-std::int32_t PulseAudioProcesses::getInt32(AudioObjectID object,
-                                           const AudioPropertyAddress& address,
-                                           std::int32_t& value) {
-    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::getInt32");
-    std::lock_guard<std::mutex> guard(mutex_);
-    const Stream* found = stream(object);
-    if (!found || address.selector != AudioConstants::kProcessPID || found->processID <= 0) {
-        return kFailed;
-    }
-    value = found->processID;
-    return 0;
-}
-
-std::int32_t PulseAudioProcesses::getString(AudioObjectID object,
-                                            const AudioPropertyAddress& address,
-                                            std::optional<std::string>& value) {
-    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::getString");
-    std::lock_guard<std::mutex> guard(mutex_);
-    const Stream* found = stream(object);
-    if (!found || address.selector != AudioConstants::kProcessBundleID) {
-        return kFailed;
-    }
-    std::string id = applicationID(found->processID);
-    value = id.empty() ? std::nullopt : std::optional<std::string>(id);
-    return 0;
-}
-
-AudioProcessList::ResponsibilityFunction PulseAudioProcesses::lookUpResponsibilityFunction() {
-    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::lookUpResponsibilityFunction");
-    std::weak_ptr<MediaPlayerService> weak = players_;
-    return [weak](std::int32_t pid) {
-        auto players = weak.lock();
-        if (!players) {
-            return pid;
+    std::vector<MediaPlayerInfo> players = players_->players();
+    std::vector<AudioProcess> processes;
+    for (const Stream& stream : *streams) {
+        if (stream.corked) {
+            continue;
         }
-        std::vector<MediaPlayerInfo> list = players->players();
-        // At most a few dozen steps up: a process tree is shallow.
-        for (std::int32_t at = parentOf(pid), steps = 0; at > 1 && steps < 64;
-             at = parentOf(at), ++steps) {
-            for (const MediaPlayerInfo& player : list) {
-                if (player.processIdentifier == at) {
-                    return at;
-                }
-            }
+        AudioProcess process;
+        process.processIdentifier = stream.processID;
+        if (std::string id = applicationID(players, stream.processID); !id.empty()) {
+            process.bundleID = std::move(id);
         }
-        return pid;
-    };
+        if (stream.processID > 0) {
+            process.responsibleProcessIdentifier = playerParent(players, stream.processID);
+        }
+        processes.push_back(std::move(process));
+    }
+    return processes;
 }
 
 }  // namespace tavlo

@@ -28,6 +28,8 @@
 #include "backends/posix/PosixHttpClient.h"
 #include "backends/posix/PosixProcessLauncher.h"
 #include "base/Identity.h"
+#include "platform/AudioObjectProcesses.h"
+#include "platform/MediaRemoteNowPlaying.h"
 #include "platform/Platform.h"
 
 namespace tavlo {
@@ -49,8 +51,10 @@ void installMacPlatform(Platform& platform) {
         std::make_shared<MacNotificationCenter>(MacNotificationCenter::Kind::defaultCenter);
     platform.workspaceNotifications =
         std::make_shared<MacNotificationCenter>(MacNotificationCenter::Kind::workspace);
-    platform.mediaRemote = std::make_shared<MacMediaRemoteBridge>();
-    platform.audioProcesses = std::make_shared<MacAudioProcessList>();
+    platform.nowPlaying = std::make_shared<MediaRemoteNowPlaying>(
+        std::make_shared<MacMediaRemoteBridge>(), platform.notifications);
+    platform.audioProcesses = std::make_shared<AudioObjectProcesses>(
+        std::make_shared<MacAudioProcessList>(), platform.operatingSystem);
     platform.metadata = std::make_shared<MacMetadataIndex>();
     platform.loginItems = std::make_shared<MacLoginItems>();
     platform.softwareUpdater = std::make_shared<MacSoftwareUpdater>();

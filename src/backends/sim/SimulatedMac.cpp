@@ -30,6 +30,8 @@
 #include "backends/sim/SimStatusBar.h"
 #include "backends/sim/SimWindowFactory.h"
 #include "backends/sim/SimWorkspace.h"
+#include "platform/AudioObjectProcesses.h"
+#include "platform/MediaRemoteNowPlaying.h"
 #include "platform/RecentImageDecoder.h"
 
 namespace tavlo {
@@ -57,6 +59,7 @@ SimulatedMac::SimulatedMac()
       notifications_(std::make_shared<SimNotificationCenter>()),
       workspaceNotifications_(std::make_shared<SimNotificationCenter>()),
       mediaRemote_(std::make_shared<SimMediaRemote>(notifications_)),
+      systemNowPlaying_(std::make_shared<MediaRemoteNowPlaying>(mediaRemote_, notifications_)),
       http_(std::make_shared<SimHttpResponder>()),
       audioProcesses_(std::make_shared<SimAudioProcesses>(workspace_)),
       nativePlayers_(
@@ -70,6 +73,7 @@ SimulatedMac::SimulatedMac()
       statusBar_(std::make_shared<SimStatusBar>()),
       aboutPanel_(std::make_shared<SimAboutPanel>()),
       reduceMotion_(std::make_shared<SimReduceMotionSetting>()) {
+    soundingProcesses_ = std::make_shared<AudioObjectProcesses>(audioProcesses_, operatingSystem_);
     connectServices();
 }
 
@@ -157,9 +161,9 @@ void SimulatedMac::installInto(Platform& platform) {
     platform.metadata = metadata_;
     platform.notifications = notifications_;
     platform.workspaceNotifications = workspaceNotifications_;
-    platform.mediaRemote = mediaRemote_;
+    platform.nowPlaying = systemNowPlaying_;
     platform.http = http_;
-    platform.audioProcesses = audioProcesses_;
+    platform.audioProcesses = soundingProcesses_;
     platform.operatingSystem = operatingSystem_;
     platform.loginItems = loginItems_;
     platform.softwareUpdater = softwareUpdater_;

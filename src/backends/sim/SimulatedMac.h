@@ -28,6 +28,8 @@ class SimOperatingSystem;
 class SimMetadataIndex;
 class SimHttpResponder;
 class SimMediaRemote;
+class MediaRemoteNowPlaying;
+class AudioObjectProcesses;
 class SimNotificationCenter;
 class SimWindowFactory;
 class SimEventMonitors;
@@ -72,6 +74,9 @@ class SimulatedMac {
     SimMetadataIndex& metadata() { return *metadata_; }
     // The private now-playing framework and the record it reports.
     SimMediaRemote& mediaRemote() { return *mediaRemote_; }
+    // The system's now-playing record as the platform offers it, read through
+    // that framework.
+    MediaRemoteNowPlaying& systemNowPlaying() { return *systemNowPlaying_; }
     // The network: web services and pictures by their address.
     SimHttpResponder& http() { return *http_; }
     // The default notification centre and the workspace's.
@@ -111,10 +116,13 @@ class SimulatedMac {
     std::shared_ptr<SimNotificationCenter> notifications_;
     std::shared_ptr<SimNotificationCenter> workspaceNotifications_;
     std::shared_ptr<SimMediaRemote> mediaRemote_;
+    std::shared_ptr<MediaRemoteNowPlaying> systemNowPlaying_;
     std::shared_ptr<SimHttpResponder> http_;
     std::shared_ptr<SimAudioProcesses> audioProcesses_;
     std::shared_ptr<SimNativePlayers> nativePlayers_;
     std::shared_ptr<SimOperatingSystem> operatingSystem_;
+    // The processes producing sound, read from the process objects.
+    std::shared_ptr<AudioObjectProcesses> soundingProcesses_;
     std::shared_ptr<SimWindowFactory> windows_;
     std::shared_ptr<SimLoginItems> loginItems_;
     std::shared_ptr<SimSoftwareUpdater> softwareUpdater_;

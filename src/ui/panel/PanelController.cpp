@@ -15,6 +15,7 @@
 #include "platform/EventMonitors.h"
 #include "platform/Haptics.h"
 #include "platform/KeyCodes.h"
+#include "platform/MediaPlayerService.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PanelWindow.h"
 #include "platform/Platform.h"
@@ -40,8 +41,10 @@ PanelController::Services PanelController::Services::of(const Platform& platform
             {{*platform.workspace, *platform.shell, *platform.processes},
              GearMenuServices::of(platform)},
             WebTabDetection::Services::of(platform),
+            NowPlaying::Services::of(platform),
             AudioActivity::Services::of(platform),
-            *platform.metadata};
+            *platform.metadata,
+            platform.mediaPlayers.get()};
 }
 
 std::shared_ptr<PanelController> PanelController::create(const Services& services) {
@@ -67,7 +70,7 @@ std::shared_ptr<PanelController> PanelController::create(const Services& service
 
 PanelController::PanelController(const Services& services)
     : services_(services),
-      nowPlaying_(NowPlaying::create()),
+      nowPlaying_(NowPlaying::create(services.nowPlaying)),
       audioActivity_(AudioActivity::create(services.audio)),
       webTabDetection_(WebTabDetection::create(services.tabs)) {}
 
@@ -78,7 +81,8 @@ PanelController::~PanelController() {
             services_.notifications->removeObserver(**token);
         }
     }
-    for (auto* token : {&browserActivationObserver_, &activeSpaceObserver_}) {
+    for (auto* token :
+         {&browserActivationObserver_, &mediaPlayersObserver_, &activeSpaceObserver_}) {
         if (*token) {
             services_.workspaceNotifications->removeObserver(**token);
         }
@@ -95,7 +99,12 @@ std::optional<TargetApp> PanelController::cardTarget() const {
     }
     std::optional<std::string> owner;
     std::optional<std::string> title;
-    if (auto recent = AdapterNowPlaying::recentOwner(seconds(kRecentOwnerAge))) {
+    if (services_.mediaPlayers) {
+        if (auto current = MediaPlayerService::nowPlaying(services_.mediaPlayers->players())) {
+            owner = current->applicationID;
+            title = current->title;
+        }
+    } else if (auto recent = AdapterNowPlaying::recentOwner(seconds(kRecentOwnerAge))) {
         owner = recent->ownerBundleID();
         title = recent->title;
     } else if (nowPlaying_) {
@@ -364,6 +373,9 @@ void PanelController::toggle(const std::shared_ptr<StatusBarButton>& relativeTo)
     primerRestoredObserver_ = services_.notifications->addObserver(
         Preferences::tavloBrowserPrimerRestored,
         weakly(self, [](PanelController& c, const Notification&) { c.refreshBrowserPrimer(); }));
+    mediaPlayersObserver_ = services_.workspaceNotifications->addObserver(
+        NotificationNames::kWorkspaceMediaPlayersDidChange,
+        weakly(self, [](PanelController& c, const Notification&) { c.refreshDetectedPlayers(); }));
 }
 
 void PanelController::close() {
@@ -375,9 +387,10 @@ void PanelController::close() {
     if (primerRestoredObserver_) {
         services_.notifications->removeObserver(*std::exchange(primerRestoredObserver_, {}));
     }
-    if (browserActivationObserver_) {
-        services_.workspaceNotifications->removeObserver(
-            *std::exchange(browserActivationObserver_, {}));
+    for (auto* token : {&browserActivationObserver_, &mediaPlayersObserver_}) {
+        if (*token) {
+            services_.workspaceNotifications->removeObserver(*std::exchange(*token, {}));
+        }
     }
     closeModel();
     if (auto button = statusButton_.lock()) {

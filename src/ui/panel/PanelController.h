@@ -10,6 +10,7 @@
 #include "activity/AudioActivity.h"
 #include "base/Logger.h"
 #include "base/Signal.h"
+#include "nowplaying/NowPlaying.h"
 #include "platform/EventMonitors.h"
 #include "platform/Geometry.h"
 #include "platform/NotificationCenter.h"
@@ -21,6 +22,7 @@
 namespace tavlo {
 
 class Haptics;
+class MediaPlayerService;
 class MetadataIndex;
 class NotificationCenter;
 class NowPlaying;
@@ -45,7 +47,8 @@ class TavloPanel;
 //   window, its event monitors and keyboard handling. toggle() and close()
 //   there call openModel() and closeModel() around the window's own steps.
 //
-// Services (Services): all required but the about panel of the gear's menu.
+// Services (Services): all required but the about panel of the gear's menu,
+// the system's now-playing record and the desktop's media players.
 class PanelController : public PanelControl, public std::enable_shared_from_this<PanelController> {
   public:
     static constexpr std::string_view kScriptingPlayerTitleSuffix = " can't hear Tavlo";
@@ -79,10 +82,16 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
         WindowFactory& windows;
         // The panel's view: its notice rows, footer and gear's menu.
         PanelHostedView::Services view;
-        // The tab scans, the audio activity and the player detection.
+        // The tab scans.
         WebTabDetection::Services tabs;
+        // The card's sources, and the playing marks'.
+        NowPlaying::Services nowPlaying;
         AudioActivity::Services audio;
+        // The player detection's last-used dates.
         MetadataIndex& metadata;
+        // Optional: where the desktop lists its media players (Linux), they
+        // say who owns the session the card follows in automatic mode.
+        MediaPlayerService* mediaPlayers = nullptr;
         // The ones `platform` holds.
         static Services of(const Platform& platform);
     };
@@ -116,9 +125,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // frame of its screen), or closes it when it is visible. While open: the
     // key monitor (Tab swallowed; Return, Space and keypad Enter commit the
     // highlighted row; the arrows move the highlight), the mouse monitors (a
-    // click elsewhere closes), the feeding services and two observers (a
+    // click elsewhere closes), the feeding services and three observers (a
     // browser coming to the front rescans; the primer's restoration re-checks
-    // it).
+    // it; a change of the desktop's media players refreshes the players).
     void toggle(const std::shared_ptr<StatusBarButton>& relativeTo) override;
     // Closes the panel and undoes everything opening did; nothing when the
     // panel is not visible.
@@ -215,6 +224,7 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     std::optional<EventMonitors::Token> localMouseMonitor_;
     std::optional<NotificationCenter::Token> primerRestoredObserver_;
     std::optional<NotificationCenter::Token> browserActivationObserver_;
+    std::optional<NotificationCenter::Token> mediaPlayersObserver_;
     // The panel's own observers, kept for the controller's life.
     std::optional<NotificationCenter::Token> activeSpaceObserver_;
     std::optional<NotificationCenter::Token> screenParametersObserver_;

@@ -33,8 +33,10 @@ namespace tavlo {
 class LinuxAppFixture : public ::testing::Test {
   protected:
     // `soundServer`: the sound server the audio list asks (by default one
-    // that is not there).
-    explicit LinuxAppFixture(const std::string& soundServer = "unix:/nonexistent") {
+    // that is not there); `mode`: the context's clock.
+    explicit LinuxAppFixture(const std::string& soundServer = "unix:/nonexistent",
+                             Runtime::Mode mode = Runtime::Mode::real)
+        : context(mode) {
         mac->installInto(platform());
         mac->accessibility().setTrusted(true);
         services = LinuxPlayerServices::install(platform(), {bus.address(), soundServer});
@@ -74,7 +76,7 @@ class LinuxAppFixture : public ::testing::Test {
     }
     bool logged(const std::string& line) { return context->log().memory().contains(line); }
 
-    ScopedContext context{Runtime::Mode::real};
+    ScopedContext context;
     std::shared_ptr<SimulatedMac> mac = std::make_shared<SimulatedMac>();
     PrivateBus bus;
     std::shared_ptr<LinuxPlayerServices> services;

@@ -50,6 +50,11 @@ TEST_F(LinuxRoutingTest, EveryPlayerIsATargetThatComesAndGoesWithIt) {
     FakeMprisPlayer beta(bus.address(), kBeta, player("Beta", "Paused"));
     ASSERT_TRUE(waitFor(kBeta, [](const MprisPlayer& p) { return p.identity == "Beta"; }));
     ASSERT_TRUE(waitFor(kAlpha, [](const MprisPlayer& p) { return p.identity == "Alpha"; }));
+    // The registry follows the players' table on the bus thread, just after it.
+    ASSERT_TRUE(waiter->waitUntil([] {
+        auto target = TargetAppRegistry::app(kAlpha);
+        return target && target->displayName == "Alpha";
+    }));
 
     auto alphaTarget = TargetAppRegistry::app(kAlpha);
     ASSERT_TRUE(alphaTarget.has_value());

@@ -16,12 +16,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kAlpha = "org.mpris.MediaPlayer2.alpha";
-constexpr const char* kBeta = "org.mpris.MediaPlayer2.beta.instance4242";
-
 // A private bus, the players read from it, and a waiter on their changes.
 class MprisPlayersTest : public ::testing::Test {
   protected:
+    // Members, so that the folder's other suites may name theirs alike.
+    static constexpr const char* kAlpha = "org.mpris.MediaPlayer2.alpha";
+    static constexpr const char* kBeta = "org.mpris.MediaPlayer2.beta.instance4242";
+
     std::optional<MprisPlayer> find(const std::string& busName) {
         for (const MprisPlayer& player : players->players()) {
             if (player.busName == busName) {

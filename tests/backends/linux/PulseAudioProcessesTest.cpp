@@ -11,6 +11,7 @@
 #include "activity/AudioActivity.h"
 #include "activity/AudioActivityHold.h"
 #include "base/ThreadCheck.h"
+#include "support/RunOffMain.h"
 
 namespace tavlo {
 namespace {
@@ -76,6 +77,16 @@ TEST_F(PulseAudioProcessesTest, APlayingStreamCountsForItsPlayerUntilTheLingerAf
     EXPECT_FALSE(hold.update(AudioActivity::observe(AudioActivity::Services::of(platform())),
                              lastHeard + linger + milliseconds(1))
                      .contains(RealMpv::kBusName));
+}
+
+using SoundServerAbsent = LinuxAppFixture;
+
+TEST_F(SoundServerAbsent, NothingIsAudibleAndALineSaysWhy) {
+    // On a queue, as the monitor asks: the reading blocks.
+    EXPECT_TRUE(runOffMain(context->runtime(), [] {
+                    return AudioActivity::observe(AudioActivity::Services::of(platform()));
+                }).empty());
+    EXPECT_TRUE(logged(std::string(PulseAudioProcesses::kUnreadable)));
 }
 
 TEST(PulseAudioProcessesReading, AServerThatIsNotThereFailsTheListQuery) {

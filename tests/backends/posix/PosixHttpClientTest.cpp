@@ -234,7 +234,8 @@ class ArtworkOverTheNetwork : public PosixHttpClientTest {
         return false;
     }
 
-    std::shared_ptr<NowPlaying> nowPlaying = NowPlaying::create();
+    std::shared_ptr<NowPlaying> nowPlaying =
+        NowPlaying::create(NowPlaying::Services::of(platform()));
 };
 
 TEST_F(ArtworkOverTheNetwork, SearchThenCover) {

@@ -8,7 +8,9 @@
 #include "backends/sim/SimImageDecoder.h"
 #include "backends/sim/SimWorkspace.h"
 #include "nowplaying/SystemNowPlaying.h"
+#include "platform/MediaRemoteNowPlaying.h"
 #include "platform/MediaRemoteSymbols.h"
+#include "platform/Platform.h"
 #include "support/SimFixture.h"
 #include "support/TestPaths.h"
 
@@ -33,6 +35,13 @@ class PosixMediaRemoteBridgeTest : public SimFixture {
   protected:
     PosixMediaRemoteBridge bridge;
     SetRecord setRecord = control<SetRecord>(testMediaRemote(), "TavloTestMediaRemoteSet");
+
+    // The record over the library at `path`, opened through the bridge.
+    std::shared_ptr<MediaRemoteNowPlaying> service(const std::string& path) {
+        std::shared_ptr<MediaRemoteBridge> unowned(std::shared_ptr<void>(), &bridge);
+        return std::make_shared<MediaRemoteNowPlaying>(unowned, platform().notifications, path,
+                                                       kNow);
+    }
 
     std::optional<SystemNowPlayingInfo> readOnce(SystemNowPlaying& source) {
         std::optional<SystemNowPlayingInfo> reading;
@@ -68,10 +77,12 @@ TEST_F(PosixMediaRemoteBridgeTest, LooksUpFunctionsAndConstantsByName) {
 }
 
 TEST_F(PosixMediaRemoteBridgeTest, SourceOverTheLibraryReadsItsRecord) {
-    auto source = SystemNowPlaying::create(bridge.open(testMediaRemote(), kNow));
-    ASSERT_TRUE(source);
-    EXPECT_TRUE(source->canUnregister());
-    EXPECT_EQ(source->changeNotificationNames().size(), 3u);
+    auto record = service(testMediaRemote());
+    ASSERT_TRUE(record->isAvailable());
+    EXPECT_TRUE(record->canUnregister());
+    EXPECT_EQ(record->changeNotificationNames().size(), 3u);
+    auto source =
+        SystemNowPlaying::create({*record, *platform().workspace, *platform().imageDecoder});
     // The library's counters live as long as the process, which other cases may share.
     auto queries = control<Counter>(testMediaRemote(), "TavloTestMediaRemoteIsPlayingQueries");
     const int queriesBefore = queries();
@@ -111,7 +122,7 @@ TEST_F(PosixMediaRemoteBridgeTest, LibraryMissingARequiredFunctionIsNoSource) {
     EXPECT_FALSE(framework->lookUpFunction(MediaRemoteSymbols::kGetIsPlaying));
     EXPECT_FALSE(framework->lookUpFunction(MediaRemoteSymbols::kUnregister));
     EXPECT_FALSE(framework->lookUpStringConstant(MediaRemoteSymbols::kApplicationDidChange));
-    EXPECT_FALSE(SystemNowPlaying::create(framework));
+    EXPECT_FALSE(service(testMediaRemotePartial())->isAvailable());
 }
 
 }  // namespace
