@@ -9,7 +9,7 @@
 
 #include "adapter/AdapterNowPlayingSnapshot.h"
 #include "base/Clock.h"
-#include "base/Json.h"
+#include "base/JsonFwd.h"
 #include "base/Logger.h"
 #include "base/Observable.h"
 #include "base/Signal.h"

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace tavlo {
+#include "base/JsonFwd.h"
 
-using Json = nlohmann::json;
+namespace tavlo {
 
 // Parses `text` as JSON; none when it is not valid JSON, or when it nests
 // arrays and objects deeper than kJsonDepthLimit. Never throws.

@@ -1,5 +1,7 @@
 #include "catalogue/KeyMap.h"
 
+#include "base/Json.h"
+
 namespace tavlo {
 
 void to_json(Json& json, const KeyMap& map) {

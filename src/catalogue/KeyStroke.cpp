@@ -1,5 +1,7 @@
 #include "catalogue/KeyStroke.h"
 
+#include "base/Json.h"
+
 namespace tavlo {
 
 void to_json(Json& json, const KeyStroke& stroke) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "base/Json.h"
+#include "base/JsonFwd.h"
 #include "platform/KeyCodes.h"
 
 namespace tavlo {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "base/Clock.h"
-#include "base/Json.h"
+#include "base/JsonFwd.h"
 #include "base/Logger.h"
 #include "base/Observable.h"
 #include "base/Signal.h"

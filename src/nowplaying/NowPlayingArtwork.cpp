@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "base/Json.h"
 #include "base/SerialQueue.h"
 #include "base/UnicodeText.h"
 #include "base/UrlComponents.h"

@@ -5,6 +5,7 @@
 #include "nowplaying/NowPlaying.h"
 
 #include "base/Base64.h"
+#include "base/Json.h"
 #include "base/SerialQueue.h"
 #include "base/ThreadCheck.h"
 #include "keys/TargetAppPresence.h"

@@ -16,6 +16,7 @@ class EventTapService;
 class Haptics;
 class HttpClient;
 class ImageDecoder;
+class KeyCaptureStatus;
 class KeyEventPoster;
 class LoginItems;
 class MediaPlayerService;
@@ -74,6 +75,9 @@ struct Platform {
     // Optional: the system's current now-playing record; none where the
     // system keeps none.
     std::shared_ptr<NowPlayingService> nowPlaying;
+    // Optional: which way the media keys come in, where a desktop has several
+    // (Linux); none on a Mac, whose one way is the event tap.
+    std::shared_ptr<KeyCaptureStatus> keyCapture;
 };
 
 // The installed context's platform services.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "base/Json.h"
+#include "base/JsonFwd.h"
 
 namespace tavlo {
 

@@ -1,7 +1,8 @@
 // The desktop program on Linux: the application, with its Qt windows. By
 // default it runs for real: the players of the session bus and the sound
-// server (backends/linux), with an empty simulated Mac under the rest until
-// the keys have a Linux capture. `tavlo --world FILE` runs it against a
+// server, the media keys through the desktop portal, the X11 grab or the
+// bound commands (backends/linux), with an empty simulated Mac under the
+// rest. `tavlo --world FILE` runs it against a
 // simulated Mac set up from a scenario's world, `--simulated` against the
 // built-in tour's world, each beside a control window for that Mac. Logs go
 // to standard error; the settings are the user's file, as without the
@@ -36,9 +37,12 @@
 #include "ScenarioRunner.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
-#include "backends/linux/LinuxPlayerServices.h"
 #include "backends/linux/CommandMode.h"
+#include "backends/linux/LinuxKeyCapture.h"
+#include "backends/linux/LinuxPlayerServices.h"
 #include "backends/linux/PackagedUpdates.h"
+#include "backends/linux/PortalShortcuts.h"
+#include "backends/linux/X11KeyGrab.h"
 #include "backends/linux/XdgAutostart.h"
 #include "backends/posix/FileDefaultsStore.h"
 #include "backends/posix/PosixHttpClient.h"
@@ -123,13 +127,27 @@ sim::Scenario worldScenario(const DesktopArguments& start) {
     }
 }
 
+// The media keys on this desktop, tried in this order when the tap starts:
+// the portal's global shortcuts where the session bus offers them, the X11
+// grab where DISPLAY names an X server, and the bound commands always.
+std::shared_ptr<LinuxKeyCapture> makeKeyCapture() {
+    const QString display = qEnvironmentVariable("DISPLAY");
+    return std::make_shared<LinuxKeyCapture>(
+        std::make_shared<PortalShortcuts>(),
+        display.isEmpty() ? nullptr : std::make_shared<X11KeyGrab>(display.toStdString()));
+}
+
 // The players of the session bus and the sound server, artwork over the
-// network; the simulated tap stays the keys' way in and holds them.
-void installRealDesktop(sim::ScenarioSession& session) {
+// network, and the keys through `capture`, which the status item, the panel
+// and onboarding report.
+void installRealDesktop(sim::ScenarioSession& session,
+                        const std::shared_ptr<LinuxKeyCapture>& capture) {
     platform().http = std::make_shared<PosixHttpClient>();
     session.mac().accessibility().setTrusted(true);
     static std::shared_ptr<LinuxPlayerServices> services =
         LinuxPlayerServices::install(platform(), {});
+    platform().eventTaps = capture;
+    platform().keyCapture = capture;
     // TAVLO_PRESS_KEY=play-pause|next|previous presses that key once, a
     // moment after the start, for checks and pictures where no key reaches
     // the program.
@@ -142,16 +160,11 @@ void installRealDesktop(sim::ScenarioSession& session) {
     if (!mediaKey) {
         return;
     }
-    SimEventTapService& taps = session.mac().eventTaps();
     QTimer::singleShot(
-        qEnvironmentVariableIntValue("TAVLO_PRESS_KEY_AFTER_MS"), [&taps, mediaKey, key] {
+        qEnvironmentVariableIntValue("TAVLO_PRESS_KEY_AFTER_MS"), [capture, mediaKey, key] {
             Logger("desktop").info(kPressingKey, key.toStdString());
             static SerialQueue keyboard("app.tavlo.tavlo.desktop-keys");
-            keyboard.async([&taps, mediaKey] {
-                using Phase = SimEventTapService::KeyPhase;
-                taps.inject(SimEventTapService::mediaKeyEvent(*mediaKey, Phase::down));
-                taps.inject(SimEventTapService::mediaKeyEvent(*mediaKey, Phase::up));
-            });
+            keyboard.async([capture, mediaKey] { capture->sendCommandKey(*mediaKey); });
         });
 }
 
@@ -220,11 +233,17 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
     };
 
     // Tavlo's name on the session bus: a second tavlo opens this one's panel
-    // and ends; the bound commands press the simulated Mac's keys.
+    // and ends; the bound commands hand their keys to the capture, on the
+    // name's own thread (the simulated Mac's keys under a world).
     QApplication* application = &loop->application();
     bool anotherInstance = false;
+    const std::shared_ptr<LinuxKeyCapture> capture = start.simulated ? nullptr : makeKeyCapture();
     static std::unique_ptr<CommandMode> commands = CommandMode::serve(
-        {[session](MediaKey key) {
+        {[session, capture](MediaKey key) {
+             if (capture) {
+                 capture->sendCommandKey(key);
+                 return;
+             }
              using Taps = SimEventTapService;
              session->mac().eventTaps().inject(Taps::mediaKeyEvent(key, Taps::KeyPhase::down));
              session->mac().eventTaps().inject(Taps::mediaKeyEvent(key, Taps::KeyPhase::up));
@@ -252,7 +271,7 @@ std::shared_ptr<ApplicationLoop> startDesktopProgram(int argc, char** argv) {
         // panel rather than dismiss it first.
         statusBar->setClickingWindow(QtWindowIDs::idOf(*control->windowHandle()));
     } else {
-        installRealDesktop(*session);
+        installRealDesktop(*session, capture);
     }
     // TAVLO_OPEN_PANEL=1 clicks the status item once the application has
     // started, for checks and pictures on a display without a tray. The

@@ -3,6 +3,7 @@
 #include "adapter/AdapterNowPlaying.h"
 #include "backends/sim/SimImageDecoder.h"
 #include "base/Base64.h"
+#include "base/Json.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {

@@ -21,9 +21,11 @@
 #include "keys/MediaKeyTap.h"
 #include "platform/ProcessLauncher.h"
 #include "settings/Preferences.h"
+#include "support/PrivateSessionBus.h"
 #include "support/SimFixture.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestPaths.h"
+#include "support/VirtualDisplay.h"
 
 namespace tavlo {
 namespace {
@@ -79,13 +81,14 @@ TEST_F(AppDelegateTest, MakesTheCoordinatorAndStartsItWhenLaunchingHasFinished) 
 }
 
 // The program itself on Linux: its entry point runs the delegate in the
-// application loop against a simulated Mac with trust granted and the settings
-// in the user's configuration folder, and a stop request ends the loop with
-// status 0.
+// application loop with the keys grabbed on a display and the settings in the
+// user's configuration folder, and a stop request ends the loop with status 0.
 TEST(Program, StartsTheCoordinatorInItsLoopAndEndsCleanlyOnSigterm) {
     // The test's own thread waits for the program it starts.
     ThreadCheck::ScopedAllowBlocking allowBlocking;
     ScopedContext context(Runtime::Mode::real);
+    VirtualDisplay display;
+    PrivateSessionBus bus;
     TemporaryFolder config;
     std::filesystem::create_directory(config.path("tavlo"));
     // Onboarding was completed before: the built-in world keeps its grant, and
@@ -105,7 +108,8 @@ TEST(Program, StartsTheCoordinatorInItsLoopAndEndsCleanlyOnSigterm) {
     LaunchRequest request;
     // The child inherits the environment: env points it at the folder above.
     request.executable = "/usr/bin/env";
-    request.arguments = {"XDG_CONFIG_HOME=" + config.path(""), "QT_QPA_PLATFORM=offscreen",
+    request.arguments = {display.environment(), bus.environment(),
+                         "XDG_CONFIG_HOME=" + config.path(""), "QT_QPA_PLATFORM=offscreen",
                          appExecutable()};
     request.standardOutput = OutputMode::nullDevice;
     request.standardError = OutputMode::pipe;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/Json.h"
 #include "catalogue/KeyMap.h"
 
 namespace tavlo {

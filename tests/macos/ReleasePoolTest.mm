@@ -11,6 +11,7 @@
 
 #include "MainThreadWait.h"
 #include "base/ConcurrentQueue.h"
+#include "base/Json.h"
 #include "base/Semaphore.h"
 #include "base/SerialQueue.h"
 #include "platform/Platform.h"

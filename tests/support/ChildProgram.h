@@ -18,8 +18,9 @@
 
 namespace tavlo {
 
-// A real program a test (or a benchmark) starts itself, its standard output on a pipe (and its
-// standard error too when asked; otherwise that stays the test's). Waits have deadlines and never
+// A real program a test (or a benchmark) starts itself (a server, a daemon, a tool run to its
+// end), its standard output on a pipe (and its standard error too when asked; otherwise that stays
+// the test's), reading nothing (its standard input is /dev/null). Waits have deadlines and never
 // sleep: they poll the pipe or the process's pidfd. The destructor ends the program by its process
 // id (SIGTERM, then SIGKILL when it does not end within a second) and reaps it. A program that
 // cannot be started exits 127, so a missing tool fails the test.
@@ -28,10 +29,12 @@ class ChildProgram {
     using Milliseconds = std::chrono::milliseconds;
     enum class StandardError { own, merged };
 
-    // `environment` entries ("NAME=value") are added to the test's own.
+    // `environment` entries ("NAME=value") are added to the test's own; it
+    // runs in `folder` (empty: the test's own).
     explicit ChildProgram(std::vector<std::string> arguments,
                           std::vector<std::string> environment = {},
-                          StandardError standardError = StandardError::own) {
+                          StandardError standardError = StandardError::own,
+                          const std::string& folder = {}) {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) {
             throw std::runtime_error("no pipe for " + arguments.front());
@@ -52,6 +55,11 @@ class ChildProgram {
         envp.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+                ::_exit(127);
+            }
+            int nothing = ::open("/dev/null", O_RDONLY);
+            ::dup2(nothing, STDIN_FILENO);
             ::dup2(out[1], STDOUT_FILENO);
             if (standardError == StandardError::merged) {
                 ::dup2(out[1], STDERR_FILENO);
@@ -111,17 +119,22 @@ class ChildProgram {
     // Reads lines until one holds `text`; false when the output ended or the
     // limit passed first.
     bool awaitLine(const std::string& text, Milliseconds limit = Milliseconds(10000)) {
+        return lineHolding(text, limit).has_value();
+    }
+    // The same, with the line that holds it.
+    std::optional<std::string> lineHolding(const std::string& text,
+                                           Milliseconds limit = Milliseconds(10000)) {
         auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
             auto left = std::chrono::duration_cast<Milliseconds>(deadline -
                                                                  std::chrono::steady_clock::now());
             std::optional<std::string> line = readLine(std::max(left, Milliseconds(0)));
             if (!line) {
-                return false;
+                return std::nullopt;
             }
             seen_ += *line + "\n";
             if (line->find(text) != std::string::npos) {
-                return true;
+                return line;
             }
         }
     }
@@ -154,11 +167,12 @@ class ChildProgram {
         return status_;
     }
 
-    // Runs a program to its end and returns its exit status; -1 when it did
-    // not end within the limit.
+    // Runs a program (in `folder`, empty: the test's own) to its end and
+    // returns its exit status; -1 when it did not end within the limit.
     static int run(std::vector<std::string> arguments, std::vector<std::string> environment = {},
-                   Milliseconds limit = Milliseconds(10000)) {
-        ChildProgram program(std::move(arguments), std::move(environment));
+                   Milliseconds limit = Milliseconds(10000), const std::string& folder = {}) {
+        ChildProgram program(std::move(arguments), std::move(environment), StandardError::own,
+                             folder);
         return program.waitForExit(limit).value_or(-1);
     }
 

@@ -9,7 +9,8 @@
 
 namespace tavlo {
 
-// Another X client that grabs XF86AudioPlay (no modifiers) before Tavlo does.
+// Another X client that grabs a media key (XF86AudioPlay, no modifiers) before
+// Tavlo does.
 class OtherKeyGrabber {
   public:
     explicit OtherKeyGrabber(const std::string& display)
@@ -26,12 +27,16 @@ class OtherKeyGrabber {
     OtherKeyGrabber(const OtherKeyGrabber&) = delete;
     OtherKeyGrabber& operator=(const OtherKeyGrabber&) = delete;
 
-    // Whether the server granted the grab on every keycode of the key.
-    bool grabPlay() {
-        constexpr std::uint32_t kPlayKeysym = 0x1008ff14;
+    static constexpr std::uint32_t kPlayKeysym = 0x1008ff14;
+    static constexpr std::uint32_t kNextKeysym = 0x1008ff17;
+
+    // Whether the server granted the grab on every keycode of XF86AudioPlay.
+    bool grabPlay() { return grab(kPlayKeysym); }
+    // The same for any keysym (no modifiers).
+    bool grab(std::uint32_t keysym) {
         xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, kPlayKeysym);
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
         bool granted = codes != nullptr;
         for (xcb_keycode_t* code = codes; code && *code != XCB_NO_SYMBOL; ++code) {
             xcb_generic_error_t* error = xcb_request_check(

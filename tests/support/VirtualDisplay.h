@@ -30,6 +30,11 @@ class VirtualDisplay {
         // (-Wrestrict) about `":" + text` and about assigning ":".
         name_.push_back(':');
         name_.append(*number);
+        // xdotool's first key on a fresh server sets the keyboard mapping
+        // once, which every client hears of (and a key grab renews its grabs
+        // on): a harmless key pressed now keeps that change away from the
+        // keys a test presses.
+        xdotool({"key", "shift"});
     }
 
     // ":N", as DISPLAY names it.

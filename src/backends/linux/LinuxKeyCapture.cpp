@@ -1,5 +1,7 @@
 #include "backends/linux/LinuxKeyCapture.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "backends/linux/MediaKeyTapEvent.h"
@@ -26,6 +28,11 @@ LinuxKeyCapture::Capture LinuxKeyCapture::capture() const {
     return capture_;
 }
 
+KeyCaptureStatus::Report LinuxKeyCapture::keyCaptureReport() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return {capture_, heldKey_};
+}
+
 void LinuxKeyCapture::sendCommandKey(MediaKey key) {
     Callback callback;
     {
@@ -50,9 +57,17 @@ std::shared_ptr<EventTapPort> LinuxKeyCapture::createTap(const EventTapParameter
     } else {
         Logger("keys").info(kCaptureCommands);
     }
+    std::string heldKey;
+    if (capture == Capture::commandsOnly && grab_) {
+        if (std::optional<X11KeyGrab::Refusal> refusal = grab_->refusal();
+            refusal && refusal->reason == X11KeyGrab::Refusal::Reason::keyTaken) {
+            heldKey = refusal->keyName;
+        }
+    }
     std::lock_guard<std::mutex> guard(mutex_);
     commandCallback_ = std::move(callback);
     capture_ = capture;
+    heldKey_ = std::move(heldKey);
     return port;
 }
 

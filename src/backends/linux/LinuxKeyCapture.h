@@ -5,6 +5,7 @@
 
 #include "catalogue/MediaKey.h"
 #include "platform/EventTapService.h"
+#include "platform/KeyCaptureStatus.h"
 
 namespace tavlo {
 
@@ -19,12 +20,14 @@ class X11KeyGrab;
 // - createTap() returns the first port granted; none when the portal and the
 //   grab both refused (no portal, no display, a key another program holds),
 //   which the core reports as a refused tap. Each step logs its outcome.
+// - keyCaptureReport() says which of them took the keys at the latest
+//   createTap(), and the key another program holds when the grab was refused.
 // - sendCommandKey() hands one press (down, then up) to the callback of the
 //   latest createTap() request, granted or not, on the calling thread: the
 //   commands work where no capture does. Before any request it does nothing.
-class LinuxKeyCapture final : public EventTapService {
+class LinuxKeyCapture final : public EventTapService, public KeyCaptureStatus {
   public:
-    enum class Capture { portal, x11, commandsOnly };
+    using Capture = KeyCaptureStatus::Way;
 
     // Either source may be absent.
     LinuxKeyCapture(std::shared_ptr<PortalShortcuts> portal, std::shared_ptr<X11KeyGrab> grab);
@@ -35,6 +38,9 @@ class LinuxKeyCapture final : public EventTapService {
     Capture capture() const;
     // Any thread.
     void sendCommandKey(MediaKey key);
+
+    // KeyCaptureStatus
+    Report keyCaptureReport() const override;
 
     // EventTapService
     std::shared_ptr<EventTapPort> createTap(const EventTapParameters& parameters,
@@ -47,6 +53,7 @@ class LinuxKeyCapture final : public EventTapService {
     mutable std::mutex mutex_;
     Callback commandCallback_;                 // guarded
     Capture capture_ = Capture::commandsOnly;  // guarded
+    std::string heldKey_;                      // guarded
 };
 
 }  // namespace tavlo

@@ -16,6 +16,7 @@
 #pragma clang diagnostic pop
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -143,6 +144,7 @@ class X11KeyGrab::Port final : public RunLoopTapPort {
     struct Grab {
         xcb_keycode_t keycode;
         std::uint16_t modifiers;
+        bool operator==(const Grab&) const = default;
     };
 
     static void readEvents(const std::weak_ptr<RunLoopTapPort>& weak, const X11Channel& channel) {
@@ -202,15 +204,26 @@ class X11KeyGrab::Port final : public RunLoopTapPort {
     }
 
     // The keys may sit on other keycodes now: fresh symbols, fresh grabs.
+    // The new grabs come first and only the old ones left over are released
+    // after them: a key pressed meanwhile is never without its grab.
     void grabAgain() {
         Logger("keys").info(kMappingChanged);
         std::lock_guard<std::mutex> guard(grabLock_);
-        ungrabAllLocked();
+        std::vector<Grab> previous = std::exchange(grabs_, {});
         xcb_key_symbols_free(symbols_);
         symbols_ = xcb_key_symbols_alloc(connection_);
-        if (std::optional<std::string> taken = grabAllLocked()) {
+        std::optional<std::string> taken = grabAllLocked();
+        if (taken) {
             Logger("keys").error(kKeyTaken, *taken);
         }
+        std::vector<Grab> kept = std::exchange(grabs_, {});
+        for (const Grab& grab : previous) {
+            if (std::find(kept.begin(), kept.end(), grab) == kept.end()) {
+                grabs_.push_back(grab);
+            }
+        }
+        ungrabAllLocked();
+        grabs_ = std::move(kept);
     }
 
     void handleKey(const xcb_key_press_event_t& event) {
@@ -333,12 +346,21 @@ class X11KeyGrab::Port final : public RunLoopTapPort {
         return std::nullopt;
     }
 
+    // Returns once the server has let the keys go. A flush alone leaves the
+    // ungrabs waiting among this connection's requests, and the server may
+    // serve another client first: a grab of Tavlo's next connection, or of
+    // another program, would then be refused for a key nobody means to hold.
     void ungrabAllLocked() {
+        if (grabs_.empty()) {
+            return;
+        }
         for (const Grab& grab : grabs_) {
             xcb_ungrab_key(connection_, grab.keycode, root_, grab.modifiers);
         }
         grabs_.clear();
-        xcb_flush(connection_);
+        // A round trip: its reply comes after every request before it.
+        Reply<xcb_get_input_focus_reply_t> synced(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     }
 
     const std::shared_ptr<X11Channel> channel_;

@@ -5,6 +5,7 @@
 
 #include "backends/macos/MacConversions.h"
 #include "backends/macos/ScriptingBridgeDeclarations.h"
+#include "base/Json.h"
 #include "base/ThreadCheck.h"
 
 namespace tavlo {

@@ -119,6 +119,9 @@ QString PanelViewAdaptor::quitHelp() const {
     TAVLO_CHECK_MAIN_THREAD("PanelViewAdaptor");
     return qtText(content_.labels.quitHelp);
 }
+QString PanelViewAdaptor::keyCaptureLine() const {
+    return qtText(content_.labels.keyCaptureLine);
+}
 QString PanelViewAdaptor::optionsName() const {
     TAVLO_CHECK_MAIN_THREAD("PanelViewAdaptor");
     return qtText(content_.labels.optionsName);

@@ -58,6 +58,7 @@ class PanelViewAdaptor final : public QObject {
     Q_PROPERTY(QString quitTitle READ quitTitle NOTIFY labelsChanged)
     Q_PROPERTY(QString quitHelp READ quitHelp NOTIFY labelsChanged)
     Q_PROPERTY(QString optionsName READ optionsName NOTIFY labelsChanged)
+    Q_PROPERTY(QString keyCaptureLine READ keyCaptureLine NOTIFY labelsChanged)
     Q_PROPERTY(tavlo::PanelRowListModel* rows READ rows CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("The interface makes the panel's adaptor.")
@@ -90,6 +91,7 @@ class PanelViewAdaptor final : public QObject {
     QString playingChip() const;
     QString quitTitle() const;
     QString quitHelp() const;
+    QString keyCaptureLine() const;
     QString optionsName() const;
     PanelRowListModel* rows() { return &rows_; }
 

@@ -22,6 +22,9 @@ QtApplicationLoop::QtApplicationLoop(int& argc, char** argv, MainQueue mainQueue
     sigaddset(&stopSignals_, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals_, nullptr);
     application_ = std::make_unique<QApplication>(argc, argv);
+    // The status item is no window: closing the last one (onboarding, the
+    // panel) must not end an application that lives in the menu bar or tray.
+    application_->setQuitOnLastWindowClosed(false);
 }
 
 QtApplicationLoop::~QtApplicationLoop() = default;

@@ -12,8 +12,8 @@ namespace tavlo {
 
 // Qt's event loop as the application loop, until the application terminates
 // or the process is asked to stop (SIGINT, SIGTERM), which ends it with
-// status 0. The runtime's main queue is run from it whenever something is
-// posted to it (a main-queue observer), or, where the owner pumps it itself
+// status 0; closing the last window does not end it. The runtime's main queue is run from it
+// whenever something is posted to it (a main-queue observer), or, where the owner pumps it itself
 // with an observer of its own, not at all.
 //
 // Making the loop blocks those two signals in the calling thread, and so in

@@ -27,7 +27,15 @@ bool isScriptingBridgePlayer(const std::optional<TargetApp>& app) {
 OnboardingModel::Services OnboardingModel::Services::of(const Platform& platform) {
     return {*platform.accessibility,
             platform.distributedNotifications,
-            {*platform.workspace, *platform.shell, *platform.processes}};
+            {*platform.workspace, *platform.shell, *platform.processes},
+            platform.keyCapture.get()};
+}
+
+std::optional<KeyCaptureStatus::Report> OnboardingModel::keyCaptureReport() const {
+    if (!services_.keyCapture) {
+        return std::nullopt;
+    }
+    return services_.keyCapture->keyCaptureReport();
 }
 
 std::shared_ptr<OnboardingModel> OnboardingModel::make(Services services,

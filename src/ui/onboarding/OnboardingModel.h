@@ -13,6 +13,7 @@
 #include "catalogue/TargetApp.h"
 #include "permissions/AccessibilityPermission.h"
 #include "platform/DistributedNotifications.h"
+#include "platform/KeyCaptureStatus.h"
 
 namespace tavlo {
 
@@ -44,12 +45,14 @@ class OnboardingModel : public std::enable_shared_from_this<OnboardingModel> {
     static constexpr Duration kChangeSettleDelay = std::chrono::milliseconds(250);
 
     // What the model uses: the trust and its announcements (the centre kept,
-    // so the observer is removed there), and what the recovery buttons use.
-    // All required.
+    // so the observer is removed there), and what the recovery buttons use,
+    // all required; which way the media keys come in, optional (none on a
+    // Mac).
     struct Services {
         AccessibilityService& accessibility;
         std::shared_ptr<DistributedNotifications> notifications;
         AccessibilityPermission::RecoveryServices recovery;
+        KeyCaptureStatus* keyCapture = nullptr;
         // The ones `platform` holds.
         static Services of(const Platform& platform);
     };
@@ -91,6 +94,10 @@ class OnboardingModel : public std::enable_shared_from_this<OnboardingModel> {
     // Set by the window from the coordinator: whether the key tap runs after
     // the grant.
     std::function<bool()> onPermissionGranted;
+
+    // How the media keys come in now, where the desktop has several ways;
+    // none on a Mac.
+    std::optional<KeyCaptureStatus::Report> keyCaptureReport() const;
 
     bool hasFinished() const { return hasFinished_; }
     bool isObservingAXChanges() const { return observer_.has_value(); }

@@ -5,6 +5,7 @@
 
 #include "base/Signal.h"
 #include "ui/AppIconCache.h"
+#include "ui/KeyCaptureWording.h"
 #include "ui/onboarding/OnboardingModel.h"
 
 namespace tavlo {
@@ -13,6 +14,45 @@ namespace {
 constexpr char kRoutedFact[] = "Your keys route here now";
 constexpr char kAutomationPrimerPrefix[] = "macOS will ask once to let Tavlo talk to ";
 constexpr char kAutomationPrimerSuffix[] = ".";
+
+// Where the desktop has several ways in for the media keys, the done step
+// says which one took them, in place of the menu bar's fact.
+using Fact = OnboardingViewContent::Fact;
+constexpr char kAlmostTitle[] = "Almost.";
+constexpr char kPortalFact[] = "Your desktop approved Tavlo's media keys";
+constexpr char kX11Fact[] = "Media keys taken on the X display";
+constexpr char kCommandsSubline[] = "Bind the media keys to Tavlo's commands.";
+constexpr char kCommandsFact[] = "tavlo play-pause, tavlo next, tavlo previous";
+constexpr char kKeyboardSettingsFact[] = "In your desktop's keyboard settings";
+constexpr char kHeldSublinePrefix[] = "Another program holds ";
+constexpr char kHeldSublineSuffix[] = ".";
+constexpr char kHeldFact[] = "The desktop's media keys, or a player's helper";
+constexpr char kBindInsteadFact[] = "Or bind tavlo play-pause, next, previous";
+constexpr char kMusicSymbol[] = "music.note";
+constexpr char kCheckSymbol[] = "checkmark.circle";
+constexpr char kArrowSymbol[] = "arrow.right";
+constexpr char kWarningSymbol[] = "exclamationmark.triangle";
+
+void describeKeyCapture(const KeyCaptureStatus::Report& report, OnboardingViewContent& content) {
+    using Way = KeyCaptureStatus::Way;
+    OnboardingViewContent::Form& done = content.done;
+    if (report.way == Way::portal) {
+        done.facts.back() = {kCheckSymbol, kPortalFact};
+        return;
+    }
+    if (report.way == Way::x11) {
+        done.facts.back() = {kMusicSymbol, kX11Fact};
+        return;
+    }
+    done.title = kAlmostTitle;
+    if (!report.heldKey.empty()) {
+        done.subline = kHeldSublinePrefix + report.heldKey + kHeldSublineSuffix;
+        done.facts = {{kWarningSymbol, kHeldFact}, {kArrowSymbol, kBindInsteadFact}};
+        return;
+    }
+    done.subline = kCommandsSubline;
+    done.facts = {{kArrowSymbol, kCommandsFact}, {kArrowSymbol, kKeyboardSettingsFact}};
+}
 }  // namespace
 
 struct OnboardingViewFeed::State {
@@ -54,6 +94,9 @@ OnboardingViewContent OnboardingViewFeed::content() const {
         content.routedPlayerIcon = AppIconCache::icon(*routed);
         content.done.trayName = routed->displayName;
         content.done.facts.front().text = kRoutedFact;
+    }
+    if (const std::optional<KeyCaptureStatus::Report> report = m.keyCaptureReport()) {
+        describeKeyCapture(*report, content);
     }
     content.automationPrimerPlayerName = m.automationPrimerPlayerName().get();
     if (const auto& name = content.automationPrimerPlayerName) {

@@ -1,7 +1,8 @@
 import QtQuick
 import Tavlo.Ui
 
-// A divider, then the gear menu at the left and Quit at the right.
+// A divider, then the gear menu at the left and Quit at the right, and under
+// them the way the media keys come in where the desktop has several.
 Column {
     id: footer
     required property PanelViewAdaptor panel
@@ -40,5 +41,14 @@ Column {
                 text: footer.panel.quitTitle
             }
         }
+    }
+    UiText {
+        objectName: "keyCaptureLine"
+        visible: text.length > 0
+        x: 8
+        width: footer.width - 16
+        size: 11
+        color: Theme.primaryAt(0.5)
+        text: footer.panel.keyCaptureLine
     }
 }

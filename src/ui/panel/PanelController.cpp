@@ -44,7 +44,8 @@ PanelController::Services PanelController::Services::of(const Platform& platform
             NowPlaying::Services::of(platform),
             AudioActivity::Services::of(platform),
             *platform.metadata,
-            platform.mediaPlayers.get()};
+            platform.mediaPlayers.get(),
+            platform.keyCapture.get()};
 }
 
 std::shared_ptr<PanelController> PanelController::create(const Services& services) {
@@ -129,6 +130,9 @@ void PanelController::setPermissionState(bool trusted, bool tapRunning, bool tru
                                : PermissionWarningKind::needsGrant;
     }
     viewModel_.permissionWarning.set(kind);
+    if (services_.keyCapture) {
+        viewModel_.keyCapture.set(services_.keyCapture->keyCaptureReport());
+    }
 }
 
 void PanelController::setSelection(const std::optional<std::string>& id) {

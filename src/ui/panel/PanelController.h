@@ -92,6 +92,9 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
         // Optional: where the desktop lists its media players (Linux), they
         // say who owns the session the card follows in automatic mode.
         MediaPlayerService* mediaPlayers = nullptr;
+        // Optional: which way the media keys come in, read with every
+        // permission state (none on a Mac).
+        KeyCaptureStatus* keyCapture = nullptr;
         // The ones `platform` holds.
         static Services of(const Platform& platform);
     };
@@ -151,7 +154,8 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
     // ---- The model half -----------------------------------------------------
 
     // The Accessibility warning from the trust and the key tap's state; the
-    // stale flag counts only when not trusted.
+    // stale flag counts only when not trusted. The key capture's report is
+    // read again here, where there is one.
     void setPermissionState(bool trusted, bool tapRunning, bool trustMayBeStale = false) override;
     // The routing choice as the coordinator reports it; writes nothing else.
     void setSelection(const std::optional<std::string>& id) override;

@@ -35,6 +35,7 @@ std::vector<Connection> PanelHostedView::observe(std::function<void()> listener)
     auto any = [listener](const auto&) { listener(); };
     std::vector<Connection> connections;
     connections.push_back(model_.permissionWarning.observe(any));
+    connections.push_back(model_.keyCapture.observe(any));
     connections.push_back(model_.automationWarning.observe(any));
     connections.push_back(model_.browserPrimer.observe(any));
     connections.push_back(model_.selectedTargetID.observe(any));

@@ -4,6 +4,7 @@
 #include "keys/TargetAppRegistry.h"
 #include "nowplaying/NowPlaying.h"
 #include "settings/Preferences.h"
+#include "ui/KeyCaptureWording.h"
 #include "ui/panel/PanelViewModel.h"
 #include "ui/panel/PlaybackChip.h"
 
@@ -148,6 +149,7 @@ PanelViewInputs PanelViewInputs::read(const PanelViewModel& model, const NowPlay
                                       const AudioActivity& audioActivity) {
     PanelViewInputs in;
     in.permissionWarning = model.permissionWarning.get();
+    in.keyCapture = model.keyCapture.get();
     in.automationWarning = model.automationWarning.get();
     in.browserPrimer = model.browserPrimer.get();
     in.selectedTargetID = model.selectedTargetID.get();
@@ -168,6 +170,11 @@ PanelViewContent PanelViewContent::make(const PanelViewInputs& in, const IconLoo
     PanelViewContent content;
     content.card = cardFor(in);
     content.permissionRow = permissionRowFor(in.permissionWarning);
+    if (in.keyCapture && content.permissionRow) {
+        // Here a tap that does not run is a key another program holds, or a
+        // desktop without a capture; reopening tries again.
+        content.permissionRow->text = KeyCaptureWording::panelWarning(*in.keyCapture);
+    }
     if (in.automationWarning) {
         content.automationRow =
             AutomationRow{in.automationWarning->title, in.automationWarning->explanation,
@@ -190,7 +197,10 @@ PanelViewContent PanelViewContent::make(const PanelViewInputs& in, const IconLoo
     for (const TargetApp& web : in.visibleWebApps) {
         content.rows.push_back(webRowFor(web, in, icons));
     }
-    content.labels = Labels{kPlayersHeader, kPlayingChip, kQuitTitle, kQuitHelp, kOptionsName};
+    content.labels = Labels{kPlayersHeader, kPlayingChip, kQuitTitle, kQuitHelp, kOptionsName, {}};
+    if (in.keyCapture) {
+        content.labels.keyCaptureLine = KeyCaptureWording::panelCaptureLine(*in.keyCapture);
+    }
     content.tavlo = ThemeColor::tavlo(in.appearance);
     content.reduceMotion = in.reduceMotion;
     return content;

@@ -55,6 +55,9 @@ struct PanelViewContent {
         std::string quitHelp;
         // The gear's accessibility description.
         std::string optionsName;
+        // The footer's line on the way the media keys come in; empty where
+        // there is only one.
+        std::string keyCaptureLine;
         bool operator==(const Labels&) const = default;
     };
 

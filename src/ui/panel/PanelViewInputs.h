@@ -7,6 +7,7 @@
 
 #include "catalogue/TargetApp.h"
 #include "nowplaying/NowPlayingState.h"
+#include "platform/KeyCaptureStatus.h"
 #include "ui/Appearance.h"
 #include "ui/panel/AutomationWarning.h"
 #include "ui/panel/BrowserPrimer.h"
@@ -24,6 +25,8 @@ class PanelViewModel;
 // settings. A value.
 struct PanelViewInputs {
     PermissionWarningKind permissionWarning = PermissionWarningKind::none;
+    // None where the event tap is the one way in (a Mac).
+    std::optional<KeyCaptureStatus::Report> keyCapture;
     std::optional<AutomationWarning> automationWarning;
     std::optional<BrowserPrimer> browserPrimer;
     // A player's id, "auto", or none while routing is off.

@@ -6,6 +6,7 @@
 
 #include "base/Observable.h"
 #include "catalogue/TargetApp.h"
+#include "platform/KeyCaptureStatus.h"
 #include "ui/panel/AutomationWarning.h"
 #include "ui/panel/BrowserPrimer.h"
 #include "ui/panel/PermissionWarningKind.h"
@@ -30,6 +31,9 @@ class PanelViewModel {
     PanelViewModel& operator=(const PanelViewModel&) = delete;
 
     Observable<PermissionWarningKind> permissionWarning{PermissionWarningKind::none};
+    // Which way the media keys come in, where the desktop has several; none
+    // on a Mac.
+    Observable<std::optional<KeyCaptureStatus::Report>> keyCapture;
     Observable<std::optional<AutomationWarning>> automationWarning;
     Observable<std::optional<BrowserPrimer>> browserPrimer;
     // The routing choice as the coordinator reports it: a player's id, the

@@ -4,10 +4,12 @@
 #include "base/ThreadCheck.h"
 #include "platform/AboutPanel.h"
 #include "platform/ApplicationShell.h"
+#include "platform/KeyCaptureStatus.h"
 #include "platform/Platform.h"
 #include "platform/StatusBar.h"
 #include "platform/StatusBarButton.h"
 #include "platform/StatusItem.h"
+#include "ui/KeyCaptureWording.h"
 
 namespace tavlo {
 
@@ -24,7 +26,8 @@ constexpr double kDimmedAlpha = 0.35;
 }  // namespace
 
 StatusItemController::Services StatusItemController::Services::of(const Platform& platform) {
-    return {platform.statusBar.get(), *platform.shell, platform.aboutPanel.get()};
+    return {platform.statusBar.get(), *platform.shell, platform.aboutPanel.get(),
+            platform.keyCapture.get()};
 }
 
 std::shared_ptr<StatusItemController> StatusItemController::create(const Services& services) {
@@ -77,6 +80,10 @@ void StatusItemController::updateIcon() {
     if (hasPermissionWarning_) {
         image.source = StatusItemImage::Source::systemSymbol;
         image.name = kWarningSymbol;
+        if (services_.keyCapture) {
+            image.accessibilityDescription =
+                KeyCaptureWording::statusItemWarning(services_.keyCapture->keyCaptureReport());
+        }
     } else {
         image.source = StatusItemImage::Source::asset;
         image.name = kMenuBarIcon;

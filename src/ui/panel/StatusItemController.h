@@ -11,6 +11,7 @@ namespace tavlo {
 
 class AboutPanel;
 class ApplicationShell;
+class KeyCaptureStatus;
 class StatusBar;
 class StatusBarButton;
 class StatusItem;
@@ -18,7 +19,9 @@ struct Platform;
 
 // The status item in the menu bar: its icon (the application's template
 // image, or the warning triangle while a permission is missing; dimmed while
-// routing is off), the left click handed to the coordinator, and the
+// routing is off), its description (where the desktop has several ways in for
+// the media keys, the warning's says which program may hold them and which
+// commands to bind), the left click handed to the coordinator, and the
 // two-item menu ("About Tavlo", "Quit Tavlo") on a right click. Main thread.
 // Without a status bar it does nothing.
 class StatusItemController final : public StatusItemControl,
@@ -31,6 +34,8 @@ class StatusItemController final : public StatusItemControl,
         StatusBar* statusBar = nullptr;
         ApplicationShell& shell;
         AboutPanel* aboutPanel = nullptr;
+        // Optional: which way the media keys come in (none on a Mac).
+        KeyCaptureStatus* keyCapture = nullptr;
         // The ones `platform` holds.
         static Services of(const Platform& platform);
     };

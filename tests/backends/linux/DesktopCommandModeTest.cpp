@@ -9,6 +9,7 @@
 #include "support/PrivateSessionBus.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestPaths.h"
+#include "support/VirtualDisplay.h"
 
 namespace tavlo {
 namespace {
@@ -17,8 +18,9 @@ using StandardError = ChildProgram::StandardError;
 
 constexpr const char* kServing = "Command mode: serving app.tavlo.Tavlo on the session bus";
 
-// The desktop program on a private session bus, offscreen, with settings of
-// its own; its log is what it writes to standard error.
+// The desktop program on a private session bus and an X display of the
+// test's own (its keys grabbed there), offscreen, with settings of its own;
+// its log is what it writes to standard error.
 class DesktopCommandModeTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -29,11 +31,12 @@ class DesktopCommandModeTest : public ::testing::Test {
     // Under the address sanitizer without its leak checker, as every Qt
     // program of the tests: Qt keeps its caches past the end of the process.
     std::vector<std::string> environment() const {
-        return {bus.environment(), "QT_QPA_PLATFORM=offscreen",
+        return {bus.environment(), display.environment(), "QT_QPA_PLATFORM=offscreen",
                 "XDG_CONFIG_HOME=" + config.path("config"), "ASAN_OPTIONS=detect_leaks=0"};
     }
     ChildProgram::Milliseconds limit{30000};
 
+    VirtualDisplay display;
     PrivateSessionBus bus;
     TemporaryFolder config;
 };
@@ -43,8 +46,8 @@ TEST_F(DesktopCommandModeTest, ACommandReachesTheRunningInstanceAndItsRouting) {
     ASSERT_TRUE(tavlo.awaitLine("Event tap running", limit)) << tavlo.seen();
     ChildProgram client({appExecutable(), "play-pause"}, environment(), StandardError::merged);
     EXPECT_EQ(client.waitForExit(limit), 0) << client.readAll();
-    // The key went through the simulated Mac's tap to the coordinator, which
-    // decided on it.
+    // The key went through the capture to the coordinator, which decided on
+    // it.
     EXPECT_TRUE(tavlo.awaitLine("[coordinator] info: media key: playPause down", limit))
         << tavlo.seen();
 }
@@ -82,7 +85,7 @@ TEST_F(DesktopCommandModeTest, WithNoInstanceACommandExitsOneWithItsLine) {
 TEST_F(DesktopCommandModeTest, TheBusGoingAwayLeavesTheProgramRunning) {
     auto ownBus = std::make_unique<PrivateSessionBus>();
     ChildProgram tavlo({appExecutable()},
-                       {ownBus->environment(), "QT_QPA_PLATFORM=offscreen",
+                       {ownBus->environment(), display.environment(), "QT_QPA_PLATFORM=offscreen",
                         "XDG_CONFIG_HOME=" + config.path("config"), "ASAN_OPTIONS=detect_leaks=0"},
                        StandardError::merged);
     ASSERT_TRUE(tavlo.awaitLine(kServing, limit)) << tavlo.seen();

@@ -6,17 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "app/AppCoordinator.h"
 #include "backends/linux/CommandMode.h"
 #include "backends/linux/X11KeyGrab.h"
+#include "backends/sim/SimAccessibility.h"
+#include "backends/sim/SimStatusBar.h"
+#include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
 #include "base/LogRouter.h"
 #include "base/MemoryLogSink.h"
 #include "keys/MediaKeyTap.h"
 #include "platform/Platform.h"
+#include "settings/Preferences.h"
 #include "support/MediaKeyRecorder.h"
 #include "support/OtherKeyGrabber.h"
 #include "support/PrivateSessionBus.h"
 #include "support/VirtualDisplay.h"
+#include "ui/panel/StatusItemController.h"
 
 namespace tavlo {
 namespace {
@@ -97,6 +103,44 @@ TEST_F(LinuxKeyCaptureTest, ARefusedGrabLeavesTheCommands) {
                                                            {MediaKey::playPause, false, false},
                                                            {MediaKey::previous, true, false},
                                                            {MediaKey::previous, false, false}}));
+}
+
+// The application over the capture, the simulated Mac for the rest: the
+// refused grab is its refused tap, whose status item warns in this desktop's
+// words, and a bound command still reaches the coordinator.
+TEST_F(LinuxKeyCaptureTest, ARefusedGrabWarnsInTheStatusItemInThisDesktopsWords) {
+    ASSERT_TRUE(commands);
+    auto mac = std::make_shared<SimulatedMac>();
+    mac->installInto(platform());
+    mac->accessibility().setTrusted(true);
+    platform().eventTaps = capture;
+    platform().keyCapture = capture;
+    Preferences::setHasCompletedOnboarding(true);
+    Preferences::setSelectedTargetAppID(std::string(Preferences::autoSentinel));
+    OtherKeyGrabber other(display.name());
+    ASSERT_TRUE(other.grabPlay());
+
+    auto statusItem = StatusItemController::create(StatusItemController::Services::of(platform()));
+    std::shared_ptr<AppCoordinator> coordinator =
+        AppCoordinator::make(platform(), {statusItem, nullptr, {}});
+    coordinator->start();
+    EXPECT_FALSE(coordinator->tap().isRunning());
+    EXPECT_EQ(capture->keyCaptureReport(),
+              (KeyCaptureStatus::Report{KeyCaptureStatus::Way::commandsOnly, "XF86AudioPlay"}));
+    const StatusItemImage& image = mac->statusBar().lastItem()->image();
+    EXPECT_EQ(image.name, "exclamationmark.triangle");
+    EXPECT_EQ(image.accessibilityDescription,
+              "Another program holds XF86AudioPlay (the desktop's own media keys, or another "
+              "player's key helper), so Tavlo can't take the media keys. Quit it and reopen "
+              "Tavlo, or bind tavlo play-pause, tavlo next and tavlo previous to them in the "
+              "keyboard settings.");
+
+    ASSERT_EQ(command("play-pause"), 0);
+    EXPECT_TRUE(context->runtime().runUntil(
+        [&] { return context->log().memory().contains("media key: playPause down"); },
+        std::chrono::seconds(5)));
+    coordinator->tap().stop();
+    context->runtime().runUntilIdle();
 }
 
 TEST_F(LinuxKeyCaptureTest, ACommandBeforeAnyTapGoesNowhere) {

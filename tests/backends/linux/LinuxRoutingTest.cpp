@@ -13,8 +13,8 @@
 namespace tavlo {
 namespace {
 
-constexpr const char* kAlpha = "org.mpris.MediaPlayer2.alpha";
-constexpr const char* kBeta = "org.mpris.MediaPlayer2.beta.instance77";
+constexpr const char* kAlphaPlayer = "org.mpris.MediaPlayer2.alpha";
+constexpr const char* kBetaPlayer = "org.mpris.MediaPlayer2.beta.instance77";
 
 FakeMprisPlayer::State player(std::string identity, std::string status) {
     FakeMprisPlayer::State state;
@@ -27,13 +27,14 @@ FakeMprisPlayer::State player(std::string identity, std::string status) {
 using LinuxRoutingTest = LinuxAppFixture;
 
 TEST_F(LinuxRoutingTest, APausedPlayerChangingItsTrackDoesNotTakeTheKeyFromThePlayingOne) {
-    FakeMprisPlayer alpha(bus.address(), kAlpha, player("Alpha", "Playing"));
-    ASSERT_TRUE(waitFor(kAlpha, [](const MprisPlayer& p) { return p.isPlaying(); }));
-    FakeMprisPlayer beta(bus.address(), kBeta, player("Beta", "Paused"));
-    ASSERT_TRUE(waitFor(kBeta, [](const MprisPlayer& p) { return p.identity == "Beta"; }));
+    FakeMprisPlayer alpha(bus.address(), kAlphaPlayer, player("Alpha", "Playing"));
+    ASSERT_TRUE(waitFor(kAlphaPlayer, [](const MprisPlayer& p) { return p.isPlaying(); }));
+    FakeMprisPlayer beta(bus.address(), kBetaPlayer, player("Beta", "Paused"));
+    ASSERT_TRUE(waitFor(kBetaPlayer, [](const MprisPlayer& p) { return p.identity == "Beta"; }));
     // Beta signals last: a tab loading a video, say.
     beta.setTrack("Loading a video", {"Somebody"});
-    ASSERT_TRUE(waitFor(kBeta, [](const MprisPlayer& p) { return p.title == "Loading a video"; }));
+    ASSERT_TRUE(
+        waitFor(kBetaPlayer, [](const MprisPlayer& p) { return p.title == "Loading a video"; }));
 
     startAutomatic();
     press(MediaKey::playPause);
@@ -44,19 +45,19 @@ TEST_F(LinuxRoutingTest, APausedPlayerChangingItsTrackDoesNotTakeTheKeyFromThePl
 
 TEST_F(LinuxRoutingTest, EveryPlayerIsATargetThatComesAndGoesWithIt) {
     auto alpha =
-        std::make_unique<FakeMprisPlayer>(bus.address(), kAlpha, player("Alpha", "Paused"));
+        std::make_unique<FakeMprisPlayer>(bus.address(), kAlphaPlayer, player("Alpha", "Paused"));
     FakeMprisPlayer::State vlc = player("VLC media player", "Paused");
     FakeMprisPlayer spotifyLike(bus.address(), "org.mpris.MediaPlayer2.vlc", vlc);
-    FakeMprisPlayer beta(bus.address(), kBeta, player("Beta", "Paused"));
-    ASSERT_TRUE(waitFor(kBeta, [](const MprisPlayer& p) { return p.identity == "Beta"; }));
-    ASSERT_TRUE(waitFor(kAlpha, [](const MprisPlayer& p) { return p.identity == "Alpha"; }));
+    FakeMprisPlayer beta(bus.address(), kBetaPlayer, player("Beta", "Paused"));
+    ASSERT_TRUE(waitFor(kBetaPlayer, [](const MprisPlayer& p) { return p.identity == "Beta"; }));
+    ASSERT_TRUE(waitFor(kAlphaPlayer, [](const MprisPlayer& p) { return p.identity == "Alpha"; }));
     // The registry follows the players' table on the bus thread, just after it.
     ASSERT_TRUE(waiter->waitUntil([] {
-        auto target = TargetAppRegistry::app(kAlpha);
+        auto target = TargetAppRegistry::app(kAlphaPlayer);
         return target && target->displayName == "Alpha";
     }));
 
-    auto alphaTarget = TargetAppRegistry::app(kAlpha);
+    auto alphaTarget = TargetAppRegistry::app(kAlphaPlayer);
     ASSERT_TRUE(alphaTarget.has_value());
     EXPECT_EQ(alphaTarget->displayName, "Alpha");
     EXPECT_TRUE(alphaTarget->method.isMediaPlayer());
@@ -68,15 +69,16 @@ TEST_F(LinuxRoutingTest, EveryPlayerIsATargetThatComesAndGoesWithIt) {
     ASSERT_EQ(platform().workspace->runningApplications("org.videolan.vlc").size(), 1u);
 
     alpha.reset();
-    EXPECT_TRUE(waiter->waitUntil([] { return !TargetAppRegistry::app(kAlpha).has_value(); }));
+    EXPECT_TRUE(
+        waiter->waitUntil([] { return !TargetAppRegistry::app(kAlphaPlayer).has_value(); }));
 }
 
 TEST_F(LinuxRoutingTest, APinnedCataloguePlayerIsDrivenOverTheBus) {
     FakeMprisPlayer vlc(bus.address(), "org.mpris.MediaPlayer2.vlc", player("VLC", "Paused"));
-    FakeMprisPlayer alpha(bus.address(), kAlpha, player("Alpha", "Playing"));
+    FakeMprisPlayer alpha(bus.address(), kAlphaPlayer, player("Alpha", "Playing"));
     ASSERT_TRUE(
         waitFor("org.mpris.MediaPlayer2.vlc", [](const MprisPlayer& p) { return p.canPlay; }));
-    ASSERT_TRUE(waitFor(kAlpha, [](const MprisPlayer& p) { return p.isPlaying(); }));
+    ASSERT_TRUE(waitFor(kAlphaPlayer, [](const MprisPlayer& p) { return p.isPlaying(); }));
 
     Preferences::setSelectedTargetAppID(std::string("vlc"));
     coordinator = AppCoordinator::make(platform());

@@ -160,11 +160,13 @@ TEST_F(X11KeyGrabTest, AKeyAnotherClientGrabsRefusesTheTap) {
     // is not taken from it either.
     OtherKeyGrabber third(display.name());
     EXPECT_FALSE(third.grabPlay());
+    // And the keys it grabbed before the refusal are free on its return, at
+    // the first try.
+    EXPECT_TRUE(third.grab(OtherKeyGrabber::kNextKeysym));
 }
 
-// FIXME: under heavy load the second start is refused now and then although
-// the other client has let the key go and the server has said so; an error
-// of the first, refused start may be read as the second's.
+// The refused start let go of the keys it had grabbed before its return, not
+// in the server's own time: the next start's grabs never meet them.
 TEST_F(X11KeyGrabTest, ARefusedTapStartsOnceTheKeyIsFree) {
     {
         OtherKeyGrabber other(display.name());

@@ -7,9 +7,9 @@
 #include "backends/posix/PosixHttpClient.h"
 #include "base/Context.h"
 #include "base/Semaphore.h"
+#include "support/ChildProgram.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TemporaryFolder.h"
-#include "support/ToolProcess.h"
 
 namespace tavlo {
 namespace {
@@ -47,7 +47,7 @@ class TestAuthority {
   private:
     bool openssl(std::vector<std::string> args) const {
         args.insert(args.begin(), "openssl");
-        return ToolProcess::run(args, path("")) == 0;
+        return ChildProgram::run(args, {}, ChildProgram::Milliseconds(10000), path("")) == 0;
     }
 
     TemporaryFolder folder_;
@@ -62,8 +62,8 @@ class TlsServer {
     TlsServer(const TestAuthority& authority, const std::string& name)
         : process_({"openssl", "s_server", "-accept", "127.0.0.1:0", "-cert",
                     authority.path(name + ".pem"), "-key", authority.path(name + ".key"), "-HTTP"},
-                   authority.path("")) {
-        if (auto line = process_.lineStartingWith("ACCEPT ", kStartLimit)) {
+                   {}, ChildProgram::StandardError::merged, authority.path("")) {
+        if (auto line = process_.lineHolding("ACCEPT ", kStartLimit)) {
             port_ = std::stoi(line->substr(line->rfind(':') + 1));
         }
     }
@@ -73,7 +73,7 @@ class TlsServer {
     }
 
   private:
-    ToolProcess process_;
+    ChildProgram process_;
     int port_ = 0;
 };
 

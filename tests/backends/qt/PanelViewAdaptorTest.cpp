@@ -19,7 +19,7 @@ PanelViewContent fullContent() {
     content.automationRow = PanelViewContent::AutomationRow{"Title", "Why", "Help"};
     content.primerRow =
         PanelViewContent::PrimerRow{"com.apple.Safari", "Question?", "Body", "Allow", "No"};
-    content.labels = {"PLAYERS", "Playing", "Quit", "Quit Tavlo", "Options"};
+    content.labels = {"PLAYERS", "Playing", "Quit", "Quit Tavlo", "Options", "Media keys: X11"};
     return content;
 }
 
@@ -60,6 +60,7 @@ const std::map<std::string, Change>& changes() {
         {"playingChip", [](PanelViewContent& c) { c.labels.playingChip = "Other"; }},
         {"quitTitle", [](PanelViewContent& c) { c.labels.quitTitle = "Other"; }},
         {"quitHelp", [](PanelViewContent& c) { c.labels.quitHelp = "Other"; }},
+        {"keyCaptureLine", [](PanelViewContent& c) { c.labels.keyCaptureLine = "Other"; }},
         {"optionsName", [](PanelViewContent& c) { c.labels.optionsName = "Other"; }},
     };
     return table;

@@ -6,6 +6,7 @@
 
 #include "backends/sim/SimWorkspace.h"
 #include "keys/TargetAppRegistry.h"
+#include "platform/KeyCaptureStatus.h"
 #include "support/SimFixture.h"
 #include "ui/onboarding/OnboardingModel.h"
 
@@ -133,6 +134,72 @@ TEST_F(OnboardingViewFeedTest, ActionsReachTheModelAndAGoneFeedHearsNothing) {
     model->showTapFailed().set(true);
     EXPECT_TRUE(seen.empty());
 }
+
+// Where the desktop has several ways in for the media keys, the done step
+// says which one took them; where none did, it names the commands to bind,
+// and the program that holds the keys when one does. The first player found
+// keeps the tray.
+struct KeyCaptureCase {
+    const char* name;
+    KeyCaptureStatus::Report report;
+    std::string title;
+    std::string subline;
+    std::vector<OnboardingViewContent::Fact> facts;
+};
+
+class OnboardingKeyCaptureTextsTest : public SimFixture,
+                                      public ::testing::WithParamInterface<KeyCaptureCase>,
+                                      public KeyCaptureStatus {
+  protected:
+    Report keyCaptureReport() const override { return GetParam().report; }
+};
+
+TEST_P(OnboardingKeyCaptureTextsTest, DoneStepSaysHowTheKeysComeIn) {
+    OnboardingModel::Services services = OnboardingModel::Services::of(platform());
+    services.keyCapture = this;
+    auto model = OnboardingModel::make(services, [] {});
+    model->routedPlayer().set(TargetAppRegistry::app("tidal"));
+    OnboardingViewFeed feed(model, {});
+    const OnboardingViewContent::Form done = feed.content().done;
+    EXPECT_EQ(done.title, GetParam().title);
+    EXPECT_EQ(done.subline, GetParam().subline);
+    EXPECT_EQ(done.trayName, "TIDAL");
+    EXPECT_EQ(done.facts, GetParam().facts);
+    // The other forms keep their words.
+    EXPECT_EQ(feed.content().waiting, OnboardingViewContent{}.waiting);
+}
+
+using Way = KeyCaptureStatus::Way;
+constexpr const char* kPlays = "Play/pause now plays and pauses.";
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OnboardingKeyCaptureTextsTest,
+    ::testing::Values(
+        KeyCaptureCase{"Portal",
+                       {Way::portal, ""},
+                       "Done.",
+                       kPlays,
+                       {{"arrow.right", "Your keys route here now"},
+                        {"checkmark.circle", "Your desktop approved Tavlo's media keys"}}},
+        KeyCaptureCase{"X11",
+                       {Way::x11, ""},
+                       "Done.",
+                       kPlays,
+                       {{"arrow.right", "Your keys route here now"},
+                        {"music.note", "Media keys taken on the X display"}}},
+        KeyCaptureCase{"CommandsOnly",
+                       {Way::commandsOnly, ""},
+                       "Almost.",
+                       "Bind the media keys to Tavlo's commands.",
+                       {{"arrow.right", "tavlo play-pause, tavlo next, tavlo previous"},
+                        {"arrow.right", "In your desktop's keyboard settings"}}},
+        KeyCaptureCase{
+            "KeyHeldElsewhere",
+            {Way::commandsOnly, "XF86AudioPlay"},
+            "Almost.",
+            "Another program holds XF86AudioPlay.",
+            {{"exclamationmark.triangle", "The desktop's media keys, or a player's helper"},
+             {"arrow.right", "Or bind tavlo play-pause, next, previous"}}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tavlo

@@ -86,6 +86,28 @@ INSTANTIATE_TEST_SUITE_P(
                        PermissionWarningKind::needsGrant}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Where the desktop has several ways in for the keys, each permission state
+// carries a fresh report of the one in use; on a Mac there is none.
+TEST_F(PanelControllerTest, EveryPermissionStateReadsTheKeyCaptureAgain) {
+    struct Capture final : KeyCaptureStatus {
+        Report report;
+        Report keyCaptureReport() const override { return report; }
+    } capture;
+    PanelController::Services services = PanelController::Services::of(platform());
+    services.keyCapture = &capture;
+    std::shared_ptr<PanelController> linuxPanel = PanelController::create(services);
+
+    capture.report = {KeyCaptureStatus::Way::x11, ""};
+    linuxPanel->setPermissionState(true, true);
+    EXPECT_EQ(linuxPanel->viewModel().keyCapture.get(), capture.report);
+    capture.report = {KeyCaptureStatus::Way::commandsOnly, "XF86AudioPlay"};
+    linuxPanel->setPermissionState(true, false);
+    EXPECT_EQ(linuxPanel->viewModel().keyCapture.get(), capture.report);
+
+    panel->setPermissionState(true, false);
+    EXPECT_EQ(model().keyCapture.get(), std::nullopt);
+}
+
 TEST_F(PanelControllerTest, StaleFlagDefaultsToFalse) {
     panel->setPermissionState(false, false);
     EXPECT_EQ(model().permissionWarning.get(), PermissionWarningKind::needsGrant);

@@ -138,6 +138,57 @@ INSTANTIATE_TEST_SUITE_P(
         PermissionRowCase{PermissionWarningKind::mayNeedReopen, "Already allowed? Reopen Tavlo",
                           Action::relaunch}));
 
+// Where the desktop has several ways in for the media keys, the footer says
+// which one took them, and a tap that does not run is worded for them: a key
+// another program holds, or a desktop without a capture.
+struct KeyCaptureContentCase {
+    const char* name;
+    KeyCaptureStatus::Report report;
+    PermissionWarningKind kind;
+    std::string line;
+    std::optional<std::string> row;
+};
+
+class KeyCaptureContentTest : public ::testing::TestWithParam<KeyCaptureContentCase> {};
+
+TEST_P(KeyCaptureContentTest, FooterLineAndWarningRow) {
+    PanelViewInputs in;
+    in.keyCapture = GetParam().report;
+    in.permissionWarning = GetParam().kind;
+    PanelViewContent content = PanelViewContent::make(in, noIcons());
+    EXPECT_EQ(content.labels.keyCaptureLine, GetParam().line);
+    ASSERT_EQ(content.permissionRow.has_value(), GetParam().row.has_value());
+    if (content.permissionRow) {
+        EXPECT_EQ(content.permissionRow->text, *GetParam().row);
+        EXPECT_EQ(content.permissionRow->action, Action::relaunch);
+    }
+}
+
+using Way = KeyCaptureStatus::Way;
+INSTANTIATE_TEST_SUITE_P(
+    Ways, KeyCaptureContentTest,
+    ::testing::Values(KeyCaptureContentCase{"Portal",
+                                            {Way::portal, ""},
+                                            PermissionWarningKind::none,
+                                            "Media keys: the desktop's shortcuts",
+                                            std::nullopt},
+                      KeyCaptureContentCase{"X11",
+                                            {Way::x11, ""},
+                                            PermissionWarningKind::none,
+                                            "Media keys: grabbed on the X display",
+                                            std::nullopt},
+                      KeyCaptureContentCase{"NoCapture",
+                                            {Way::commandsOnly, ""},
+                                            PermissionWarningKind::needsReopen,
+                                            "Media keys: bind tavlo play-pause, next, previous",
+                                            "No key capture: bind the commands"},
+                      KeyCaptureContentCase{"KeyHeldElsewhere",
+                                            {Way::commandsOnly, "XF86AudioPlay"},
+                                            PermissionWarningKind::needsReopen,
+                                            "Media keys: bind tavlo play-pause, next, previous",
+                                            "Keys held elsewhere: Reopen Tavlo"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(PanelNoticeContentTest, AutomationAndPrimerTexts) {
     PanelViewInputs in;
     in.automationWarning = AutomationWarning{"Spotify", "Body.", "Spotify can't hear Tavlo"};
@@ -168,6 +219,8 @@ TEST(PanelLabelsContentTest, FixedTextsOfTheListAndTheFooter) {
     EXPECT_EQ(labels.quitTitle, "Quit");
     EXPECT_EQ(labels.quitHelp, "Quit Tavlo");
     EXPECT_EQ(labels.optionsName, "Options");
+    // A Mac has one way in for the keys: no line about it.
+    EXPECT_EQ(labels.keyCaptureLine, "");
 }
 
 TEST(PanelRowContentTest, PinnedRowUnpinsAndOthersPin) {
