@@ -43,7 +43,8 @@ void BM_AudioActivityPollOf200Processes(benchmark::State& state) {
     AudioActivityHold hold;
     std::size_t active = 0;
     for (auto _ : state) {
-        std::set<std::string> observed = AudioActivity::observe();
+        std::set<std::string> observed =
+            AudioActivity::observe(AudioActivity::Services::of(platform()));
         active = hold.update(observed, now()).size();
         benchmark::DoNotOptimize(active);
     }

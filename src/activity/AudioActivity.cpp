@@ -90,8 +90,4 @@ std::set<std::string> AudioActivity::observe(const Services& services) {
     return observed;
 }
 
-std::set<std::string> AudioActivity::observe() {
-    return observe(Services::of(platform()));
-}
-
 }  // namespace tavlo

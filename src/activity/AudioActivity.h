@@ -67,9 +67,6 @@ class AudioActivity : public std::enable_shared_from_this<AudioActivity> {
     // system on the calling thread: each process's own, and the one of the
     // running application it works for. Blocks while it answers.
     static std::set<std::string> observe(const Services& services);
-    // observe(Services::of(platform())), for the benchmarks, which hold the
-    // installed platform only.
-    static std::set<std::string> observe();
 
   private:
     explicit AudioActivity(const Services& services);

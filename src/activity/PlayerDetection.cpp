@@ -11,7 +11,6 @@
 #include "keys/TargetAppPresence.h"
 #include "keys/TargetAppRegistry.h"
 #include "platform/MetadataIndex.h"
-#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -21,13 +20,13 @@ struct DetectionQueue {
     SerialQueue queue{queueLabel(".player-detection"), QualityOfService::utility};
 };
 
-std::optional<WallTime> lastUsedDate(const TargetApp& app) {
+std::optional<WallTime> lastUsedDate(MetadataIndex& metadata, const TargetApp& app) {
     std::optional<std::string> location = TargetAppPresence::applicationURL(app);
     if (!location) {
         return std::nullopt;
     }
-    std::optional<MetadataValue> value = platform().metadata->valueForAttribute(
-        *location, std::string(PlayerDetection::kLastUsedDateAttribute));
+    std::optional<MetadataValue> value =
+        metadata.valueForAttribute(*location, std::string(PlayerDetection::kLastUsedDateAttribute));
     if (!value) {
         return std::nullopt;
     }
@@ -39,10 +38,11 @@ std::optional<WallTime> lastUsedDate(const TargetApp& app) {
 
 }  // namespace
 
-void PlayerDetection::detect(std::function<void(std::vector<TargetApp>)> completion) {
+void PlayerDetection::detect(MetadataIndex& metadata,
+                             std::function<void(std::vector<TargetApp>)> completion) {
     Context::current().get<DetectionQueue>().queue.async(
-        [completion = std::move(completion)]() mutable {
-            std::vector<TargetApp> players = detectSync();
+        [&metadata, completion = std::move(completion)]() mutable {
+            std::vector<TargetApp> players = detectSync(metadata);
             MainQueue::shared().async(
                 [completion = std::move(completion), players = std::move(players)]() mutable {
                     if (completion) {
@@ -52,7 +52,7 @@ void PlayerDetection::detect(std::function<void(std::vector<TargetApp>)> complet
         });
 }
 
-std::vector<TargetApp> PlayerDetection::detectSync() {
+std::vector<TargetApp> PlayerDetection::detectSync(MetadataIndex& metadata) {
     std::vector<RankedItem> items;
     const std::vector<TargetApp>& catalogue = TargetAppRegistry::all();
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
@@ -61,7 +61,7 @@ std::vector<TargetApp> PlayerDetection::detectSync() {
         }
     }
     for (RankedItem& item : items) {
-        item.date = lastUsedDate(item.app);
+        item.date = lastUsedDate(metadata, item.app);
     }
     return ranked(std::move(items));
 }

@@ -57,8 +57,8 @@ struct SessionFacts {
 
 // Where the desktop lists its media players (Linux), they say who owns the
 // session; the now-playing helper is the Mac's way.
-SessionFacts sessionFacts() {
-    if (const auto& players = platform().mediaPlayers) {
+SessionFacts sessionFacts(MediaPlayerService* players) {
+    if (players) {
         if (auto current = MediaPlayerService::nowPlaying(players->players())) {
             return {current->applicationID, current->title, current->isPlaying};
         }
@@ -380,10 +380,10 @@ std::shared_ptr<MusicAppController> AppCoordinator::autoController() {
         }
     }
 
-    SessionFacts session = sessionFacts();
+    SessionFacts session = sessionFacts(services_.mediaPlayers.get());
     WebTabMatchMap tabs = WebTabDetection::cachedMatches();
     if (RoutingResolver::needsTabRefresh(session.owner, tabs)) {
-        tabs = WebTabDetection::refreshMatches();
+        tabs = WebTabDetection::refreshMatches(WebTabDetection::Services::of(services_));
     }
     auto id = RoutingResolver::resolve(
         session.owner, session.title, session.isPlaying, tabs, Preferences::lastResolvedTargetID(),

@@ -21,7 +21,8 @@ std::shared_ptr<MusicAppController> ControllerFactory::controller(const TargetAp
     if (const WebPlayerTarget* webTarget = target.method.webTarget()) {
         return std::make_shared<WebPlayerController>(
             target, *webTarget,
-            WebPlayerController::Services{*services.workspace, *services.keyEvents});
+            WebPlayerController::Services{*services.workspace, *services.processes,
+                                          *services.keyEvents});
     }
     return std::make_shared<ScriptingBridgeController>(
         target,

@@ -9,16 +9,30 @@
 
 namespace tavlo::ThreadCheck {
 
+namespace {
+
+thread_local int blockingAllowed = 0;
+
+}  // namespace
+
 bool onMainThread() {
     return !Context::hasCurrent() || MainQueue::isCurrent();
 }
 
 bool offMainThread() {
-    return !Context::hasCurrent() || !MainQueue::isCurrent();
+    return blockingAllowed > 0 || !Context::hasCurrent() || !MainQueue::isCurrent();
 }
 
 bool onQueue(const SerialQueue& queue) {
     return queue.isCurrent();
+}
+
+ScopedAllowBlocking::ScopedAllowBlocking() {
+    ++blockingAllowed;
+}
+
+ScopedAllowBlocking::~ScopedAllowBlocking() {
+    --blockingAllowed;
 }
 
 void failed(const char* owner, const char* rule, const char* file, int line) {

@@ -20,12 +20,25 @@ namespace tavlo::ThreadCheck {
 
 // Whether the caller runs on the main thread; true without a context.
 bool onMainThread();
-// Whether the caller runs off the main thread; true without a context.
+// Whether the caller runs off the main thread; true without a context, and
+// on a thread that holds a ScopedAllowBlocking.
 bool offMainThread();
 // Whether the caller runs on `queue`'s thread.
 bool onQueue(const SerialQueue& queue);
 // Reports the broken rule and aborts.
 [[noreturn]] void failed(const char* owner, const char* rule, const char* file, int line);
+
+// While one lives, the thread that made it may make blocking calls even when
+// it is the main thread. Tests only, where the test's own thread drives a
+// service the way a worker would (it starts a child and waits for it); the
+// product never blocks its main thread. Nests.
+class ScopedAllowBlocking {
+  public:
+    ScopedAllowBlocking();
+    ~ScopedAllowBlocking();
+    ScopedAllowBlocking(const ScopedAllowBlocking&) = delete;
+    ScopedAllowBlocking& operator=(const ScopedAllowBlocking&) = delete;
+};
 
 }  // namespace tavlo::ThreadCheck
 

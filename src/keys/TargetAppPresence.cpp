@@ -22,11 +22,12 @@ bool TargetAppPresence::isInstalled(const TargetApp& app) {
 }
 
 std::optional<RunningApplication> TargetAppPresence::runningApplication(const TargetApp& app) {
+    Workspace& workspace = *platform().workspace;
     if (app.isWeb()) {
         // The browser that hosts its tab, as the tab detection cache knows it.
-        return WebTabDetection::hostingRunningApplication(app.id);
+        return WebTabDetection::hostingRunningApplication(workspace, app.id);
     }
-    auto running = platform().workspace->runningApplications(app.bundleID);
+    auto running = workspace.runningApplications(app.bundleID);
     if (running.empty()) {
         return std::nullopt;
     }

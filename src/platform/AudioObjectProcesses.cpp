@@ -1,6 +1,7 @@
 #include "platform/AudioObjectProcesses.h"
 
 #include "base/Logger.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -83,6 +84,7 @@ const AudioProcessList::ResponsibilityFunction& AudioObjectProcesses::responsibl
 }
 
 std::vector<AudioProcess> AudioObjectProcesses::producingSound() {
+    TAVLO_CHECK_OFF_MAIN_THREAD("AudioObjectProcesses::producingSound");
     if (!operatingSystem_->isOperatingSystemAtLeast(kProcessObjectsVersion)) {
         return {};
     }

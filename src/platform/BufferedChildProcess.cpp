@@ -5,6 +5,7 @@
 
 #include "base/Context.h"
 #include "base/Semaphore.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -44,12 +45,14 @@ void BufferedChildProcess::setTerminationHandler(TerminationHandler handler) {
 }
 
 std::string BufferedChildProcess::readToEnd(StandardStream which) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("BufferedChildProcess::readToEnd");
     waitUntil([&] { return stream(which).ended; }, std::nullopt);
     std::lock_guard<std::mutex> guard(mutex_);
     return std::exchange(stream(which).kept, std::string());
 }
 
 std::optional<std::string> BufferedChildProcess::readToEnd(StandardStream which, Duration limit) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("BufferedChildProcess::readToEnd");
     if (!waitUntil([&] { return stream(which).ended; }, now() + limit)) {
         return std::nullopt;
     }
@@ -63,6 +66,7 @@ bool BufferedChildProcess::isRunning() const {
 }
 
 std::optional<ProcessExit> BufferedChildProcess::waitUntilExit(std::optional<Duration> limit) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("BufferedChildProcess::waitUntilExit");
     std::optional<TimePoint> deadline;
     if (limit) {
         deadline = now() + *limit;

@@ -5,7 +5,6 @@
 #include "adapter/AdapterNowPlaying.h"
 #include "base/MainQueue.h"
 #include "control/KeystrokeController.h"
-#include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "web/ScriptTemplate.h"
 #include "web/WebSessionOwnership.h"
@@ -183,7 +182,8 @@ void WebPlayerController::previousTrack() {
 }
 
 void WebPlayerController::handle(WebCommand command) {
-    auto match = WebTabDetection::currentMatch(target_.id);
+    auto match =
+        WebTabDetection::currentMatch({services_.workspace, services_.processes}, target_.id);
     if (!match) {
         handleWithoutTab(command);
         return;
@@ -262,7 +262,7 @@ bool WebPlayerController::tryJavaScript(WebCommand command, const WebTabMatch& m
                                         BrowserDialect dialect) {
     const std::string& browser = match.browserBundleID;
     std::string script = javaScriptRoute(dialect, browser, match, target_, target_.js(command));
-    auto result = WebTabScanner::runOsascript(script, kScriptTimeout);
+    auto result = WebTabScanner::runOsascript(services_.processes, script, kScriptTimeout);
     if (succeeded(result)) {
         log_.info(kRouteJS, browser, target_.id);
         return true;
@@ -277,7 +277,7 @@ bool WebPlayerController::tryJavaScript(WebCommand command, const WebTabMatch& m
 bool WebPlayerController::tryKeystroke(const WebTabMatch& match, BrowserDialect dialect) {
     const std::string& browser = match.browserBundleID;
     std::string script = focusRoute(dialect, browser, match, target_);
-    auto result = WebTabScanner::runOsascript(script, kScriptTimeout);
+    auto result = WebTabScanner::runOsascript(services_.processes, script, kScriptTimeout);
     if (!succeeded(result)) {
         return false;
     }

@@ -15,6 +15,7 @@
 namespace tavlo {
 
 class KeyEventPoster;
+class ProcessLauncher;
 class Workspace;
 
 // The controller of a web player in a browser tab. A tab cannot be addressed
@@ -39,9 +40,11 @@ class WebPlayerController final : public MusicAppController {
     static constexpr Duration kScriptTimeout = std::chrono::milliseconds(1300);
 
     // What it uses itself: the workspace (the browsers that run, the home
-    // page to open) and the poster of the fallback key; both required.
+    // page to open), the launcher of its scripts and tab scans, and the
+    // poster of the fallback key; all required.
     struct Services {
         Workspace& workspace;
+        ProcessLauncher& processes;
         KeyEventPoster& keyEvents;
     };
 

@@ -45,18 +45,23 @@ std::string summary(const std::vector<WebTabMatch>& matches) {
     return text;
 }
 
-bool isRunning(const std::string& bundleID) {
-    return !platform().workspace->runningApplications(bundleID).empty();
+bool isRunning(Workspace& workspace, const std::string& bundleID) {
+    return !workspace.runningApplications(bundleID).empty();
 }
 
 }  // namespace
 
-std::shared_ptr<WebTabDetection> WebTabDetection::create() {
-    return std::shared_ptr<WebTabDetection>(new WebTabDetection());
+WebTabDetection::Services WebTabDetection::Services::of(const Platform& platform) {
+    return {*platform.workspace, *platform.processes};
 }
 
-WebTabDetection::WebTabDetection()
-    : queue_(std::make_unique<SerialQueue>(queueLabel(".web-tab"), QualityOfService::utility)) {}
+std::shared_ptr<WebTabDetection> WebTabDetection::create(const Services& services) {
+    return std::shared_ptr<WebTabDetection>(new WebTabDetection(services));
+}
+
+WebTabDetection::WebTabDetection(const Services& services)
+    : services_(services),
+      queue_(std::make_unique<SerialQueue>(queueLabel(".web-tab"), QualityOfService::utility)) {}
 
 WebTabDetection::~WebTabDetection() {
     if (timer_) {
@@ -98,8 +103,8 @@ void WebTabDetection::scanNow() {
         isScanning_ = true;
     }
     std::weak_ptr<WebTabDetection> weak = weak_from_this();
-    queue_->async([weak] {
-        WebTabMatchMap result = scanAndCache();
+    queue_->async([weak, services = services_] {
+        WebTabMatchMap result = scanAndCache(services);
         if (auto self = weak.lock()) {
             std::lock_guard<std::mutex> guard(self->scanInFlight_);
             self->isScanning_ = false;
@@ -113,8 +118,8 @@ void WebTabDetection::scanNow() {
     });
 }
 
-WebTabMatchMap WebTabDetection::scanAndCache() {
-    std::vector<WebTabMatch> all = WebTabScanner::scan();
+WebTabMatchMap WebTabDetection::scanAndCache(const Services& services) {
+    std::vector<WebTabMatch> all = WebTabScanner::scan(services.workspace, services.processes);
     auto owner = AdapterNowPlaying::recentOwner(WebTabScanner::kOwnerMaxAge);
     WebTabMatchMap best =
         owner ? WebTabScanner::bestPerTarget(all, owner->bundleID, owner->parentBundleID,
@@ -176,13 +181,14 @@ std::vector<WebTabMatch> WebTabDetection::siblings(const WebTabMatch& tab) {
     return out;
 }
 
-std::optional<WebTabMatch> WebTabDetection::currentMatch(const std::string& targetID) {
+std::optional<WebTabMatch> WebTabDetection::currentMatch(const Services& services,
+                                                         const std::string& targetID) {
     auto cached = cachedMatch(targetID);
-    if (cached && isRunning(cached->browserBundleID)) {
+    if (cached && isRunning(services.workspace, cached->browserBundleID)) {
         return cached;
     }
     TAVLO_CHECK_OFF_MAIN_THREAD("WebTabDetection::currentMatch (scanning)");
-    WebTabMatchMap fresh = scanAndCache();
+    WebTabMatchMap fresh = scanAndCache(services);
     auto it = fresh.find(targetID);
     if (it == fresh.end()) {
         return std::nullopt;
@@ -190,18 +196,18 @@ std::optional<WebTabMatch> WebTabDetection::currentMatch(const std::string& targ
     return it->second;
 }
 
-WebTabMatchMap WebTabDetection::refreshMatches() {
+WebTabMatchMap WebTabDetection::refreshMatches(const Services& services) {
     TAVLO_CHECK_OFF_MAIN_THREAD("WebTabDetection::refreshMatches");
-    return scanAndCache();
+    return scanAndCache(services);
 }
 
 std::optional<RunningApplication> WebTabDetection::hostingRunningApplication(
-    const std::string& targetID) {
+    Workspace& workspace, const std::string& targetID) {
     auto cached = cachedMatch(targetID);
     if (!cached) {
         return std::nullopt;
     }
-    auto running = platform().workspace->runningApplications(cached->browserBundleID);
+    auto running = workspace.runningApplications(cached->browserBundleID);
     if (running.empty()) {
         return std::nullopt;
     }
@@ -254,8 +260,8 @@ BrowserDialect WebTabDetection::dialect(const std::string& bundleID) {
     return BrowserDialect::chromium;
 }
 
-std::string WebTabDetection::name(const std::string& bundleID) {
-    auto running = platform().workspace->runningApplications(bundleID);
+std::string WebTabDetection::name(Workspace& workspace, const std::string& bundleID) {
+    auto running = workspace.runningApplications(bundleID);
     if (running.empty() || running.front().localizedName.empty()) {
         return bundleID;
     }
@@ -263,16 +269,15 @@ std::string WebTabDetection::name(const std::string& bundleID) {
 }
 
 std::vector<SupportedBrowser> WebTabDetection::runningSupportedBrowsersFrontmostFirst(
-    const std::optional<std::string>& playing) {
+    Workspace& workspace, const std::optional<std::string>& playing) {
     std::vector<SupportedBrowser> running;
     for (const auto& browser : supported()) {
-        if (isRunning(browser.bundleID)) {
+        if (isRunning(workspace, browser.bundleID)) {
             running.push_back(browser);
         }
     }
     std::optional<std::string> frontmost;
-    if (auto app = platform().workspace->frontmostApplication();
-        app && !app->bundleIdentifier.empty()) {
+    if (auto app = workspace.frontmostApplication(); app && !app->bundleIdentifier.empty()) {
         frontmost = app->bundleIdentifier;
     }
     return prioritise(std::move(running), frontmost, playing);

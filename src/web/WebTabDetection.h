@@ -17,8 +17,11 @@
 
 namespace tavlo {
 
+class ProcessLauncher;
 class SerialQueue;
 class Timer;
+class Workspace;
+struct Platform;
 
 // The tab scanner as a service, with two faces.
 //
@@ -41,13 +44,25 @@ class Timer;
 //
 // The browser catalogue lives here too: nineteen supported browsers in a
 // fixed order, which is the default scan order.
+//
+// Services (Services): both required. A scan asks the workspace which
+// browsers run and starts the tab-list scripts through the launcher; the
+// operations that only read the workspace take it alone.
 class WebTabDetection : public std::enable_shared_from_this<WebTabDetection> {
   public:
     static constexpr Duration kScanInterval = std::chrono::seconds(4);
     static constexpr Duration kScanTolerance = std::chrono::seconds(1);
 
+    // What a scan uses.
+    struct Services {
+        Workspace& workspace;
+        ProcessLauncher& processes;
+        // The ones `platform` holds.
+        static Services of(const Platform& platform);
+    };
+
     // Created stopped; does not scan.
-    static std::shared_ptr<WebTabDetection> create();
+    static std::shared_ptr<WebTabDetection> create(const Services& services);
     ~WebTabDetection();
     WebTabDetection(const WebTabDetection&) = delete;
     WebTabDetection& operator=(const WebTabDetection&) = delete;
@@ -80,12 +95,14 @@ class WebTabDetection : public std::enable_shared_from_this<WebTabDetection> {
     static std::vector<WebTabMatch> siblings(const WebTabMatch& tab);
     // The cached best tab when its browser still runs (the tab itself is not
     // checked); otherwise the result of a synchronous scan. Blocks then.
-    static std::optional<WebTabMatch> currentMatch(const std::string& targetID);
+    static std::optional<WebTabMatch> currentMatch(const Services& services,
+                                                   const std::string& targetID);
     // A synchronous scan; the new best-per-player map. Blocks.
-    static WebTabMatchMap refreshMatches();
+    static WebTabMatchMap refreshMatches(const Services& services);
     // The first running application of the cached tab's browser; none without
     // a cached tab or when that browser does not run. Never scans.
-    static std::optional<RunningApplication> hostingRunningApplication(const std::string& targetID);
+    static std::optional<RunningApplication> hostingRunningApplication(Workspace& workspace,
+                                                                       const std::string& targetID);
 
     // ---- The browser catalogue (any thread) ---------------------------------
 
@@ -96,11 +113,11 @@ class WebTabDetection : public std::enable_shared_from_this<WebTabDetection> {
     static BrowserDialect dialect(const std::string& bundleID);
     // The running application's localised name; the bundle identifier when
     // none runs or the system gives no name.
-    static std::string name(const std::string& bundleID);
+    static std::string name(Workspace& workspace, const std::string& bundleID);
     // The running catalogue entries, reordered by prioritise() with the
     // frontmost application and `playing`.
     static std::vector<SupportedBrowser> runningSupportedBrowsersFrontmostFirst(
-        const std::optional<std::string>& playing);
+        Workspace& workspace, const std::optional<std::string>& playing);
     // Moves the frontmost browser, then the playing one, to the front; the
     // others keep their order. An identifier that matches no entry changes
     // nothing.
@@ -109,12 +126,13 @@ class WebTabDetection : public std::enable_shared_from_this<WebTabDetection> {
                                                     const std::optional<std::string>& playing);
 
   private:
-    WebTabDetection();
+    explicit WebTabDetection(const Services& services);
 
     void scanNow();
     // Scans on the calling thread, replaces the cache, logs a summary.
-    static WebTabMatchMap scanAndCache();
+    static WebTabMatchMap scanAndCache(const Services& services);
 
+    Services services_;
     Observable<WebTabMatchMap> matches_;
     Signal<WebTabMatchMap> published_;
     std::unique_ptr<SerialQueue> queue_;

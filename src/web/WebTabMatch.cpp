@@ -1,12 +1,11 @@
 #include "web/WebTabMatch.h"
 
-#include "platform/Platform.h"
 #include "platform/Workspace.h"
 
 namespace tavlo {
 
-bool WebTabMatch::isBrowserRunning() const {
-    return !platform().workspace->runningApplications(browserBundleID).empty();
+bool WebTabMatch::isBrowserRunning(Workspace& workspace) const {
+    return !workspace.runningApplications(browserBundleID).empty();
 }
 
 }  // namespace tavlo

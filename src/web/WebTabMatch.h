@@ -5,6 +5,8 @@
 
 namespace tavlo {
 
+class Workspace;
+
 // One browser tab that holds a player page of a web player, as the tab scanner
 // found it. Maps of matches are keyed by `targetID`.
 struct WebTabMatch {
@@ -16,7 +18,7 @@ struct WebTabMatch {
 
     // Whether an application with `browserBundleID` runs now; asks the
     // workspace afresh on every call.
-    bool isBrowserRunning() const;
+    bool isBrowserRunning(Workspace& workspace) const;
 
     bool operator==(const WebTabMatch&) const = default;
 };

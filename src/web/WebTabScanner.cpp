@@ -12,7 +12,6 @@
 #include "base/UnicodeText.h"
 #include "permissions/AutomationPermission.h"
 #include "platform/CollectedRun.h"
-#include "platform/Platform.h"
 #include "platform/ProcessLauncher.h"
 #include "web/ScriptTemplate.h"
 #include "web/WebPlayerController.h"
@@ -82,14 +81,15 @@ std::string_view trimmed(std::string_view text) {
 
 // The running, supported browsers in priority order that may be sent Apple
 // Events; the others are logged and left out.
-std::vector<SupportedBrowser> browsersToScan() {
+std::vector<SupportedBrowser> browsersToScan(Workspace& workspace) {
     auto owner = AdapterNowPlaying::recentOwner(WebTabScanner::kOwnerMaxAge);
     std::optional<std::string> playing;
     if (owner) {
         playing = owner->bundleID;
     }
     std::vector<SupportedBrowser> granted;
-    for (auto& browser : WebTabDetection::runningSupportedBrowsersFrontmostFirst(playing)) {
+    for (auto& browser :
+         WebTabDetection::runningSupportedBrowsersFrontmostFirst(workspace, playing)) {
         if (AutomationPermission::blockingStatus(browser.bundleID) == AutomationStatus::granted) {
             granted.push_back(std::move(browser));
         } else {
@@ -101,8 +101,8 @@ std::vector<SupportedBrowser> browsersToScan() {
 
 }  // namespace
 
-std::vector<WebTabMatch> WebTabScanner::scan() {
-    std::vector<SupportedBrowser> browsers = browsersToScan();
+std::vector<WebTabMatch> WebTabScanner::scan(Workspace& workspace, ProcessLauncher& processes) {
+    std::vector<SupportedBrowser> browsers = browsersToScan(workspace);
     if (browsers.empty()) {
         return {};
     }
@@ -111,12 +111,13 @@ std::vector<WebTabMatch> WebTabScanner::scan() {
     concurrentPerform(browsers.size(), [&](std::size_t i) {
         const SupportedBrowser& browser = browsers[i];
         std::vector<WebTabMatch> found;
-        auto result = runOsascript(scanScript(browser), kScanTimeout);
+        auto result = runOsascript(processes, scanScript(browser), kScanTimeout);
         if (result && result->status == 0) {
-            found = parse(
-                result->stdout, browser.bundleID, WebTabDetection::name(browser.bundleID), [] {
-                    scannerLog().info(kLineDropped, static_cast<long>(LineSplitter::kMaxLineBytes));
-                });
+            found = parse(result->stdout, browser.bundleID,
+                          WebTabDetection::name(workspace, browser.bundleID), [] {
+                              scannerLog().info(kLineDropped,
+                                                static_cast<long>(LineSplitter::kMaxLineBytes));
+                          });
         }
         std::lock_guard<std::mutex> guard(slotsLock);
         slots[i] = std::move(found);
@@ -129,14 +130,14 @@ std::vector<WebTabMatch> WebTabScanner::scan() {
     return all;
 }
 
-std::optional<WebTabScanner::OsascriptResult> WebTabScanner::runOsascript(const std::string& script,
-                                                                          Duration timeout) {
+std::optional<WebTabScanner::OsascriptResult> WebTabScanner::runOsascript(
+    ProcessLauncher& processes, const std::string& script, Duration timeout) {
     LaunchRequest request;
     request.executable = osascriptExecutable();
     request.arguments = {"-e", script};
     request.standardOutput = OutputMode::pipe;
     request.standardError = OutputMode::pipe;
-    CollectedRun run = CollectedRun::run(*platform().processes, std::move(request), timeout);
+    CollectedRun run = CollectedRun::run(processes, std::move(request), timeout);
     switch (run.outcome) {
         case CollectedRun::Outcome::launchFailed:
             scannerLog().info(kSpawnFailed, run.launchError);

@@ -16,6 +16,9 @@
 
 namespace tavlo {
 
+class ProcessLauncher;
+class Workspace;
+
 // Finds the player tabs of running, supported browsers by asking each one for
 // its tabs with a short AppleScript run through osascript. Holds no state
 // between scans; caching and scheduling belong to WebTabDetection.
@@ -48,16 +51,18 @@ class WebTabScanner {
     // is asked one browser after the other (up to 3 s each when not cached);
     // the browsers that have it are then asked in parallel, one task each. A
     // browser that fails to answer, or answers with an error, contributes no
-    // tabs; the others are not affected.
-    static std::vector<WebTabMatch> scan();
+    // tabs; the others are not affected. The workspace says which browsers
+    // run; the scripts are started through `processes`.
+    static std::vector<WebTabMatch> scan(Workspace& workspace, ProcessLauncher& processes);
 
-    // Runs `osascript -e <script>` and waits at most `timeout`. None when the
+    // Runs `osascript -e <script>` through `processes` and waits at most `timeout`. None when the
     // tool cannot be started ("osascript failed to spawn: ...") or does not end
     // in time ("osascript timed out"; it is then told to terminate and not
     // waited for). A tool that ends while something it started still holds
     // its output open has not ended in time either (see CollectedRun). Output
     // that fills a pipe does not hold the tool up.
-    static std::optional<OsascriptResult> runOsascript(const std::string& script, Duration timeout);
+    static std::optional<OsascriptResult> runOsascript(ProcessLauncher& processes,
+                                                       const std::string& script, Duration timeout);
     // The program runOsascript() runs; kOsascriptPath unless replaced for the
     // installed context (a stand-in, in tests).
     static std::string osascriptExecutable();

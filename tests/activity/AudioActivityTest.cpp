@@ -6,6 +6,7 @@
 #include "backends/sim/SimOperatingSystem.h"
 #include "backends/sim/SimWorkspace.h"
 #include "platform/Platform.h"
+#include "support/RunOffMain.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {
@@ -40,7 +41,11 @@ class AudioActivityTest : public SimFixture {
     AudioObjectID playing(const std::string& bundleID, std::int32_t responsiblePid = 0) {
         return audio().addProcess({nextPid_++, bundleID, responsiblePid, true, std::nullopt});
     }
-    Ids observe() { return AudioActivity::observe(AudioActivity::Services::of(platform())); }
+    // On a queue, as the monitor asks: the audio system's calls block.
+    Ids observe() {
+        return runOffMain(
+            rt(), [] { return AudioActivity::observe(AudioActivity::Services::of(platform())); });
+    }
 
     std::shared_ptr<AudioActivity> monitor =
         AudioActivity::create(AudioActivity::Services::of(platform()));
@@ -74,8 +79,10 @@ TEST_F(AudioActivityTest, HelperCountsForItsResponsibleApplication) {
     std::int32_t safari = other->workspace().launch("com.apple.Safari", "Safari");
     other->audioProcesses().addProcess({950, "com.apple.WebKit.GPU", safari, true, std::nullopt});
     other->audioProcesses().setResponsibilityAvailable(false);
-    EXPECT_EQ(AudioActivity::observe(AudioActivity::Services::of(platform())),
-              Ids{"com.apple.WebKit.GPU"});
+    EXPECT_EQ(
+        runOffMain(fresh->runtime(),
+                   [] { return AudioActivity::observe(AudioActivity::Services::of(platform())); }),
+        Ids{"com.apple.WebKit.GPU"});
 }
 
 TEST_F(AudioActivityTest, ProcessesThatContributeNothingExtra) {

@@ -5,6 +5,7 @@
 #include "backends/sim/SimMetadataIndex.h"
 #include "backends/sim/SimWorkspace.h"
 #include "keys/TargetAppRegistry.h"
+#include "support/RunOffMain.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {
@@ -36,7 +37,11 @@ class PlayerDetectionTest : public SimFixture {
         mac->metadata().setValue("/Applications/" + app.displayName + ".app",
                                  std::string(PlayerDetection::kLastUsedDateAttribute), value);
     }
-    IdList detect() { return idsOf(PlayerDetection::detectSync()); }
+    // On a queue, as detect() runs it: the lookups block.
+    IdList detect() {
+        return idsOf(
+            runOffMain(rt(), [] { return PlayerDetection::detectSync(*platform().metadata); }));
+    }
 
     WallTime wall = rt().clock().wallNow();
 };
@@ -93,7 +98,7 @@ TEST_F(PlayerDetectionTest, DetectAnswersOnTheMainThread) {
     install("spotify");
     std::optional<IdList> answer;
     bool onMain = false;
-    PlayerDetection::detect([&](std::vector<TargetApp> apps) {
+    PlayerDetection::detect(*platform().metadata, [&](std::vector<TargetApp> apps) {
         onMain = rt().isMainThread();
         answer = idsOf(apps);
     });

@@ -17,6 +17,7 @@
 #include "backends/sim/SimKeyEventPoster.h"
 #include "backends/sim/SimWorkspace.h"
 #include "base/Semaphore.h"
+#include "base/ThreadCheck.h"
 #include "keys/MediaKeyTap.h"
 #include "platform/ProcessLauncher.h"
 #include "settings/Preferences.h"
@@ -83,6 +84,8 @@ TEST_F(AppDelegateTest, MakesTheCoordinatorAndStartsItWhenLaunchingHasFinished) 
 // application loop with the keys grabbed on a display and the settings in the
 // user's configuration folder, and a stop request ends the loop with status 0.
 TEST(Program, StartsTheCoordinatorInItsLoopAndEndsCleanlyOnSigterm) {
+    // The test's own thread waits for the program it starts.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     ScopedContext context(Runtime::Mode::real);
     VirtualDisplay display;
     PrivateSessionBus bus;

@@ -9,6 +9,7 @@
 #include "backends/posix/PosixProcessLauncher.h"
 #include "base/Context.h"
 #include "base/Semaphore.h"
+#include "base/ThreadCheck.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestPaths.h"
 
@@ -72,6 +73,8 @@ struct Children {
 // panel open on a first launch (onboarding on screen too).
 class DesktopProgramTest : public ::testing::Test {
   protected:
+    // The test's own thread makes the blocking calls, as a worker would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     void SetUp() override {
 #ifndef TAVLO_APP_HAS_UI
         GTEST_SKIP() << "built without the desktop interface";
@@ -203,6 +206,8 @@ class DesktopProgramLine : public ::testing::TestWithParam<LineCase> {};
 // take (a scenario file without --world among them) with status 2, before
 // any window opens.
 TEST_P(DesktopProgramLine, ShowsTheUsageOrRefusesTheLine) {
+    // The test's own thread waits for the program it starts.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
 #ifndef TAVLO_APP_HAS_UI
     GTEST_SKIP() << "built without the desktop interface";
 #endif

@@ -57,6 +57,18 @@ TEST_F(ThreadCheckTest, ABlockingCallOnTheMainThreadAborts) {
                  "blocks\\); called on thread \"main\"");
 }
 
+// A test's thread that drives a service as a worker would may block while it
+// says so, and only then.
+TEST_F(ThreadCheckTest, TheMainThreadMayBlockOnlyWhileAllowed) {
+    {
+        ThreadCheck::ScopedAllowBlocking allowed;
+        { ThreadCheck::ScopedAllowBlocking nested; }
+        TAVLO_CHECK_OFF_MAIN_THREAD("Checked::blockingCall");
+    }
+    EXPECT_DEATH(TAVLO_CHECK_OFF_MAIN_THREAD("Checked::blockingCall"),
+                 "Checked::blockingCall runs off the main thread only");
+}
+
 #endif
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/SerialQueue.h"
 #include "keys/TargetAppRegistry.h"
 #include "permissions/AutomationPermission.h"
+#include "support/RunOffMain.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {
@@ -71,7 +72,7 @@ TEST_P(SpotifyAutomation, CachedConsentGatesTheSendAndOnlyGrantedSurvivesIt) {
     if (c.uncachedAnswer) {
         mac->consent().setAnswer(kSpotify, *c.uncachedAnswer);
     }
-    spotify.playPause();
+    runOffMain(rt(), [this] { spotify.playPause(); });
 
     std::vector<Received> expected;
     if (c.sent) {
@@ -127,9 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScriptingBridgeControllerTest, CommandsSendTheirSelectors) {
     mac->workspace().launch(kSpotify, "Spotify");
-    spotify.playPause();
-    spotify.nextTrack();
-    spotify.previousTrack();
+    runOffMain(rt(), [this] { spotify.playPause(); });
+    runOffMain(rt(), [this] { spotify.nextTrack(); });
+    runOffMain(rt(), [this] { spotify.previousTrack(); });
     std::vector<std::string> selectors;
     for (const auto& event : mac->scriptingBridge().receivedBy(kSpotify)) {
         selectors.push_back(event.selector);
@@ -138,7 +139,7 @@ TEST_F(ScriptingBridgeControllerTest, CommandsSendTheirSelectors) {
 }
 
 TEST_F(ScriptingBridgeControllerTest, PlayerThatDoesNotRunIsNeitherSentToNorLaunched) {
-    spotify.nextTrack();
+    runOffMain(rt(), [this] { spotify.nextTrack(); });
     EXPECT_TRUE(mac->scriptingBridge().received().empty());
     EXPECT_FALSE(mac->workspace().isRunning(kSpotify));
     EXPECT_EQ(levelledLines("scripting-bridge"),
@@ -148,7 +149,7 @@ TEST_F(ScriptingBridgeControllerTest, PlayerThatDoesNotRunIsNeitherSentToNorLaun
 TEST_F(ScriptingBridgeControllerTest, SelectorThePlayerDoesNotAnswerIsNotSent) {
     mac->workspace().launch(kSpotify, "Spotify");
     mac->scriptingBridge().refuse(kSpotify, "nextTrack");
-    spotify.nextTrack();
+    runOffMain(rt(), [this] { spotify.nextTrack(); });
     EXPECT_TRUE(mac->scriptingBridge().received().empty());
     EXPECT_EQ(logs().count("Sent command to Spotify"), 1u);
 }
@@ -156,7 +157,7 @@ TEST_F(ScriptingBridgeControllerTest, SelectorThePlayerDoesNotAnswerIsNotSent) {
 TEST_F(ScriptingBridgeControllerTest, FailedEventIsLoggedWithItsDescription) {
     mac->workspace().launch(kSpotify, "Spotify");
     mac->scriptingBridge().failEvents(kSpotify, "previousTrack", "Connection is invalid.");
-    spotify.previousTrack();
+    runOffMain(rt(), [this] { spotify.previousTrack(); });
     EXPECT_EQ(mac->scriptingBridge().received().size(), 1u);
     EXPECT_EQ(levelledLines("scripting-bridge"),
               (std::vector<Line>{
@@ -167,7 +168,7 @@ TEST_F(ScriptingBridgeControllerTest, ScriptingObjectThatCannotBeMadeSendsNothin
     mac->workspace().launch(kSpotify, "Spotify");
     mac->scriptingBridge().setCreationFails(kSpotify, true);
     cacheStatus(AutomationStatus::notDetermined);
-    spotify.playPause();
+    runOffMain(rt(), [this] { spotify.playPause(); });
     EXPECT_TRUE(mac->scriptingBridge().received().empty());
     EXPECT_EQ(
         levelledLines("scripting-bridge"),

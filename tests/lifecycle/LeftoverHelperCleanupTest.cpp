@@ -11,6 +11,7 @@
 #include "backends/sim/SimProcess.h"
 #include "backends/sim/SimProcessLauncher.h"
 #include "base/Context.h"
+#include "base/ThreadCheck.h"
 #include "platform/Platform.h"
 #include "support/RunOffMain.h"
 #include "support/TemporaryFolder.h"
@@ -68,6 +69,8 @@ TEST(LeftoverHelperCleanupLimit, APkillThatNeverEndsIsTerminatedAtFiveSeconds) {
 // very path ends.
 class LeftoverHelperCleanupProcessTest : public ::testing::Test {
   protected:
+    // The test's own thread makes the blocking calls, as a worker would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     LeftoverHelperCleanupProcessTest() {
         platform().processes = launcher;
         std::filesystem::create_directories(folder.path(kFolder));
@@ -112,7 +115,8 @@ TEST_F(LeftoverHelperCleanupProcessTest, EndsThatPathsProcessAndSparesSimilarOne
     auto otherFolderLookalike = sleeper("x" + name);
     ASSERT_TRUE(helper && dotReadAsAnyCharacter && longerName && otherFolderLookalike);
 
-    runOffMain(context->runtime(), [&] { LeftoverHelperCleanup::run(*platform().processes, helperPath(name)); });
+    runOffMain(context->runtime(),
+               [&] { LeftoverHelperCleanup::run(*platform().processes, helperPath(name)); });
 
     auto ended = helper->waitUntilExit(seconds(5));
     ASSERT_TRUE(ended);
@@ -125,7 +129,8 @@ TEST_F(LeftoverHelperCleanupProcessTest, EndsThatPathsProcessAndSparesSimilarOne
 
 TEST_F(LeftoverHelperCleanupProcessTest, NoMatchingProcessLeavesEverythingRunning) {
     auto other = sleeper("other.pl");
-    runOffMain(context->runtime(), [&] { LeftoverHelperCleanup::run(*platform().processes, helperPath("gone.pl")); });
+    runOffMain(context->runtime(),
+               [&] { LeftoverHelperCleanup::run(*platform().processes, helperPath("gone.pl")); });
     EXPECT_TRUE(other->isRunning());
 }
 

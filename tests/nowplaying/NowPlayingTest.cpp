@@ -291,7 +291,9 @@ class WebTargetOwnership : public NowPlayingTest {
                    {youTubeTab("a", "Karma Police - YouTube"),
                     soundCloudTab("band/song", "Paranoid Android by Radiohead")});
         runBrowser(kSafari, "Safari");
-        runOffMain(rt(), [] { return WebTabDetection::refreshMatches(); });
+        runOffMain(rt(), [] {
+            return WebTabDetection::refreshMatches(WebTabDetection::Services::of(platform()));
+        });
         targetID = "youtube-web";
     }
 };

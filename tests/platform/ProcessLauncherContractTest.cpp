@@ -15,6 +15,7 @@
 #include "backends/sim/SimProcessLauncher.h"
 #include "base/Context.h"
 #include "base/Semaphore.h"
+#include "base/ThreadCheck.h"
 #include "platform/ProcessLauncher.h"
 #include "support/TestPaths.h"
 
@@ -150,6 +151,8 @@ const ProcessExit kTerminated{TerminationReason::uncaughtSignal, 15};
 template <class Backend>
 class ProcessLauncherContract : public ::testing::Test {
   protected:
+    // The test's own thread makes the blocking calls, as a worker would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     std::shared_ptr<ChildProcess> launch(LaunchRequest request) {
         std::string error;
         auto child = backend.launcher->launch(request, error);

@@ -85,7 +85,7 @@ class QtPanelTest : public SimFixture {
   protected:
     QtPanelTest() {
         mac->workspace().install("com.spotify.client", "Spotify");
-        platform().windows = std::make_shared<QtWindowFactory>(ui);
+        platform().windows = std::make_shared<QtWindowFactory>(ui, nullptr);
         platform().eventMonitors = monitors;
         controller = PanelController::create(PanelController::Services::of(platform()));
         rt().runUntilIdle();
@@ -253,9 +253,9 @@ class QtNativeStylingTest : public SimFixture {
   protected:
     QtNativeStylingTest() { platform().nativeWindowStyle = style; }
 
-    QtUiEngine ui;
-    QtWindowFactory factory{ui};
     std::shared_ptr<RecordingWindowStyle> style = std::make_shared<RecordingWindowStyle>();
+    QtUiEngine ui;
+    QtWindowFactory factory{ui, style};
 };
 
 TEST_F(QtNativeStylingTest, PanelStyledWhenMadeAndOnEachShowing) {

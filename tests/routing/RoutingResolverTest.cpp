@@ -361,7 +361,7 @@ TEST_F(RoutingResolverAvailability, WebPlayerIsAvailableWhileTheBrowserOfItsCach
     std::atomic<bool> scanned{false};
     SerialQueue queue("test.scan");
     queue.async([&] {
-        WebTabDetection::refreshMatches();
+        WebTabDetection::refreshMatches(WebTabDetection::Services::of(platform()));
         MainQueue::shared().async([&] { scanned = true; });
     });
     ASSERT_TRUE(rt().runUntil([&] { return scanned.load(); }, seconds(30)));

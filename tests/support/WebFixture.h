@@ -61,7 +61,8 @@ class WebFixture : public SimFixture {
     std::vector<int> sessionCommands() { return mac->nowPlaying().receivedCommands(); }
 
     std::vector<WebTabMatch> scan() {
-        return runOffMain(rt(), [] { return WebTabScanner::scan(); });
+        return runOffMain(
+            rt(), [] { return WebTabScanner::scan(*platform().workspace, *platform().processes); });
     }
 
     std::size_t osascriptRuns() const {

@@ -91,7 +91,7 @@ const SimBrowsers::Tab kKarmaPolice = soundCloudTab("radiohead/karma-police", "K
 class WebPlayerControllerTest : public WebFixture {
   public:
     static WebPlayerController::Services controllerServices() {
-        return {*platform().workspace, *platform().keyEvents};
+        return {*platform().workspace, *platform().processes, *platform().keyEvents};
     }
     // The controller's lines, without the scans' summaries.
     std::vector<std::string> routeLines() {
@@ -126,7 +126,9 @@ class WebPlayerControllerTest : public WebFixture {
         ASSERT_TRUE(readSession());
     }
     void scanNow() {
-        runOffMain(rt(), [] { return WebTabDetection::refreshMatches(); });
+        runOffMain(rt(), [] {
+            return WebTabDetection::refreshMatches(WebTabDetection::Services::of(platform()));
+        });
     }
     std::vector<std::string> openedURLs() {
         std::vector<std::string> urls;

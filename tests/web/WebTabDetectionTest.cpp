@@ -109,10 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
 class WebTabDetectionTest : public WebFixture {
   protected:
     WebTabMatchMap refresh() {
-        return runOffMain(rt(), [] { return WebTabDetection::refreshMatches(); });
+        return runOffMain(rt(), [] {
+            return WebTabDetection::refreshMatches(WebTabDetection::Services::of(platform()));
+        });
     }
     std::optional<WebTabMatch> current(const std::string& targetID) {
-        return runOffMain(rt(), [&] { return WebTabDetection::currentMatch(targetID); });
+        return runOffMain(rt(), [&] {
+            return WebTabDetection::currentMatch(WebTabDetection::Services::of(platform()),
+                                                 targetID);
+        });
     }
 };
 
@@ -123,8 +128,8 @@ TEST_F(WebTabDetectionTest, RunningBrowsersComeFrontmostFirstThenInCatalogueOrde
     mac->workspace().launch("com.apple.finder", "Finder");
     auto order = [] {
         std::vector<std::string> ids;
-        for (const auto& b :
-             WebTabDetection::runningSupportedBrowsersFrontmostFirst(std::nullopt)) {
+        for (const auto& b : WebTabDetection::runningSupportedBrowsersFrontmostFirst(
+                 *platform().workspace, std::nullopt)) {
             ids.push_back(b.bundleID);
         }
         return ids;
@@ -136,9 +141,9 @@ TEST_F(WebTabDetectionTest, RunningBrowsersComeFrontmostFirstThenInCatalogueOrde
 }
 
 TEST_F(WebTabDetectionTest, ABrowsersNameIsTheRunningApplicationsElseItsIdentifier) {
-    EXPECT_EQ(WebTabDetection::name(kChrome), kChrome);
+    EXPECT_EQ(WebTabDetection::name(*platform().workspace, kChrome), kChrome);
     mac->workspace().launch(kChrome, "Google Chrome");
-    EXPECT_EQ(WebTabDetection::name(kChrome), "Google Chrome");
+    EXPECT_EQ(WebTabDetection::name(*platform().workspace, kChrome), "Google Chrome");
 }
 
 // ---- The cache -----------------------------------------------------------------
@@ -147,7 +152,8 @@ TEST_F(WebTabDetectionTest, BeforeTheFirstScanTheCacheIsEmptyForAnyWindow) {
     EXPECT_TRUE(WebTabDetection::cachedMatches().empty());
     EXPECT_TRUE(WebTabDetection::cachedMatches(seconds(1e9)).empty());
     EXPECT_EQ(WebTabDetection::cachedMatch(kYouTube), std::nullopt);
-    EXPECT_EQ(WebTabDetection::hostingRunningApplication(kYouTube), std::nullopt);
+    EXPECT_EQ(WebTabDetection::hostingRunningApplication(*platform().workspace, kYouTube),
+              std::nullopt);
 }
 
 TEST_F(WebTabDetectionTest, AScanIsFreshForTheWindowAndStaysCachedAfter) {
@@ -214,17 +220,19 @@ TEST_F(WebTabDetectionTest, CurrentMatchWithNothingCachedScansAndFillsTheCache) 
 
 TEST_F(WebTabDetectionTest, TheHostingApplicationIsTheCachedTabsBrowserAndNeverScans) {
     mac->workspace().launch(kChrome, "Google Chrome");
-    EXPECT_EQ(WebTabDetection::hostingRunningApplication(kYouTube), std::nullopt);
+    EXPECT_EQ(WebTabDetection::hostingRunningApplication(*platform().workspace, kYouTube),
+              std::nullopt);
 
     runBrowser(kSafari, "Safari", {youTubeTab("1", "One")});
     refresh();
-    auto host = WebTabDetection::hostingRunningApplication(kYouTube);
+    auto host = WebTabDetection::hostingRunningApplication(*platform().workspace, kYouTube);
     ASSERT_TRUE(host);
     EXPECT_EQ(host->bundleIdentifier, kSafari);
 
     std::size_t scans = osascriptRuns();
     mac->workspace().quit(kSafari);
-    EXPECT_EQ(WebTabDetection::hostingRunningApplication(kYouTube), std::nullopt);
+    EXPECT_EQ(WebTabDetection::hostingRunningApplication(*platform().workspace, kYouTube),
+              std::nullopt);
     EXPECT_EQ(osascriptRuns(), scans);
 }
 
@@ -274,7 +282,8 @@ class WebTabDetectionService : public WebTabDetectionTest {
             [this](const WebTabMatchMap& matches) { published.push_back(matches); });
     }
 
-    std::shared_ptr<WebTabDetection> detection = WebTabDetection::create();
+    std::shared_ptr<WebTabDetection> detection =
+        WebTabDetection::create(WebTabDetection::Services::of(platform()));
     std::vector<WebTabMatchMap> published;
     Connection publishing;
 };

@@ -11,11 +11,11 @@ class WebTabMatchTest : public SimFixture {};
 TEST_F(WebTabMatchTest, BrowserRunningIsAskedAfreshEachTime) {
     WebTabMatch match{"youtube-web", "com.google.Chrome", "Google Chrome",
                       "https://www.youtube.com/watch?v=1", "Song - YouTube"};
-    EXPECT_FALSE(match.isBrowserRunning());
+    EXPECT_FALSE(match.isBrowserRunning(mac->workspace()));
     mac->workspace().launch("com.google.Chrome", "Google Chrome");
-    EXPECT_TRUE(match.isBrowserRunning());
+    EXPECT_TRUE(match.isBrowserRunning(mac->workspace()));
     mac->workspace().quit("com.google.Chrome");
-    EXPECT_FALSE(match.isBrowserRunning());
+    EXPECT_FALSE(match.isBrowserRunning(mac->workspace()));
 }
 
 TEST_F(WebTabMatchTest, EqualWhenAllFiveFieldsAre) {

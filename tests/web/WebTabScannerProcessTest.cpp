@@ -79,6 +79,7 @@ class WebTabScannerProcessTest : public ::testing::Test {
         WebTabScanner::setOsascriptExecutable(fixturePath("web/" + standIn));
         return runOffMain(context->runtime(), [timeout] {
             return WebTabScanner::runOsascript(
+                *platform().processes,
                 WebTabScanner::scanScript({"com.apple.Safari", BrowserDialect::safari}), timeout);
         });
     }

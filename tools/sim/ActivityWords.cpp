@@ -14,6 +14,8 @@
 #include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
+#include "WordSchema.h"
+#include "WordValues.h"
 #include "activity/AudioActivity.h"
 #include "activity/PlayerDetection.h"
 #include "backends/sim/SimAudioProcesses.h"
@@ -32,37 +34,55 @@ struct AudioPids {
     std::int32_t next = 7001;
 };
 
-std::optional<std::string> validateAudioOptions(const Json& options) {
-    if (options.contains("for")) {
-        if (auto error = AppReference::validate(options["for"])) {
-            return "for: " + *error;
-        }
-    }
-    if (options.contains("playing")) {
-        return check::isBool(options["playing"], "playing");
-    }
-    return std::nullopt;
+// An audio process: its application (under `key`), then the options.
+WordSchema audioProcess(const std::string& key) {
+    return WordSchema{
+        {WordSchema::own(WordSchema::required(key, WordSchema::Kind::app)),
+         WordSchema::labelled(WordSchema::optional("for", WordSchema::Kind::app), "for"),
+         WordSchema::optional("playing", WordSchema::Kind::flag)},
+        WordSchema::UnknownKeys::checkedAfterOwn};
 }
 
-// Adds the application's process object unless it has one, then sets whether
-// it produces sound.
-void applyAudio(ScenarioSession& session, const Json& app, const Json& options) {
+// The world's processes: a list of {"app", "for", "playing"}.
+const WordSchema::Field& audioWorld() {
+    static const WordSchema::Field field = WordSchema::prefixed(
+        WordSchema::listOf("audio",
+                           WordSchema::labelled(WordSchema::object("process", audioProcess("app")),
+                                                "an audio process"),
+                           "audio takes a list of processes"),
+        "audio: ");
+    return field;
+}
+
+const WordSchema& audioStep() {
+    static const WordSchema schema = audioProcess("audio");
+    return schema;
+}
+
+// Adds the process object of the application under `key` unless it has one,
+// then sets whether it produces sound.
+void applyAudio(ScenarioSession& session, const WordValues& options, const std::string& key) {
     SimAudioProcesses& audio = session.mac().audioProcesses();
-    AppReference ref = AppReference::from(app);
-    bool playing = options.value("playing", true);
-    std::optional<AudioObjectID> object = audio.processWith(ref.bundleID);
+    std::string bundleID = *options.bundleID(key);
+    bool playing = options.flag("playing", true);
+    std::optional<AudioObjectID> object = audio.processWith(bundleID);
     if (!object) {
         SimAudioProcesses::Process process;
-        auto running = session.mac().workspace().runningApplications(ref.bundleID);
+        auto running = session.mac().workspace().runningApplications(bundleID);
         process.pid =
             running.empty() ? session.state<AudioPids>().next++ : running.front().processIdentifier;
-        process.bundleID = ref.bundleID;
-        if (options.contains("for")) {
-            process.responsibleBundleID = AppReference::from(options["for"]).bundleID;
-        }
+        process.bundleID = bundleID;
+        process.responsibleBundleID = options.bundleID("for");
         object = audio.addProcess(process);
     }
     audio.setRunningOutput(*object, playing);
+}
+
+const WordSchema& audioActiveExpectation() {
+    static const WordSchema schema{{WordSchema::listOf(
+        "audioActive", WordSchema::required("application", WordSchema::Kind::app),
+        "audioActive takes a list of applications")}};
+    return schema;
 }
 
 // "14", "14.4" or "14.4.1", anything after them ignored; none for a text
@@ -109,31 +129,19 @@ OperatingSystemVersion versionOf(const Json& v) {
     return parseVersion(v.get<std::string>()).value_or(OperatingSystemVersion{});
 }
 
-std::optional<std::string> validateLastUsed(const Json& options) {
-    if (options.contains("secondsAgo")) {
-        if (auto error = number::checkSeconds(options["secondsAgo"], "secondsAgo")) {
-            return error;
-        }
-    }
-    if (options.contains("notADate")) {
-        return check::isString(options["notADate"], "notADate");
-    }
-    return std::nullopt;
-}
-
-void applyLastUsed(ScenarioSession& session, const std::string& bundleID, const Json& options) {
+void applyLastUsed(ScenarioSession& session, const std::string& bundleID,
+                   const WordValues& options) {
     SimulatedMac& mac = session.mac();
     std::optional<std::string> path = mac.workspace().urlForApplication(bundleID);
     if (!path) {
         throw ExpectationFailure(bundleID + " is not installed");
     }
     std::optional<MetadataValue> value;
-    if (options.contains("secondsAgo")) {
+    if (auto ago = options.duration("secondsAgo")) {
         value = session.runtime().clock().wallNow() -
-                std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                    number::durationOf(options["secondsAgo"]));
-    } else if (options.contains("notADate")) {
-        value = options["notADate"].get<std::string>();
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(*ago);
+    } else if (auto text = options.text("notADate")) {
+        value = *text;
     }
     mac.metadata().setValue(*path, std::string(PlayerDetection::kLastUsedDateAttribute), value);
 }
@@ -144,47 +152,21 @@ void registerActivityWords(StepRegistry& r) {
     r.addWorldKey({"audio",
                    "processes of the audio system: [{\"app\": app, \"for\": responsible app, "
                    "\"playing\": true}]; \"for\" names the application a helper works for",
-                   [](const Json& v) -> std::optional<std::string> {
-                       if (!v.is_array()) {
-                           return "audio takes a list of processes";
-                       }
-                       for (const Json& process : v) {
-                           std::optional<std::string> error =
-                               check::isObject(process, "an audio process");
-                           if (!error) {
-                               error = AppReference::validate(process.value("app", Json()));
-                           }
-                           if (!error) {
-                               error = check::onlyKeys(process, {"app", "for", "playing"});
-                           }
-                           if (!error) {
-                               error = validateAudioOptions(process);
-                           }
-                           if (error) {
-                               return "audio: " + *error;
-                           }
-                       }
-                       return std::nullopt;
-                   },
+                   [](const Json& v) { return WordSchema::checkValue(audioWorld(), v); },
                    [](ScenarioSession& session, const Json& v) {
-                       for (const Json& process : v) {
-                           applyAudio(session, process["app"], process);
+                       const Json world{{"audio", v}};
+                       const WordSchema schema{{audioWorld()}};
+                       for (const WordValues& process :
+                            WordValues(schema, world).objects("audio")) {
+                           applyAudio(session, process, "app");
                        }
                    }});
-    r.addStep(
-        {"audio",
-         "an application's process starts or stops producing sound: {\"audio\": app, "
-         "\"playing\": false}; option \"for\" (its responsible application, when new)",
-         [](const Json& s) -> std::optional<std::string> {
-             if (auto error = AppReference::validate(s["audio"])) {
-                 return error;
-             }
-             if (auto error = check::onlyKeys(s, {"audio", "for", "playing"})) {
-                 return error;
-             }
-             return validateAudioOptions(s);
-         },
-         [](ScenarioSession& session, const Json& s) { applyAudio(session, s["audio"], s); }});
+    r.addStep({"audio",
+               "an application's process starts or stops producing sound: {\"audio\": app, "
+               "\"playing\": false}; option \"for\" (its responsible application, when new)",
+               audioStep(), [](ScenarioSession& session, const Json& s) {
+                   applyAudio(session, WordValues(audioStep(), s), "audio");
+               }});
     r.addWorldKey({"systemVersion",
                    "the system's version, \"15.0\" unless set; audio activity needs \"14.4\"",
                    validateVersion, [](ScenarioSession& session, const Json& v) {
@@ -197,29 +179,17 @@ void registerActivityWords(StepRegistry& r) {
             "lastUsed",
             "sets an installed application's last-used date: {\"lastUsed\": app, "
             "\"secondsAgo\": 60}; \"notADate\": text stores something else; neither removes it",
-            {"secondsAgo", "notADate"},
-            validateLastUsed,
+            {WordSchema::optional("secondsAgo", WordSchema::Kind::seconds),
+             WordSchema::optional("notADate", WordSchema::Kind::text)},
             applyLastUsed,
             "secondsAgo"});
     r.addExpectation(
         {"audioActive",
          "the applications the panel shows as producing sound: {\"audioActive\": [app, ...]}",
-         [](const Json& e) -> std::optional<std::string> {
-             if (!e["audioActive"].is_array()) {
-                 return "audioActive takes a list of applications";
-             }
-             for (const Json& app : e["audioActive"]) {
-                 if (auto error = AppReference::validate(app)) {
-                     return error;
-                 }
-             }
-             return check::onlyKeys(e, {"audioActive"});
-         },
-         [](ScenarioSession& session, const Json& e) {
-             std::set<std::string> expected;
-             for (const Json& app : e["audioActive"]) {
-                 expected.insert(AppReference::from(app).bundleID);
-             }
+         audioActiveExpectation(), [](ScenarioSession& session, const Json& e) {
+             std::vector<std::string> listed =
+                 WordValues(audioActiveExpectation(), e).bundleIDs("audioActive");
+             std::set<std::string> expected(listed.begin(), listed.end());
              const std::set<std::string>& actual =
                  panelOf(session).audioActivity().activeBundleIDs().get();
              if (actual != expected) {

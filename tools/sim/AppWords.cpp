@@ -12,27 +12,13 @@
 
 namespace tavlo::sim {
 
-namespace {
-
-// A field that takes a text or null.
-WordSchema::Field textOrNull(const std::string& name) {
-    std::string message = name + " takes a text or null";
-    return WordSchema::custom(name, [message](const Json& value) -> std::optional<std::string> {
-        if (value.is_string() || value.is_null()) {
-            return std::nullopt;
-        }
-        return message;
-    });
-}
-
-}  // namespace
-
 void registerAppWords(StepRegistry& r) {
     r.addStep({"select",
                "stores a selection as a choice in the panel does and re-reads the routing "
                "mode: a player id, \"auto\", \"none\", any other text (routing off), or null "
                "(stored as \"auto\")",
-               WordSchema{{textOrNull("select")}}, [](ScenarioSession& session, const Json& s) {
+               WordSchema{{WordSchema::textOrNull("select", "select takes a text or null")}},
+               [](ScenarioSession& session, const Json& s) {
                    AppCoordinator& coordinator = coordinatorOf(session);
                    Preferences::setSelectedTargetAppID(s["select"].is_null()
                                                            ? std::string(Preferences::autoSentinel)
@@ -41,7 +27,8 @@ void registerAppWords(StepRegistry& r) {
                }});
     r.addExpectation(
         {"routing", "the routing target: a player id, \"auto\", or null for routing off",
-         WordSchema{{textOrNull("routing")}}, [](ScenarioSession& session, const Json& e) {
+         WordSchema{{WordSchema::textOrNull("routing", "routing takes a text or null")}},
+         [](ScenarioSession& session, const Json& e) {
              auto current = coordinatorOf(session).currentTargetID();
              Json actual = current ? Json(*current) : Json(nullptr);
              if (actual != e["routing"]) {

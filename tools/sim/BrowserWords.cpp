@@ -12,6 +12,7 @@
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "WordSchema.h"
+#include "WordValues.h"
 #include "backends/sim/SimAppleEventConsent.h"
 #include "backends/sim/SimBrowsers.h"
 #include "backends/sim/SimWorkspace.h"
@@ -32,114 +33,108 @@ struct ScenarioScanQueue {
 // Windows are numbered from 1, the front one.
 constexpr number::WholeRange kWindowNumber{1, number::kCount.most};
 
-WordSchema::Field labelled(WordSchema::Field field, std::string label) {
-    field.label = std::move(label);
-    return field;
-}
-
 using Kind = WordSchema::Kind;
 
-std::optional<std::string> validateTab(const Json& tab) {
+const WordSchema& tabSchema() {
     static const WordSchema schema{
-        {labelled(WordSchema::required("url", Kind::text), "a tab's url"),
-         labelled(WordSchema::optional("title", Kind::text), "a tab's title"),
+        {WordSchema::labelled(WordSchema::required("url", Kind::text), "a tab's url"),
+         WordSchema::labelled(WordSchema::optional("title", Kind::text), "a tab's title"),
          WordSchema::optional("playing", Kind::flag)},
         WordSchema::UnknownKeys::checkedFirst};
-    if (!tab.is_object()) {
-        return "a tab is an object with \"url\"";
-    }
-    return schema(tab);
+    return schema;
 }
 
-std::optional<std::string> validateTabs(const Json& tabs) {
-    if (!tabs.is_array()) {
-        return "tabs are a list of tabs";
-    }
-    for (const auto& tab : tabs) {
-        if (auto error = validateTab(tab)) {
-            return error;
-        }
-    }
-    return std::nullopt;
+// One window's tabs.
+WordSchema::Field tabsField(std::string name) {
+    return WordSchema::listOf(std::move(name),
+                              WordSchema::custom("tab",
+                                                 [](const Json& tab) -> std::optional<std::string> {
+                                                     if (!tab.is_object()) {
+                                                         return "a tab is an object with \"url\"";
+                                                     }
+                                                     return tabSchema()(tab);
+                                                 }),
+                              "tabs are a list of tabs");
 }
 
-std::optional<std::string> validateBrowser(const Json& browser) {
-    // The tabs are checked below, once it is clear which of the two keys holds them.
+const WordSchema& browserSchema() {
+    // The tabs are checked after the other keys, once it is clear which of the
+    // two keys holds them.
     static const WordSchema schema{
         {WordSchema::required("bundleID", Kind::text), WordSchema::optional("name", Kind::text),
          WordSchema::optional("refusal", Kind::text), WordSchema::optional("running", Kind::flag),
          WordSchema::optional("javaScript", Kind::flag),
          WordSchema::choice("dialect", {"safari", "chromium"},
                             "dialect is \"safari\" or \"chromium\""),
-         WordSchema::optional("delay", Kind::seconds),
-         WordSchema::custom("tabs", [](const Json&) { return std::optional<std::string>(); }),
-         WordSchema::custom("windows", [](const Json&) { return std::optional<std::string>(); })},
+         WordSchema::optional("delay", Kind::seconds), WordSchema::anything("tabs"),
+         WordSchema::anything("windows")},
         WordSchema::UnknownKeys::checkedFirst};
+    return schema;
+}
+
+std::optional<std::string> validateBrowser(const Json& browser) {
     if (!browser.is_object()) {
         return "a browser is an object with \"bundleID\"";
     }
-    if (auto error = schema(browser)) {
+    if (auto error = browserSchema()(browser)) {
         return error;
     }
     if (browser.contains("tabs") && browser.contains("windows")) {
         return "give \"tabs\" (one window) or \"windows\", not both";
     }
     if (browser.contains("tabs")) {
-        return validateTabs(browser["tabs"]);
+        return WordSchema::checkValue(tabsField("tabs"), browser["tabs"]);
     }
     if (browser.contains("windows")) {
-        if (!browser["windows"].is_array()) {
-            return "windows are a list of lists of tabs";
-        }
-        for (const auto& window : browser["windows"]) {
-            if (auto error = validateTabs(window)) {
-                return error;
-            }
-        }
+        return WordSchema::checkValue(WordSchema::listOf("windows", tabsField("window"),
+                                                         "windows are a list of lists of tabs"),
+                                      browser["windows"]);
     }
     return std::nullopt;
 }
 
 SimBrowsers::Tab tabFrom(const Json& tab) {
-    return SimBrowsers::Tab{tab["url"].get<std::string>(), tab.value("title", std::string()),
-                            tab.value("playing", false)};
+    WordValues values(tabSchema(), tab);
+    return SimBrowsers::Tab{*values.text("url"), values.text("title", ""),
+                            values.flag("playing", false)};
 }
 
 void addBrowser(ScenarioSession& session, const Json& browser) {
     SimulatedMac& mac = session.mac();
-    std::string bundleID = browser["bundleID"].get<std::string>();
-    std::string name = browser.value("name", bundleID);
+    WordValues values(browserSchema(), browser);
+    std::string bundleID = *values.text("bundleID");
+    std::string name = values.text("name", bundleID);
     std::optional<BrowserDialect> dialect;
-    if (browser.contains("dialect")) {
-        dialect =
-            browser["dialect"] == "safari" ? BrowserDialect::safari : BrowserDialect::chromium;
+    if (auto named = values.text("dialect")) {
+        dialect = *named == "safari" ? BrowserDialect::safari : BrowserDialect::chromium;
     }
     mac.browsers().addBrowser(bundleID, name, dialect);
     std::vector<Json> windows;
-    if (browser.contains("tabs")) {
-        windows.push_back(browser["tabs"]);
+    if (values.has("tabs")) {
+        windows.push_back(values.value("tabs"));
     }
-    if (browser.contains("windows")) {
-        windows.insert(windows.end(), browser["windows"].begin(), browser["windows"].end());
+    if (values.has("windows")) {
+        const Json& listed = values.value("windows");
+        windows.insert(windows.end(), listed.begin(), listed.end());
     }
     for (std::size_t w = 0; w < windows.size(); ++w) {
         for (const auto& tab : windows[w]) {
             mac.browsers().openTab(bundleID, tabFrom(tab), w + 1);
         }
     }
-    mac.browsers().setJavaScriptAllowed(bundleID, browser.value("javaScript", true));
-    if (browser.contains("refusal")) {
-        mac.browsers().setJavaScriptRefusal(bundleID, browser["refusal"].get<std::string>());
+    mac.browsers().setJavaScriptAllowed(bundleID, values.flag("javaScript", true));
+    if (auto refusal = values.text("refusal")) {
+        mac.browsers().setJavaScriptRefusal(bundleID, *refusal);
     }
-    if (browser.contains("delay")) {
-        mac.browsers().setResponseDelay(bundleID, number::durationOf(browser["delay"]));
+    if (auto delay = values.duration("delay")) {
+        mac.browsers().setResponseDelay(bundleID, *delay);
     }
     // A browser the user already lets this application script; the consent
     // key (or step) says otherwise.
     if (!mac.consent().decision(bundleID)) {
         mac.consent().setAnswer(bundleID, SimAppleEventConsent::kGranted);
     }
-    if (browser.value("running", true)) {
+    if (values.flag("running", true)) {
         mac.workspace().launch(bundleID, name);
     }
 }
@@ -154,18 +149,39 @@ std::string browserIn(ScenarioSession& session, const Json& step) {
 }
 
 // A step or expectation about one tab: {word: url, "in": browser, options...}.
-StepRegistry::Validate tabWord(const std::string& word, std::vector<std::string> options) {
-    options.push_back(word);
-    options.push_back("in");
-    return [word, options](const Json& s) -> std::optional<std::string> {
-        if (auto error = check::isString(s[word], (word + " (a tab's URL)").c_str())) {
-            return error;
-        }
-        if (auto error = check::isString(s.value("in", Json()), "\"in\" (a browser)")) {
-            return error;
-        }
-        return check::onlyKeys(s, options);
-    };
+WordSchema tabWord(const std::string& word, std::vector<WordSchema::Field> options) {
+    std::vector<WordSchema::Field> fields{
+        WordSchema::own(
+            WordSchema::labelled(WordSchema::required(word, Kind::text), word + " (a tab's URL)")),
+        WordSchema::own(
+            WordSchema::labelled(WordSchema::required("in", Kind::text), "\"in\" (a browser)"))};
+    fields.insert(fields.end(), options.begin(), options.end());
+    return WordSchema(std::move(fields), WordSchema::UnknownKeys::checkedAfterOwn);
+}
+
+const WordSchema& openTabStep() {
+    static const WordSchema schema = [] {
+        WordSchema::Field window = WordSchema::optional("window", Kind::whole);
+        window.range = kWindowNumber;
+        return tabWord("openTab",
+                       {window, WordSchema::quoted(WordSchema::optional("title", Kind::text)),
+                        WordSchema::quoted(WordSchema::optional("playing", Kind::flag))});
+    }();
+    return schema;
+}
+
+const WordSchema& retitleTabStep() {
+    static const WordSchema schema =
+        tabWord("retitleTab", {WordSchema::required("title", Kind::text)});
+    return schema;
+}
+
+const WordSchema& tabExpectation() {
+    static const WordSchema schema =
+        tabWord("tab", {WordSchema::quoted(WordSchema::optional("playing", Kind::flag)),
+                        WordSchema::quoted(WordSchema::optional("front", Kind::flag)),
+                        WordSchema::optional("received", Kind::texts)});
+    return schema;
 }
 
 std::string commandName(const SimBrowsers::PlayerCommand& command) {
@@ -189,16 +205,11 @@ void registerBrowserWords(StepRegistry& r) {
          "web browsers: [{\"bundleID\", \"name\", \"tabs\": [{\"url\", \"title\", \"playing\"}] "
          "or \"windows\": [[tabs]], \"running\" (true), \"javaScript\" (true), \"refusal\", "
          "\"dialect\", \"delay\"}]",
-         [](const Json& v) -> std::optional<std::string> {
-             if (!v.is_array()) {
-                 return "browsers are a list of browsers";
-             }
-             for (const auto& browser : v) {
-                 if (auto error = validateBrowser(browser)) {
-                     return error;
-                 }
-             }
-             return std::nullopt;
+         [](const Json& v) {
+             return WordSchema::checkValue(
+                 WordSchema::listOf("browsers", WordSchema::custom("browser", validateBrowser),
+                                    "browsers are a list of browsers"),
+                 v);
          },
          [](ScenarioSession& s, const Json& v) {
              for (const auto& browser : v) {
@@ -210,32 +221,14 @@ void registerBrowserWords(StepRegistry& r) {
                "opens a tab at the end of a window: {\"openTab\": url, \"in\": browser}; options "
                "\"title\", \"playing\", \"window\" (1, the front window; one more opens a new "
                "window)",
-               [validate = tabWord("openTab", {"title", "playing", "window"})](
-                   const Json& s) -> std::optional<std::string> {
-                   if (auto error = validate(s)) {
-                       return error;
-                   }
-                   if (s.contains("window")) {
-                       if (auto error = number::checkWhole(s["window"], "window", kWindowNumber)) {
-                           return error;
-                       }
-                   }
-                   if (s.contains("title") && !s["title"].is_string()) {
-                       return "\"title\" must be a text";
-                   }
-                   if (s.contains("playing") && !s["playing"].is_boolean()) {
-                       return "\"playing\" must be true or false";
-                   }
-                   return std::nullopt;
-               },
-               [](ScenarioSession& session, const Json& s) {
+               openTabStep(), [](ScenarioSession& session, const Json& s) {
                    std::string bundleID = browserIn(session, s);
+                   WordValues values(openTabStep(), s);
                    session.mac().browsers().openTab(
                        bundleID,
-                       SimBrowsers::Tab{s["openTab"].get<std::string>(),
-                                        s.value("title", std::string()), s.value("playing", false)},
-                       s.contains("window") ? static_cast<std::size_t>(number::whole(s["window"]))
-                                            : std::size_t{1});
+                       SimBrowsers::Tab{*values.text("openTab"), values.text("title", ""),
+                                        values.flag("playing", false)},
+                       static_cast<std::size_t>(values.whole("window").value_or(1)));
                }});
     r.addStep({"closeTab",
                "closes the first tab with that URL: {\"closeTab\": url, \"in\": browser}",
@@ -249,14 +242,7 @@ void registerBrowserWords(StepRegistry& r) {
     r.addStep({"retitleTab",
                "gives a tab a new title, as a player does when the track changes: "
                "{\"retitleTab\": url, \"in\": browser, \"title\": text}",
-               [validate =
-                    tabWord("retitleTab", {"title"})](const Json& s) -> std::optional<std::string> {
-                   if (auto error = validate(s)) {
-                       return error;
-                   }
-                   return check::isString(s.value("title", Json()), "title");
-               },
-               [](ScenarioSession& session, const Json& s) {
+               retitleTabStep(), [](ScenarioSession& session, const Json& s) {
                    std::string bundleID = browserIn(session, s);
                    std::string url = s["retitleTab"].get<std::string>();
                    if (!session.mac().browsers().retitleTab(bundleID, url,
@@ -270,12 +256,8 @@ void registerBrowserWords(StepRegistry& r) {
                    allow ? "lets a browser run JavaScript from Apple Events again"
                          : "turns JavaScript from Apple Events off in a browser: "
                            "{\"blockJavaScript\": browser}",
-                   [word](const Json& s) -> std::optional<std::string> {
-                       if (auto error = check::isString(s[word], (word + " (a browser)").c_str())) {
-                           return error;
-                       }
-                       return check::onlyKeys(s, {word});
-                   },
+                   WordSchema{{WordSchema::labelled(WordSchema::required(word, Kind::text),
+                                                    word + " (a browser)")}},
                    [word, allow](ScenarioSession& session, const Json& s) {
                        std::string bundleID = s[word].get<std::string>();
                        if (!session.mac().browsers().hasBrowser(bundleID)) {
@@ -285,21 +267,17 @@ void registerBrowserWords(StepRegistry& r) {
                    }});
     }
 
-    r.addStep({"scanTabs",
-               "scans the running browsers' tabs now, as the panel does every 4 s while it is "
-               "open, and waits for the scan: {\"scanTabs\": true}; the tab cache then holds "
-               "what it found",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (s["scanTabs"] != true) {
-                       return "scanTabs takes true";
-                   }
-                   return check::onlyKeys(s, {"scanTabs"});
-               },
-               [](ScenarioSession& session, const Json&) {
-                   // A scan blocks, so it runs off the main thread.
-                   session.state<ScenarioScanQueue>().queue.sync(
-                       [] { WebTabDetection::refreshMatches(); });
-               }});
+    r.addStep(flagStep("scanTabs",
+                       "scans the running browsers' tabs now, as the panel does every 4 s while it "
+                       "is open, and waits for the scan: {\"scanTabs\": true}; the tab cache then "
+                       "holds what it found",
+                       [](ScenarioSession& session) {
+                           // A scan blocks, so it runs off the main thread.
+                           session.state<ScenarioScanQueue>().queue.sync([] {
+                               WebTabDetection::refreshMatches(
+                                   WebTabDetection::Services::of(platform()));
+                           });
+                       }));
 
     r.addExpectation(
         {"tab",
@@ -307,22 +285,7 @@ void registerBrowserWords(StepRegistry& r) {
          "false), \"front\" (whether it is the selected tab of the front window), \"received\" "
          "(the commands its player got in the run, in order: \"toggle\", \"next\", "
          "\"previous\", \"toggle by key\", \"next by now playing\")",
-         [validate = tabWord("tab", {"playing", "front", "received"})](
-             const Json& e) -> std::optional<std::string> {
-             if (auto error = validate(e)) {
-                 return error;
-             }
-             for (const char* flag : {"playing", "front"}) {
-                 if (e.contains(flag) && !e[flag].is_boolean()) {
-                     return std::string("\"") + flag + "\" must be true or false";
-                 }
-             }
-             if (e.contains("received")) {
-                 return check::isStringList(e["received"], "received");
-             }
-             return std::nullopt;
-         },
-         [](ScenarioSession& session, const Json& e) {
+         tabExpectation(), [](ScenarioSession& session, const Json& e) {
              std::string bundleID = browserIn(session, e);
              std::string url = e["tab"].get<std::string>();
              SimBrowsers& browsers = session.mac().browsers();

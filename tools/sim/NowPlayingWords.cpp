@@ -10,6 +10,7 @@
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "WordSchema.h"
+#include "WordValues.h"
 #include "adapter/AdapterNowPlaying.h"
 #include "backends/sim/SimApplicationShell.h"
 #include "backends/sim/SimImageDecoder.h"
@@ -23,249 +24,246 @@ namespace {
 using Session = SimNowPlaying::Session;
 using Track = SimNowPlaying::Track;
 
-const std::vector<std::string> kTrackKeys = {"title", "artist", "album", "duration", "artwork"};
-const std::vector<std::string> kSessionKeys = {"owner",   "parent",  "title",   "artist",
-                                               "album",   "playing", "elapsed", "duration",
-                                               "artwork", "upNext"};
-// Keys a change may set to null, removing the value.
-const std::vector<std::string> kRemovableKeys = {"parent", "album", "elapsed", "duration",
-                                                 "artwork"};
+using Kind = WordSchema::Kind;
 
 // Artwork sides, in pixels.
 constexpr number::WholeRange kArtworkSide{1, number::kCount.most};
 
-bool isOneOf(const std::string& key, const std::vector<std::string>& keys) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
+// {"width": w, "height": h}.
+const WordSchema& artworkSize() {
+    static const WordSchema schema = [] {
+        std::vector<WordSchema::Field> sides;
+        for (const char* side : {"width", "height"}) {
+            WordSchema::Field field = WordSchema::labelled(WordSchema::optional(side, Kind::whole),
+                                                           std::string("artwork ") + side);
+            field.range = kArtworkSide;
+            sides.push_back(
+                WordSchema::missingAs(field, std::string("artwork needs \"") + side + "\""));
+        }
+        return WordSchema(sides);
+    }();
+    return schema;
 }
 
-std::optional<std::string> validateArtwork(const Json& value) {
-    if (!value.is_object() || check::onlyKeys(value, {"width", "height"})) {
-        return "artwork is {\"width\": w, \"height\": h}";
-    }
-    for (const char* key : {"width", "height"}) {
-        if (!value.contains(key)) {
-            return std::string("artwork needs \"") + key + "\"";
+WordSchema::Field artworkField() {
+    return WordSchema::custom("artwork", [](const Json& value) -> std::optional<std::string> {
+        if (!value.is_object() || check::onlyKeys(value, {"width", "height"})) {
+            return "artwork is {\"width\": w, \"height\": h}";
         }
-        if (auto error =
-                number::checkWhole(value[key], std::string("artwork ") + key, kArtworkSide)) {
-            return error;
-        }
-    }
-    return std::nullopt;
+        return artworkSize()(value);
+    });
 }
 
-// Checks the value of one key of a session, a change or a track.
-std::optional<std::string> validateField(const std::string& key, const Json& value) {
-    if (key == "owner" || key == "parent") {
-        return AppReference::validate(value);
-    }
-    if (key == "title" || key == "artist" || key == "album") {
-        return check::isString(value, key.c_str());
-    }
-    if (key == "playing") {
-        return check::isBool(value, "playing");
-    }
-    if (key == "elapsed" || key == "duration") {
-        return number::checkSeconds(value, key);
-    }
-    if (key == "artwork") {
-        return validateArtwork(value);
-    }
-    return std::nullopt;
+// The keys of a track and a session, in the order their values are checked.
+const WordSchema& trackSchema() {
+    static const WordSchema schema{
+        {WordSchema::optional("album", Kind::text), WordSchema::optional("artist", Kind::text),
+         artworkField(), WordSchema::optional("duration", Kind::seconds),
+         WordSchema::missingAs(WordSchema::optional("title", Kind::text),
+                               "a track needs a \"title\"")},
+        WordSchema::UnknownKeys::checkedFirst,
+        WordSchema::MissingKeys::checkedFirst};
+    return schema;
 }
 
-std::optional<std::string> validateTrack(const Json& value) {
-    if (auto error = check::isObject(value, "a track")) {
-        return error;
-    }
-    if (auto error = check::onlyKeys(value, kTrackKeys)) {
-        return error;
-    }
-    if (!value.contains("title")) {
-        return "a track needs a \"title\"";
-    }
-    for (const auto& [key, field] : value.items()) {
-        if (auto error = validateField(key, field)) {
-            return error;
-        }
-    }
-    return std::nullopt;
+// A whole session (`change` false) or a change to one, whose null removes
+// parent, album, elapsed, duration or artwork.
+WordSchema sessionSchema(bool change) {
+    auto removable = [change](WordSchema::Field field) {
+        return change ? WordSchema::nullable(std::move(field)) : field;
+    };
+    auto needed = [change](WordSchema::Field field) {
+        return change ? field
+                      : WordSchema::missingAs(field, "the session needs \"" + field.name + "\"");
+    };
+    return WordSchema{
+        {removable(WordSchema::optional("album", Kind::text)),
+         WordSchema::optional("artist", Kind::text), removable(artworkField()),
+         removable(WordSchema::optional("duration", Kind::seconds)),
+         removable(WordSchema::optional("elapsed", Kind::seconds)),
+         needed(WordSchema::optional("owner", Kind::app)),
+         removable(WordSchema::optional("parent", Kind::app)),
+         WordSchema::optional("playing", Kind::flag),
+         needed(WordSchema::optional("title", Kind::text)),
+         WordSchema::prefixed(
+             WordSchema::listOf(
+                 "upNext",
+                 WordSchema::labelled(WordSchema::object("track", trackSchema()), "a track"),
+                 "upNext must be a list of tracks"),
+             "upNext: ")},
+        WordSchema::UnknownKeys::checkedFirst,
+        WordSchema::MissingKeys::checkedFirst};
 }
 
-// A whole session (`partial` false) or a change to one.
-std::optional<std::string> validateSession(const Json& value, bool partial) {
-    if (auto error = check::isObject(value, "the session")) {
-        return error;
-    }
-    if (auto error = check::onlyKeys(value, kSessionKeys)) {
-        return error;
-    }
-    if (!partial) {
-        for (const char* key : {"owner", "title"}) {
-            if (!value.contains(key)) {
-                return std::string("the session needs \"") + key + "\"";
-            }
-        }
-    }
-    for (const auto& [key, field] : value.items()) {
-        if (field.is_null() && partial && isOneOf(key, kRemovableKeys)) {
-            continue;
-        }
-        if (key == "upNext") {
-            if (!field.is_array()) {
-                return "upNext must be a list of tracks";
-            }
-            for (const auto& track : field) {
-                if (auto error = validateTrack(track)) {
-                    return "upNext: " + *error;
-                }
-            }
-            continue;
-        }
-        if (auto error = validateField(key, field)) {
-            return error;
-        }
-    }
-    return std::nullopt;
+// A session under `key`: a whole one, or a change.
+WordSchema::Field sessionField(const std::string& key, bool change) {
+    return WordSchema::labelled(WordSchema::object(key, sessionSchema(change), true),
+                                "the session");
+}
+
+const WordSchema& worldSession() {
+    static const WordSchema schema{{sessionField("nowPlaying", false)}};
+    return schema;
+}
+
+const WordSchema& setSessionStep() {
+    static const WordSchema schema{{WordSchema::nullable(sessionField("setNowPlaying", false))}};
+    return schema;
+}
+
+const WordSchema& changeSessionStep() {
+    static const WordSchema schema{{sessionField("changeNowPlaying", true)}};
+    return schema;
 }
 
 std::optional<std::string> artworkFrom(const Json& value) {
     if (value.is_null()) {
         return std::nullopt;
     }
-    return SimImageDecoder::pngBytes(static_cast<std::uint32_t>(number::whole(value["width"])),
-                                     static_cast<std::uint32_t>(number::whole(value["height"])));
+    WordValues size(artworkSize(), value);
+    return SimImageDecoder::pngBytes(static_cast<std::uint32_t>(*size.whole("width")),
+                                     static_cast<std::uint32_t>(*size.whole("height")));
 }
 
-std::optional<std::string> optionalText(const Json& value) {
-    if (value.is_null()) {
-        return std::nullopt;
+// Applies the keys given of a checked session or change to `session`.
+void applyFields(Session& session, const WordValues& values) {
+    if (values.given("owner")) {
+        session.ownerBundleID = *values.bundleID("owner");
     }
-    return value.get<std::string>();
-}
-
-std::optional<double> optionalNumber(const Json& value) {
-    if (value.is_null()) {
-        return std::nullopt;
+    if (values.given("parent")) {
+        session.parentBundleID = values.bundleID("parent");
     }
-    return number::secondsOf(value);
-}
-
-// Applies the keys of a checked session or change to `session`.
-void applyFields(Session& session, const Json& value) {
-    for (const auto& [key, field] : value.items()) {
-        if (key == "owner") {
-            session.ownerBundleID = AppReference::from(field).bundleID;
-        } else if (key == "parent") {
-            session.parentBundleID =
-                field.is_null() ? std::nullopt : std::optional(AppReference::from(field).bundleID);
-        } else if (key == "title") {
-            session.title = field.get<std::string>();
-        } else if (key == "artist") {
-            session.artist = field.get<std::string>();
-        } else if (key == "album") {
-            session.album = optionalText(field);
-        } else if (key == "playing") {
-            session.playing = field.get<bool>();
-        } else if (key == "elapsed") {
-            session.elapsed = optionalNumber(field);
-        } else if (key == "duration") {
-            session.duration = optionalNumber(field);
-        } else if (key == "artwork") {
-            session.artwork = artworkFrom(field);
-        }
+    if (values.given("title")) {
+        session.title = *values.text("title");
+    }
+    if (values.given("artist")) {
+        session.artist = *values.text("artist");
+    }
+    if (values.given("album")) {
+        session.album = values.text("album");
+    }
+    if (values.given("playing")) {
+        session.playing = *values.flag("playing");
+    }
+    if (values.given("elapsed")) {
+        session.elapsed = values.seconds("elapsed");
+    }
+    if (values.given("duration")) {
+        session.duration = values.seconds("duration");
+    }
+    if (values.given("artwork")) {
+        session.artwork = artworkFrom(values.value("artwork"));
     }
 }
 
-// The value under `key`, or null when the object has none.
-const Json& member(const Json& object, const char* key) {
-    static const Json kNull;
-    auto it = object.find(key);
-    return it == object.end() ? kNull : *it;
-}
-
-std::vector<Track> tracksFrom(const Json& list) {
+std::vector<Track> tracksFrom(const std::vector<WordValues>& list) {
     std::vector<Track> tracks;
-    for (const auto& item : list) {
+    for (const WordValues& item : list) {
         Track track;
-        track.title = member(item, "title").get<std::string>();
-        track.artist = optionalText(member(item, "artist")).value_or("");
-        track.album = optionalText(member(item, "album"));
-        track.duration = optionalNumber(member(item, "duration"));
-        track.artwork = artworkFrom(member(item, "artwork"));
+        track.title = *item.text("title");
+        track.artist = item.text("artist", "");
+        track.album = item.text("album");
+        track.duration = item.seconds("duration");
+        track.artwork = artworkFrom(item.value("artwork"));
         tracks.push_back(std::move(track));
     }
     return tracks;
 }
 
-// A new session: playing unless it says otherwise.
-void setSession(ScenarioSession& scenario, const Json& value) {
+// A new session: playing unless it says otherwise; none for null.
+void setSession(ScenarioSession& scenario, const WordValues& values, const std::string& key) {
     SimNowPlaying& nowPlaying = scenario.mac().nowPlaying();
-    if (value.is_null()) {
+    std::optional<WordValues> value = values.object(key);
+    if (!value) {
         nowPlaying.setSession(std::nullopt);
         return;
     }
     Session session;
     session.playing = true;
-    applyFields(session, value);
-    if (value.contains("upNext")) {
-        nowPlaying.setUpNext(tracksFrom(value["upNext"]));
+    applyFields(session, *value);
+    if (value->given("upNext")) {
+        nowPlaying.setUpNext(tracksFrom(value->objects("upNext")));
     }
     nowPlaying.setSession(session);
 }
 
-void changeSession(ScenarioSession& scenario, const Json& value) {
+void changeSession(ScenarioSession& scenario, const WordValues& change) {
     SimNowPlaying& nowPlaying = scenario.mac().nowPlaying();
     if (!nowPlaying.session()) {
         throw ExpectationFailure("changeNowPlaying: there is no now-playing session");
     }
-    if (value.contains("upNext")) {
-        nowPlaying.setUpNext(tracksFrom(value["upNext"]));
+    if (change.given("upNext")) {
+        nowPlaying.setUpNext(tracksFrom(change.objects("upNext")));
     }
-    nowPlaying.changeSession([&](Session& session) { applyFields(session, value); });
+    nowPlaying.changeSession([&](Session& session) { applyFields(session, change); });
 }
 
-std::optional<std::string> validateHelper(const Json& value) {
-    if (auto error = check::isObject(value, "nowPlayingHelper")) {
-        return error;
-    }
-    if (auto error = check::onlyKeys(value, {"messages", "responsive", "installed"})) {
-        return error;
-    }
-    if (value.contains("messages") && value["messages"] != "diffs" &&
-        value["messages"] != "whole") {
-        return "messages is \"diffs\" or \"whole\"";
-    }
-    for (const char* key : {"responsive", "installed"}) {
-        if (value.contains(key)) {
-            if (auto error = check::isBool(value[key], key)) {
-                return error;
-            }
-        }
-    }
-    return std::nullopt;
+const WordSchema::Field& helperField() {
+    static const WordSchema::Field field =
+        WordSchema::object("nowPlayingHelper",
+                           WordSchema{{WordSchema::choice("messages", {"diffs", "whole"},
+                                                          "messages is \"diffs\" or \"whole\""),
+                                       WordSchema::optional("responsive", Kind::flag),
+                                       WordSchema::optional("installed", Kind::flag)},
+                                      WordSchema::UnknownKeys::checkedFirst},
+                           true);
+    return field;
 }
 
 void applyHelper(ScenarioSession& scenario, const Json& value) {
     SimNowPlaying& nowPlaying = scenario.mac().nowPlaying();
-    if (value.contains("messages")) {
-        nowPlaying.setMessageStyle(value["messages"] == "whole"
-                                       ? SimNowPlaying::MessageStyle::wholeMessages
-                                       : SimNowPlaying::MessageStyle::diffs);
+    WordValues helper(*helperField().schema, value);
+    if (auto messages = helper.text("messages")) {
+        nowPlaying.setMessageStyle(*messages == "whole" ? SimNowPlaying::MessageStyle::wholeMessages
+                                                        : SimNowPlaying::MessageStyle::diffs);
     }
-    if (value.contains("responsive")) {
-        nowPlaying.setResponsive(value["responsive"].get<bool>());
+    if (auto responsive = helper.flag("responsive")) {
+        nowPlaying.setResponsive(*responsive);
     }
-    if (value.contains("installed")) {
+    if (auto installed = helper.flag("installed")) {
         SimApplicationShell& shell = scenario.mac().shell();
         auto script =
             shell.resourcePath(AdapterNowPlaying::kScriptName, AdapterNowPlaying::kScriptExtension);
-        if (script && value["installed"].get<bool>()) {
+        if (script && *installed) {
             shell.addFile(*script);
         } else if (script) {
             shell.removeFile(*script);
         }
     }
+}
+
+// The session's keys an expectation may name; any value, applications checked.
+const WordSchema& sessionExpectation() {
+    static const WordSchema schema = [] {
+        return WordSchema{{WordSchema::nullable(WordSchema::labelled(
+            WordSchema::object(
+                "nowPlaying",
+                WordSchema{{WordSchema::nullable(WordSchema::optional("owner", Kind::app)),
+                            WordSchema::nullable(WordSchema::optional("parent", Kind::app)),
+                            WordSchema::anything("title"), WordSchema::anything("artist"),
+                            WordSchema::anything("album"), WordSchema::anything("playing"),
+                            WordSchema::anything("elapsed"), WordSchema::anything("duration"),
+                            WordSchema::anything("artwork")},
+                           WordSchema::UnknownKeys::checkedFirst},
+                true),
+            "nowPlaying"))}};
+    }();
+    return schema;
+}
+
+const WordSchema& commandsExpectation() {
+    static const std::string kNotNumbers = "nowPlayingCommands must be a list of whole numbers";
+    static const WordSchema schema{{WordSchema::listOf(
+        "nowPlayingCommands",
+        WordSchema::custom("command",
+                           [](const Json& n) -> std::optional<std::string> {
+                               if (number::checkWhole(n, "a command number", number::kInt32)) {
+                                   return kNotNumbers;
+                               }
+                               return std::nullopt;
+                           }),
+        kNotNumbers)}};
+    return schema;
 }
 
 // The session as the expectation's keys describe it.
@@ -314,38 +312,32 @@ void registerNowPlayingWords(StepRegistry& r) {
         "true), \"elapsed\", \"duration\", \"artwork\": {\"width\", \"height\"}, \"upNext\": "
         "[tracks]}";
     r.addWorldKey({"nowPlaying", "the system's now-playing session: " + sessionHelp,
-                   [](const Json& v) { return validateSession(v, false); }, setSession});
+                   [](const Json& v) {
+                       return WordSchema::checkValue(*worldSession().field("nowPlaying"), v);
+                   },
+                   [](ScenarioSession& session, const Json& v) {
+                       const Json world{{"nowPlaying", v}};
+                       setSession(session, WordValues(worldSession(), world), "nowPlaying");
+                   }});
     r.addWorldKey({"nowPlayingHelper",
                    "how the bundled now-playing helper behaves: {\"messages\": \"diffs\" | "
                    "\"whole\", \"responsive\": bool, \"installed\": bool}",
-                   validateHelper, applyHelper});
+                   [](const Json& v) { return WordSchema::checkValue(helperField(), v); },
+                   applyHelper});
 
-    r.addStep(
-        {"setNowPlaying", "replaces the now-playing session; null ends it",
-         [](const Json& s) -> std::optional<std::string> {
-             if (!s["setNowPlaying"].is_null()) {
-                 if (auto error = validateSession(s["setNowPlaying"], false)) {
-                     return error;
-                 }
-             }
-             return check::onlyKeys(s, {"setNowPlaying"});
-         },
-         [](ScenarioSession& session, const Json& s) { setSession(session, s["setNowPlaying"]); }});
+    r.addStep({"setNowPlaying", "replaces the now-playing session; null ends it", setSessionStep(),
+               [](ScenarioSession& session, const Json& s) {
+                   setSession(session, WordValues(setSessionStep(), s), "setNowPlaying");
+               }});
     r.addStep({"changeNowPlaying",
                "changes the given keys of the now-playing session; null removes parent, album, "
                "elapsed, duration or artwork",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (auto error = validateSession(s["changeNowPlaying"], true)) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"changeNowPlaying"});
-               },
-               [](ScenarioSession& session, const Json& s) {
-                   changeSession(session, s["changeNowPlaying"]);
+               changeSessionStep(), [](ScenarioSession& session, const Json& s) {
+                   changeSession(session,
+                                 *WordValues(changeSessionStep(), s).object("changeNowPlaying"));
                }});
     r.addStep({"nowPlayingHelper", "changes how the bundled now-playing helper behaves",
-               WordSchema{{WordSchema::custom("nowPlayingHelper", validateHelper)}},
-               [](ScenarioSession& session, const Json& s) {
+               WordSchema{{helperField()}}, [](ScenarioSession& session, const Json& s) {
                    applyHelper(session, s["nowPlayingHelper"]);
                }});
 
@@ -353,47 +345,17 @@ void registerNowPlayingWords(StepRegistry& r) {
         {"nowPlaying",
          "the now-playing session has these values (\"artwork\": whether it has one); null: "
          "there is none",
-         [](const Json& e) -> std::optional<std::string> {
-             const Json& v = e["nowPlaying"];
-             if (!v.is_null()) {
-                 if (auto error = check::isObject(v, "nowPlaying")) {
-                     return error;
-                 }
-                 if (auto error =
-                         check::onlyKeys(v, {"owner", "parent", "title", "artist", "album",
-                                             "playing", "elapsed", "duration", "artwork"})) {
-                     return error;
-                 }
-                 for (const char* key : {"owner", "parent"}) {
-                     if (v.contains(key) && !v[key].is_null()) {
-                         if (auto error = AppReference::validate(v[key])) {
-                             return error;
-                         }
-                     }
-                 }
-             }
-             return check::onlyKeys(e, {"nowPlaying"});
-         },
+         sessionExpectation(),
          [](ScenarioSession& session, const Json& e) { expectSession(session, e["nowPlaying"]); }});
-    r.addExpectation(
-        {"nowPlayingCommands", "the command numbers the session received so far, in order",
-         [](const Json& e) -> std::optional<std::string> {
-             const Json& v = e["nowPlayingCommands"];
-             bool numbers = v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& n) {
-                                return !number::checkWhole(n, "a command number", number::kInt32);
-                            });
-             if (!numbers) {
-                 return "nowPlayingCommands must be a list of whole numbers";
-             }
-             return check::onlyKeys(e, {"nowPlayingCommands"});
-         },
-         [](ScenarioSession& session, const Json& e) {
-             std::vector<int> received = session.mac().nowPlaying().receivedCommands();
-             if (Json(received) != e["nowPlayingCommands"]) {
-                 throw ExpectationFailure("the now-playing session received " +
-                                          Json(received).dump());
-             }
-         }});
+    r.addExpectation({"nowPlayingCommands",
+                      "the command numbers the session received so far, in order",
+                      commandsExpectation(), [](ScenarioSession& session, const Json& e) {
+                          std::vector<int> received = session.mac().nowPlaying().receivedCommands();
+                          if (Json(received) != e["nowPlayingCommands"]) {
+                              throw ExpectationFailure("the now-playing session received " +
+                                                       Json(received).dump());
+                          }
+                      }});
 }
 
 }  // namespace tavlo::sim

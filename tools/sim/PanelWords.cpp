@@ -13,6 +13,7 @@
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "WordSchema.h"
+#include "WordValues.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Platform.h"
 #include "settings/Preferences.h"
@@ -86,10 +87,6 @@ Json modelValue(const PanelViewModel& model, const std::string& key) {
     return tabs;
 }
 
-const std::vector<std::string> kModelKeys = {
-    "open",      "permissionWarning", "automationWarning", "browserPrimer", "selected",
-    "highlight", "detectedPlayers",   "visibleWebApps",    "rows",          "webTabs"};
-
 // An object expected of a record holds when every key it gives matches.
 bool matches(const Json& actual, const Json& expected) {
     if (expected.is_object() && actual.is_object()) {
@@ -103,32 +100,39 @@ bool matches(const Json& actual, const Json& expected) {
     return actual == expected;
 }
 
-std::optional<std::string> validateModelExpectation(const Json& e) {
-    if (auto error = check::isObject(e["panel"], "panel")) {
-        return error;
-    }
-    if (auto error = check::onlyKeys(e["panel"], kModelKeys)) {
-        return error;
-    }
-    const Json& panel = e["panel"];
-    if (panel.contains("permissionWarning")) {
-        bool known = false;
+const WordSchema& modelExpectation() {
+    static const WordSchema schema = [] {
+        std::vector<Json> warnings;
         for (const auto& [kind, name] : warningNames()) {
-            known = known || panel["permissionWarning"] == name;
+            warnings.push_back(name);
         }
-        if (!known) {
-            return "permissionWarning is \"none\", \"needsGrant\", \"needsReopen\" or "
-                   "\"mayNeedReopen\"";
-        }
-    }
-    for (const char* list : {"detectedPlayers", "visibleWebApps", "rows"}) {
-        if (panel.contains(list)) {
-            if (auto error = check::isStringList(panel[list], list)) {
-                return error;
-            }
-        }
-    }
-    return check::onlyKeys(e, {"panel"});
+        return WordSchema{{WordSchema::object(
+            "panel",
+            WordSchema{
+                {WordSchema::anything("open"),
+                 WordSchema::choice("permissionWarning", warnings,
+                                    "permissionWarning is \"none\", \"needsGrant\", "
+                                    "\"needsReopen\" or \"mayNeedReopen\""),
+                 WordSchema::anything("automationWarning"), WordSchema::anything("browserPrimer"),
+                 WordSchema::anything("selected"), WordSchema::anything("highlight"),
+                 WordSchema::optional("detectedPlayers", WordSchema::Kind::texts),
+                 WordSchema::optional("visibleWebApps", WordSchema::Kind::texts),
+                 WordSchema::optional("rows", WordSchema::Kind::texts),
+                 WordSchema::anything("webTabs")},
+                WordSchema::UnknownKeys::checkedFirst},
+            true)}};
+    }();
+    return schema;
+}
+
+const WordSchema& permissionStateStep() {
+    static const WordSchema schema{{WordSchema::object(
+        "permissionState",
+        WordSchema{{WordSchema::required("trusted", WordSchema::Kind::flag),
+                    WordSchema::required("tapRunning", WordSchema::Kind::flag),
+                    WordSchema::optional("trustMayBeStale", WordSchema::Kind::flag)}},
+        true)}};
+    return schema;
 }
 
 }  // namespace
@@ -144,58 +148,28 @@ void registerPanelWords(StepRegistry& r) {
                        "closes the panel's model: {\"closePanel\": true}; the polls stop, and the "
                        "highlight, the Automation warning and the browser offer go",
                        [](ScenarioSession& session) { panelOf(session).closeModel(); }));
-    r.addStep({"permissionState",
-               "pushes a trust change into the panel as the coordinator does: {\"trusted\": "
-               "true, \"tapRunning\": false, \"trustMayBeStale\": false} (the last one optional)",
-               [](const Json& s) -> std::optional<std::string> {
-                   const Json& state = s["permissionState"];
-                   if (auto error = check::isObject(state, "permissionState")) {
-                       return error;
-                   }
-                   for (const char* key : {"trusted", "tapRunning"}) {
-                       if (auto error = check::isBool(state.value(key, Json()), key)) {
-                           return error;
-                       }
-                   }
-                   if (state.contains("trustMayBeStale")) {
-                       if (auto error =
-                               check::isBool(state["trustMayBeStale"], "trustMayBeStale")) {
-                           return error;
-                       }
-                   }
-                   if (auto error =
-                           check::onlyKeys(state, {"trusted", "tapRunning", "trustMayBeStale"})) {
-                       return error;
-                   }
-                   return check::onlyKeys(s, {"permissionState"});
-               },
-               [](ScenarioSession& session, const Json& s) {
-                   const Json& state = s["permissionState"];
-                   panelOf(session).setPermissionState(state["trusted"].get<bool>(),
-                                                       state["tapRunning"].get<bool>(),
-                                                       state.value("trustMayBeStale", false));
-               }});
-    r.addStep({"clickRow",
-               "picks a row of the panel, as a click does: a player id, or null to clear the "
-               "choice",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (!s["clickRow"].is_string() && !s["clickRow"].is_null()) {
-                       return "clickRow takes a player id or null";
-                   }
-                   return check::onlyKeys(s, {"clickRow"});
-               },
-               [](ScenarioSession& session, const Json& s) {
-                   panelOf(session).commitSelection(
-                       s["clickRow"].is_null() ? std::nullopt
-                                               : std::optional(s["clickRow"].get<std::string>()));
-               }});
+    r.addStep(
+        {"permissionState",
+         "pushes a trust change into the panel as the coordinator does: {\"trusted\": "
+         "true, \"tapRunning\": false, \"trustMayBeStale\": false} (the last one optional)",
+         permissionStateStep(), [](ScenarioSession& session, const Json& s) {
+             WordValues state = *WordValues(permissionStateStep(), s).object("permissionState");
+             panelOf(session).setPermissionState(*state.flag("trusted"), *state.flag("tapRunning"),
+                                                 state.flag("trustMayBeStale", false));
+         }});
+    r.addStep(
+        {"clickRow",
+         "picks a row of the panel, as a click does: a player id, or null to clear the "
+         "choice",
+         WordSchema{{WordSchema::textOrNull("clickRow", "clickRow takes a player id or null")}},
+         [](ScenarioSession& session, const Json& s) {
+             panelOf(session).commitSelection(
+                 s["clickRow"].is_null() ? std::nullopt
+                                         : std::optional(s["clickRow"].get<std::string>()));
+         }});
     r.addStep({"arrowKey", "moves the panel's keyboard highlight: \"up\" or \"down\"",
-               [](const Json& s) -> std::optional<std::string> {
-                   if (s["arrowKey"] != "up" && s["arrowKey"] != "down") {
-                       return "arrowKey is \"up\" or \"down\"";
-                   }
-                   return check::onlyKeys(s, {"arrowKey"});
-               },
+               WordSchema{{WordSchema::choice("arrowKey", {"up", "down"},
+                                              "arrowKey is \"up\" or \"down\"")}},
                [](ScenarioSession& session, const Json& s) {
                    panelOf(session).viewModel().moveHighlight(
                        s["arrowKey"] == "up" ? PanelViewModel::HighlightDirection::up
@@ -227,7 +201,7 @@ void registerPanelWords(StepRegistry& r) {
          "\"automationWarning\", \"browserPrimer\", \"selected\", \"highlight\", "
          "\"detectedPlayers\", \"visibleWebApps\", \"rows\", \"webTabs\"}}; records may give "
          "some of their fields",
-         validateModelExpectation, [](ScenarioSession& session, const Json& e) {
+         modelExpectation(), [](ScenarioSession& session, const Json& e) {
              const PanelViewModel& model = panelOf(session).viewModel();
              for (const auto& [key, expected] : e["panel"].items()) {
                  Json actual = modelValue(model, key);

@@ -7,22 +7,27 @@
 namespace tavlo::sim {
 
 void addPerApplicationSetting(StepRegistry& r, PerApplicationSetting setting) {
-    auto s = std::make_shared<const PerApplicationSetting>(std::move(setting));
+    // The options of one application, and the step: its application, then the same options.
+    struct Schemas {
+        PerApplicationSetting setting;
+        WordSchema options;
+        WordSchema step;
+    };
+    std::vector<WordSchema::Field> stepFields{
+        WordSchema::own(WordSchema::required(setting.step, WordSchema::Kind::app))};
+    stepFields.insert(stepFields.end(), setting.options.begin(), setting.options.end());
+    auto s = std::make_shared<const Schemas>(
+        Schemas{setting, WordSchema(setting.options, WordSchema::UnknownKeys::checkedFirst),
+                WordSchema(std::move(stepFields), WordSchema::UnknownKeys::checkedAfterOwn)});
     // A world map's value as the options object it stands for.
     auto optionsOf = [s](const Json& value) {
-        return value.is_object() || !s->shorthand ? value : Json{{*s->shorthand, value}};
-    };
-    auto checkOptions = [s](const Json& options,
-                            const std::vector<std::string>& allowed) -> std::optional<std::string> {
-        if (auto error = check::onlyKeys(options, allowed)) {
-            return error;
-        }
-        return s->validateOptions(options);
+        return value.is_object() || !s->setting.shorthand ? value
+                                                          : Json{{*s->setting.shorthand, value}};
     };
 
-    r.addWorldKey({s->worldKey, s->worldSummary,
-                   [s, optionsOf, checkOptions](const Json& v) -> std::optional<std::string> {
-                       if (auto error = check::isObject(v, s->worldKey.c_str())) {
+    r.addWorldKey({s->setting.worldKey, s->setting.worldSummary,
+                   [s, optionsOf](const Json& v) -> std::optional<std::string> {
+                       if (auto error = check::isObject(v, s->setting.worldKey.c_str())) {
                            return error;
                        }
                        for (const auto& [app, value] : v.items()) {
@@ -32,7 +37,7 @@ void addPerApplicationSetting(StepRegistry& r, PerApplicationSetting setting) {
                                error = check::isObject(options, "the settings of an application");
                            }
                            if (!error) {
-                               error = checkOptions(options, s->options);
+                               error = s->options(options);
                            }
                            if (error) {
                                return app + ": " + *error;
@@ -42,21 +47,17 @@ void addPerApplicationSetting(StepRegistry& r, PerApplicationSetting setting) {
                    },
                    [s, optionsOf](ScenarioSession& session, const Json& v) {
                        for (const auto& [app, value] : v.items()) {
-                           s->apply(session, AppReference::from(app).bundleID, optionsOf(value));
+                           Json options = optionsOf(value);
+                           s->setting.apply(session, AppReference::from(app).bundleID,
+                                            WordValues(s->options, options));
                        }
                    }});
 
-    r.addStep({s->step, s->stepSummary,
-               [s, checkOptions](const Json& step) -> std::optional<std::string> {
-                   if (auto error = AppReference::validate(step[s->step])) {
-                       return error;
-                   }
-                   std::vector<std::string> allowed = s->options;
-                   allowed.push_back(s->step);
-                   return checkOptions(step, allowed);
-               },
+    r.addStep({s->setting.step, s->setting.stepSummary,
+               [s](const Json& step) { return s->step(step); },
                [s](ScenarioSession& session, const Json& step) {
-                   s->apply(session, AppReference::from(step[s->step]).bundleID, step);
+                   WordValues values(s->step, step);
+                   s->setting.apply(session, *values.bundleID(s->setting.step), values);
                }});
 }
 

@@ -52,44 +52,37 @@ std::int32_t answerCode(const Json& value) {
     return consentCodes().at(value.get<std::string>());
 }
 
-// The options of one application's consent, in the world map and the step.
-std::optional<std::string> validateConsentOptions(const Json& options) {
-    if (options.contains("answer")) {
-        if (auto error = validateAnswer(options["answer"])) {
-            return "answer: " + *error;
+// An answer field: "<name>: " before what is wrong with it.
+WordSchema::Field answerField(const std::string& name) {
+    return WordSchema::custom(name, [name](const Json& value) -> std::optional<std::string> {
+        if (auto error = validateAnswer(value)) {
+            return name + ": " + *error;
         }
-    }
-    if (options.contains("delay")) {
-        if (auto error = number::checkSeconds(options["delay"], "delay")) {
-            return error;
-        }
-    }
-    if (options.contains("prompt")) {
-        if (auto error = validateAnswer(options["prompt"])) {
-            return "prompt: " + *error;
-        }
-    }
-    if (options.contains("evenWhenNotRunning")) {
-        if (auto error = check::isBool(options["evenWhenNotRunning"], "evenWhenNotRunning")) {
-            return error;
-        }
-    }
-    return std::nullopt;
+        return std::nullopt;
+    });
 }
 
-void applyConsent(ScenarioSession& session, const std::string& bundleID, const Json& options) {
+// The options of one application's consent, in the world map and the step.
+std::vector<WordSchema::Field> consentOptions() {
+    return {answerField("answer"), WordSchema::optional("delay", WordSchema::Kind::seconds),
+            answerField("prompt"),
+            WordSchema::optional("evenWhenNotRunning", WordSchema::Kind::flag)};
+}
+
+void applyConsent(ScenarioSession& session, const std::string& bundleID,
+                  const WordValues& options) {
     Consent& consent = session.mac().consent();
-    if (options.contains("answer")) {
-        consent.setAnswer(bundleID, answerCode(options["answer"]),
-                          options.value("evenWhenNotRunning", false)
+    if (options.has("answer")) {
+        consent.setAnswer(bundleID, answerCode(options.value("answer")),
+                          options.flag("evenWhenNotRunning", false)
                               ? Consent::WhenNotRunning::sameAnswer
                               : Consent::WhenNotRunning::answerNotRunning);
     }
-    if (options.contains("delay")) {
-        consent.setDelay(bundleID, number::durationOf(options["delay"]));
+    if (auto delay = options.duration("delay")) {
+        consent.setDelay(bundleID, *delay);
     }
-    if (options.contains("prompt")) {
-        consent.setPromptDecision(bundleID, answerCode(options["prompt"]));
+    if (options.has("prompt")) {
+        consent.setPromptDecision(bundleID, answerCode(options.value("prompt")));
     }
 }
 
@@ -100,9 +93,6 @@ std::optional<std::string> validateStatusName(const Json& value) {
     return "a cached answer is \"granted\", \"denied\", \"notDetermined\", \"notRunning\" or "
            "null (none)";
 }
-
-const std::vector<std::string> kConsentOptions = {"answer", "delay", "prompt",
-                                                  "evenWhenNotRunning"};
 
 }  // namespace
 
@@ -146,7 +136,7 @@ void registerPermissionWords(StepRegistry& r) {
             "consent",
             "sets an application's Automation consent: {\"consent\": app, \"answer\": "
             "\"granted\"}; options \"delay\", \"prompt\", \"evenWhenNotRunning\"",
-            kConsentOptions, validateConsentOptions, applyConsent, "answer"});
+            consentOptions(), applyConsent, "answer"});
     r.addStep({"askConsent",
                "forgets the cached Automation answer for an application and asks the system "
                "afresh, as the panel does when it opens; the answer is printed when it arrives",

@@ -38,47 +38,40 @@ const std::vector<std::string> kCommands = {"playPause", "nextTrack", "previousT
 // Longer than any command's own limits (a reply timeout, consent questions).
 constexpr Duration kCommandLimit = std::chrono::seconds(60);
 constexpr const char* kCommandTo = "command needs \"to\": a player's catalogue id";
-const std::vector<std::string> kPlayerOptions = {"refuses", "fails", "unresponsive"};
 // Key codes are 16 bits wide.
 constexpr number::WholeRange kKeyCode{0, 0xFFFF};
 
-std::optional<std::string> validatePlayerOptions(const Json& options) {
-    if (options.contains("refuses")) {
-        if (auto error = check::isStringList(options["refuses"], "refuses")) {
-            return error;
-        }
-    }
-    if (options.contains("fails")) {
-        const Json& fails = options["fails"];
-        if (auto error = check::isObject(fails, "fails")) {
-            return error;
-        }
-        for (const auto& [selector, text] : fails.items()) {
-            if (!text.is_string()) {
-                return "fails maps a selector (\"\" for every event) to an error text";
-            }
-        }
-    }
-    if (options.contains("unresponsive")) {
-        if (auto error = check::isBool(options["unresponsive"], "unresponsive")) {
-            return error;
-        }
-    }
-    return std::nullopt;
+// How one scriptable player behaves, in the world map and the step.
+std::vector<WordSchema::Field> playerOptions() {
+    return {WordSchema::optional("refuses", WordSchema::Kind::texts),
+            WordSchema::custom("fails",
+                               [](const Json& fails) -> std::optional<std::string> {
+                                   if (auto error = check::isObject(fails, "fails")) {
+                                       return error;
+                                   }
+                                   for (const auto& [selector, text] : fails.items()) {
+                                       if (!text.is_string()) {
+                                           return "fails maps a selector (\"\" for every event) "
+                                                  "to an error text";
+                                       }
+                                   }
+                                   return std::nullopt;
+                               }),
+            WordSchema::optional("unresponsive", WordSchema::Kind::flag)};
 }
 
-void applyPlayer(ScenarioSession& session, const std::string& bundleID, const Json& options) {
+void applyPlayer(ScenarioSession& session, const std::string& bundleID, const WordValues& options) {
     SimScriptingBridge& bridge = session.mac().scriptingBridge();
-    const Json refuses = options.value("refuses", Json::array());
-    for (const auto& member : refuses) {
-        bridge.refuse(bundleID, member.get<std::string>());
+    for (const auto& member : options.texts("refuses").value_or(std::vector<std::string>{})) {
+        bridge.refuse(bundleID, member);
     }
-    const Json fails = options.value("fails", Json::object());
-    for (const auto& [selector, text] : fails.items()) {
-        bridge.failEvents(bundleID, selector, text.get<std::string>());
+    if (options.has("fails")) {
+        for (const auto& [selector, text] : options.value("fails").items()) {
+            bridge.failEvents(bundleID, selector, text.get<std::string>());
+        }
     }
-    if (options.contains("unresponsive")) {
-        bridge.setUnresponsive(bundleID, options["unresponsive"].get<bool>());
+    if (auto unresponsive = options.flag("unresponsive")) {
+        bridge.setUnresponsive(bundleID, *unresponsive);
     }
 }
 
@@ -151,7 +144,7 @@ void registerPlayerWords(StepRegistry& r) {
             "player",
             "changes how a scriptable player behaves: {\"player\": app, \"refuses\": [...], "
             "\"fails\": {selector: text}, \"unresponsive\": true}",
-            kPlayerOptions, validatePlayerOptions, applyPlayer, std::nullopt});
+            playerOptions(), applyPlayer, std::nullopt});
     r.addStep(
         {"command",
          "sends one command straight to a player's controller, on a command queue: "

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "ScenarioError.h"
-#include "ScenarioNumbers.h"
 #include "ScenarioSession.h"
 #include "StepRegistry.h"
 #include "WordSchema.h"
+#include "WordValues.h"
 #include "backends/sim/SimApplicationShell.h"
 #include "backends/sim/SimLoginItems.h"
 #include "backends/sim/SimSoftwareUpdater.h"
@@ -50,39 +50,50 @@ std::string statusName(LoginItemStatus status) {
     return "?";
 }
 
+// The login item's options, as the world key and the step take them.
+const WordSchema::Field& loginItemField() {
+    static const WordSchema::Field field = WordSchema::object(
+        "loginItem",
+        WordSchema{{WordSchema::oneOf("status", check::namesOf(statusNames())),
+                    WordSchema::oneOf("register", check::namesOf(outcomeNames())),
+                    WordSchema::oneOf("unregister", check::namesOf(outcomeNames()))},
+                   WordSchema::UnknownKeys::checkedFirst},
+        true);
+    return field;
+}
+
 std::optional<std::string> validateLoginItem(const Json& v) {
-    if (auto error = check::isObject(v, "loginItem")) {
-        return error;
-    }
-    if (auto error = check::onlyKeys(v, {"status", "register", "unregister"})) {
-        return error;
-    }
-    if (v.contains("status")) {
-        if (auto error = check::oneOf(v["status"], "status", check::namesOf(statusNames()))) {
-            return error;
-        }
-    }
-    for (const char* key : {"register", "unregister"}) {
-        if (v.contains(key)) {
-            if (auto error = check::oneOf(v[key], key, check::namesOf(outcomeNames()))) {
-                return error;
-            }
-        }
-    }
-    return std::nullopt;
+    return WordSchema::checkValue(loginItemField(), v);
 }
 
 void applyLoginItem(ScenarioSession& session, const Json& v) {
     SimLoginItems& items = session.mac().loginItems();
-    if (v.contains("status")) {
-        items.setStatus(statusNames().at(v["status"].get<std::string>()));
+    WordValues options(*loginItemField().schema, v);
+    if (auto status = options.text("status")) {
+        items.setStatus(statusNames().at(*status));
     }
-    if (v.contains("register")) {
-        items.setRegisterOutcome(outcomeNames().at(v["register"].get<std::string>()));
+    if (auto outcome = options.text("register")) {
+        items.setRegisterOutcome(outcomeNames().at(*outcome));
     }
-    if (v.contains("unregister")) {
-        items.setUnregisterOutcome(outcomeNames().at(v["unregister"].get<std::string>()));
+    if (auto outcome = options.text("unregister")) {
+        items.setUnregisterOutcome(outcomeNames().at(*outcome));
     }
+}
+
+const WordSchema& loginItemExpectation() {
+    static const WordSchema schema{{WordSchema::oneOf("loginItem", check::namesOf(statusNames())),
+                                    WordSchema::optional("launchAtLogin", WordSchema::Kind::flag)}};
+    return schema;
+}
+
+const WordSchema& updatesExpectation() {
+    static const WordSchema schema{
+        {WordSchema::object("updates",
+                            WordSchema{{WordSchema::optional("available", WordSchema::Kind::flag),
+                                        WordSchema::optional("automatic", WordSchema::Kind::flag),
+                                        WordSchema::optional("checks", WordSchema::Kind::whole)}},
+                            true)}};
+    return schema;
 }
 
 }  // namespace
@@ -131,68 +142,35 @@ void registerShellWords(StepRegistry& r) {
         {"loginItem",
          "the login item's status: {\"loginItem\": \"enabled\"}; option \"launchAtLogin\" "
          "(what the gear menu shows, true or false)",
-         [](const Json& e) -> std::optional<std::string> {
-             if (auto error =
-                     check::oneOf(e["loginItem"], "loginItem", check::namesOf(statusNames()))) {
-                 return error;
-             }
-             if (e.contains("launchAtLogin")) {
-                 if (auto error = check::isBool(e["launchAtLogin"], "launchAtLogin")) {
-                     return error;
-                 }
-             }
-             return check::onlyKeys(e, {"loginItem", "launchAtLogin"});
-         },
-         [](ScenarioSession& session, const Json& e) {
+         loginItemExpectation(), [](ScenarioSession& session, const Json& e) {
+             WordValues expected(loginItemExpectation(), e);
              std::string status = statusName(session.mac().loginItems().status());
-             if (status != e["loginItem"]) {
-                 throw ExpectationFailure("the login item is " + status + ", not " +
-                                          e["loginItem"].get<std::string>());
+             std::string wanted = *expected.text("loginItem");
+             if (status != wanted) {
+                 throw ExpectationFailure("the login item is " + status + ", not " + wanted);
              }
-             if (e.contains("launchAtLogin") &&
-                 LaunchAtLogin::isEnabled() != e["launchAtLogin"].get<bool>()) {
+             if (auto shown = expected.flag("launchAtLogin");
+                 shown && LaunchAtLogin::isEnabled() != *shown) {
                  throw ExpectationFailure("Launch at Login does not show as " +
-                                          e["launchAtLogin"].dump());
+                                          Json(*shown).dump());
              }
          }});
-    r.addExpectation(
-        {"updates",
-         "the updater as the gear menu sees it: {\"updates\": {\"available\": true, "
-         "\"automatic\": true, \"checks\": 1}} (any of the keys)",
-         [](const Json& e) -> std::optional<std::string> {
-             if (auto error = check::isObject(e["updates"], "updates")) {
-                 return error;
-             }
-             const Json& u = e["updates"];
-             for (const char* key : {"available", "automatic"}) {
-                 if (u.contains(key)) {
-                     if (auto error = check::isBool(u[key], key)) {
-                         return error;
-                     }
-                 }
-             }
-             if (u.contains("checks")) {
-                 if (auto error = number::checkWhole(u["checks"], "checks", number::kCount)) {
-                     return error;
-                 }
-             }
-             if (auto error = check::onlyKeys(u, {"available", "automatic", "checks"})) {
-                 return error;
-             }
-             return check::onlyKeys(e, {"updates"});
-         },
-         [](ScenarioSession& session, const Json& e) {
-             UpdaterController& updater = UpdaterController::shared();
-             Json actual = {{"available", updater.isAvailable()},
-                            {"automatic", updater.automaticallyChecksForUpdates()},
-                            {"checks", session.mac().softwareUpdater().checkCount()}};
-             for (const auto& [key, expected] : e["updates"].items()) {
-                 if (actual[key] != expected) {
-                     throw ExpectationFailure("the updater's " + key + " is " + actual[key].dump() +
-                                              ", not " + expected.dump());
-                 }
-             }
-         }});
+    r.addExpectation({"updates",
+                      "the updater as the gear menu sees it: {\"updates\": {\"available\": true, "
+                      "\"automatic\": true, \"checks\": 1}} (any of the keys)",
+                      updatesExpectation(), [](ScenarioSession& session, const Json& e) {
+                          UpdaterController& updater = UpdaterController::shared();
+                          Json actual = {{"available", updater.isAvailable()},
+                                         {"automatic", updater.automaticallyChecksForUpdates()},
+                                         {"checks", session.mac().softwareUpdater().checkCount()}};
+                          for (const auto& [key, expected] : e["updates"].items()) {
+                              if (actual[key] != expected) {
+                                  throw ExpectationFailure("the updater's " + key + " is " +
+                                                           actual[key].dump() + ", not " +
+                                                           expected.dump());
+                              }
+                          }
+                      }});
 }
 
 }  // namespace tavlo::sim

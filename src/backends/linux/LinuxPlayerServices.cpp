@@ -7,12 +7,14 @@
 #include "backends/linux/MprisNowPlaying.h"
 #include "backends/linux/MprisPlayers.h"
 #include "backends/linux/PulseAudioProcesses.h"
+#include "base/ThreadCheck.h"
 #include "platform/Platform.h"
 
 namespace tavlo {
 
 std::shared_ptr<LinuxPlayerServices> LinuxPlayerServices::install(Platform& platform,
                                                                   const Addresses& addresses) {
+    TAVLO_CHECK_MAIN_THREAD("LinuxPlayerServices");
     auto bus = MprisPlayers::connect(addresses.bus);
     if (!bus) {
         return nullptr;

@@ -1,6 +1,7 @@
 #include "backends/linux/MprisMediaPlayerService.h"
 
 #include "backends/linux/MprisTargets.h"
+#include "base/ThreadCheck.h"
 #include "keys/TargetAppRegistry.h"
 #include "platform/NotificationCenter.h"
 
@@ -76,6 +77,7 @@ std::vector<MediaPlayerInfo> MprisMediaPlayerService::players() {
 }
 
 bool MprisMediaPlayerService::send(const std::string& playerID, MediaPlayerCommand command) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("MprisMediaPlayerService::send");
     return players_->send(playerID, command);
 }
 

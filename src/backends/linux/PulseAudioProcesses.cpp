@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/Logger.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -154,6 +155,7 @@ std::int32_t playerParent(const std::vector<MediaPlayerInfo>& players, std::int3
 }  // namespace
 
 std::vector<AudioProcess> PulseAudioProcesses::producingSound() {
+    TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::producingSound");
     auto streams = readStreams(server_, limit_);
     if (!streams) {
         log().error(kUnreadable);

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <utility>
 
+#include "base/ThreadCheck.h"
+
 namespace tavlo {
 
 namespace {
@@ -79,10 +81,12 @@ std::string XdgAutostart::entryText() const {
 }
 
 LoginItemStatus XdgAutostart::status() {
+    TAVLO_CHECK_MAIN_THREAD("XdgAutostart");
     return isEnabledEntry(entryPath()) ? LoginItemStatus::enabled : LoginItemStatus::notRegistered;
 }
 
 bool XdgAutostart::registerMainApp(std::string& error) {
+    TAVLO_CHECK_MAIN_THREAD("XdgAutostart");
     const std::filesystem::path path = entryPath();
     if (isEnabledEntry(path)) {
         return true;
@@ -115,6 +119,7 @@ bool XdgAutostart::registerMainApp(std::string& error) {
 }
 
 bool XdgAutostart::unregisterMainApp(std::string& error) {
+    TAVLO_CHECK_MAIN_THREAD("XdgAutostart");
     std::error_code failure;
     std::filesystem::remove(entryPath(), failure);
     if (failure) {

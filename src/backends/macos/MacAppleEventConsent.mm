@@ -4,11 +4,13 @@
 #import <Foundation/Foundation.h>
 
 #include "backends/macos/MacConversions.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
 std::optional<std::int32_t> MacAppleEventConsent::determinePermission(const std::string& bundleID,
                                                                       bool askUserIfNeeded) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("MacAppleEventConsent::determinePermission");
     @autoreleasepool {
         NSAppleEventDescriptor* target =
             [NSAppleEventDescriptor descriptorWithBundleIdentifier:mac::toNSString(bundleID)];

@@ -5,6 +5,7 @@
 
 #include "backends/macos/CFHandle.h"
 #include "backends/macos/MacConversions.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -30,6 +31,7 @@ std::int32_t readScalar(AudioObjectID object, const AudioPropertyAddress& addres
 }  // namespace
 
 bool MacAudioProcessList::hasProperty(AudioObjectID object, const AudioPropertyAddress& address) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("MacAudioProcessList::hasProperty");
     AudioObjectPropertyAddress property = toAddress(address);
     return AudioObjectHasProperty(object, &property);
 }
@@ -37,6 +39,7 @@ bool MacAudioProcessList::hasProperty(AudioObjectID object, const AudioPropertyA
 std::int32_t MacAudioProcessList::getPropertyDataSize(AudioObjectID object,
                                                       const AudioPropertyAddress& address,
                                                       std::uint32_t& size) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("MacAudioProcessList::getPropertyDataSize");
     AudioObjectPropertyAddress property = toAddress(address);
     UInt32 read = 0;
     OSStatus status = AudioObjectGetPropertyDataSize(object, &property, 0, nullptr, &read);
@@ -50,6 +53,7 @@ std::int32_t MacAudioProcessList::getObjectList(AudioObjectID object,
                                                 const AudioPropertyAddress& address,
                                                 std::uint32_t size,
                                                 std::vector<AudioObjectID>& objects) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("MacAudioProcessList::getObjectList");
     AudioObjectPropertyAddress property = toAddress(address);
     std::vector<AudioObjectID> read(size / sizeof(AudioObjectID));
     UInt32 filled = static_cast<UInt32>(read.size() * sizeof(AudioObjectID));
@@ -65,18 +69,21 @@ std::int32_t MacAudioProcessList::getObjectList(AudioObjectID object,
 std::int32_t MacAudioProcessList::getUInt32(AudioObjectID object,
                                             const AudioPropertyAddress& address,
                                             std::uint32_t& value) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("MacAudioProcessList::getUInt32");
     return readScalar(object, address, value);
 }
 
 std::int32_t MacAudioProcessList::getInt32(AudioObjectID object,
                                            const AudioPropertyAddress& address,
                                            std::int32_t& value) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("MacAudioProcessList::getInt32");
     return readScalar(object, address, value);
 }
 
 std::int32_t MacAudioProcessList::getString(AudioObjectID object,
                                             const AudioPropertyAddress& address,
                                             std::optional<std::string>& value) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("MacAudioProcessList::getString");
     CFStringRef string = nullptr;
     std::int32_t status = readScalar(object, address, string);
     if (status == noErr) {
@@ -87,6 +94,7 @@ std::int32_t MacAudioProcessList::getString(AudioObjectID object,
 }
 
 AudioProcessList::ResponsibilityFunction MacAudioProcessList::lookUpResponsibilityFunction() {
+    TAVLO_CHECK_OFF_MAIN_THREAD("MacAudioProcessList::lookUpResponsibilityFunction");
     using Function = pid_t (*)(pid_t);
     auto function = reinterpret_cast<Function>(
         dlsym(RTLD_DEFAULT, "responsibility_get_pid_responsible_for_pid"));

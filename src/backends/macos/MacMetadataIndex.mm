@@ -5,11 +5,13 @@
 #include <chrono>
 
 #include "backends/macos/MacConversions.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
 std::optional<MetadataValue> MacMetadataIndex::valueForAttribute(const std::string& path,
                                                                  const std::string& attribute) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("MacMetadataIndex::valueForAttribute");
     @autoreleasepool {
         NSURL* location = [NSURL fileURLWithPath:mac::toNSString(path)];
         NSMetadataItem* item = [[NSMetadataItem alloc] initWithURL:location];

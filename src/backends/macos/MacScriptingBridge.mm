@@ -6,6 +6,7 @@
 #include "backends/macos/MacConversions.h"
 #include "backends/macos/ScriptingBridgeDeclarations.h"
 #include "base/Json.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -148,6 +149,7 @@ class MacScriptableApplication final : public ScriptableApplication {
     void setTimeout(int ticks) override { application_.timeout = ticks; }
 
     bool respondsTo(const std::string& member) override {
+        TAVLO_CHECK_OFF_MAIN_THREAD("ScriptableApplication::respondsTo");
         @autoreleasepool {
             SEL selector = NSSelectorFromString(mac::toNSString(member));
             return [application_ respondsToSelector:selector];
@@ -155,6 +157,7 @@ class MacScriptableApplication final : public ScriptableApplication {
     }
 
     void send(const std::string& selector) override {
+        TAVLO_CHECK_OFF_MAIN_THREAD("ScriptableApplication::send");
         @autoreleasepool {
             SEL sel = NSSelectorFromString(mac::toNSString(selector));
             if (![application_ respondsToSelector:sel]) {
@@ -173,6 +176,7 @@ class MacScriptableApplication final : public ScriptableApplication {
     // The reply and everything its conversion makes are autoreleased: each
     // read drains its own pool, whichever thread it runs on.
     std::optional<Json> property(const std::string& path) override {
+        TAVLO_CHECK_OFF_MAIN_THREAD("ScriptableApplication::property");
         @autoreleasepool {
             @try {
                 id value = [application_ valueForKeyPath:mac::toNSString(path)];

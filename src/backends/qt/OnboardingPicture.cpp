@@ -11,6 +11,7 @@
 #include "backends/qt/OnboardingViewAdaptor.h"
 #include "backends/qt/QtTheme.h"
 #include "backends/qt/QtUiEngine.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -92,6 +93,7 @@ void letAnimationsFinish() {
 
 QImage OnboardingPicture::renderScene(QtUiEngine& ui, const std::shared_ptr<OnboardingModel>& model,
                                       Appearance appearance) {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingPicture");
     ui.theme().setAppearance(appearance);
     OnboardingViewAdaptor adaptor(model, ui.images());
     QQmlComponent component(&ui.engine());

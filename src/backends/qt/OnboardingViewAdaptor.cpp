@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "backends/qt/QtImageStore.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -37,10 +38,12 @@ OnboardingViewAdaptor::OnboardingViewAdaptor(std::shared_ptr<OnboardingModel> mo
     : QObject(parent),
       images_(std::move(images)),
       feed_(std::move(model), [this](const OnboardingViewContent& c) { update(c); }) {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     content_ = feed_.content();
 }
 
 void OnboardingViewAdaptor::update(const OnboardingViewContent& content) {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     OnboardingViewContent old = std::exchange(content_, content);
     if (old.step != content.step) {
         Q_EMIT stepChanged();
@@ -65,65 +68,82 @@ void OnboardingViewAdaptor::update(const OnboardingViewContent& content) {
 }
 
 QString OnboardingViewAdaptor::step() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return content_.step == OnboardingViewContent::Step::done ? QStringLiteral("done")
                                                               : QStringLiteral("permission");
 }
 
 QString OnboardingViewAdaptor::routedPlayerName() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return text(content_.routedPlayerName);
 }
 
 QString OnboardingViewAdaptor::routedPlayerIcon() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     QString key = images_->keyFor(content_.routedPlayerIcon);
     return key.isEmpty() ? QString() : QString::fromLatin1(kIconSourceFormat).arg(key);
 }
 
 QString OnboardingViewAdaptor::automationPrimerPlayerName() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return text(content_.automationPrimerPlayerName);
 }
 
 QString OnboardingViewAdaptor::automationPrimer() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return text(content_.automationPrimer);
 }
 QVariant OnboardingViewAdaptor::waiting() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return formFor(content_.waiting);
 }
 QVariant OnboardingViewAdaptor::tapFailed() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return formFor(content_.tapFailed);
 }
 QVariant OnboardingViewAdaptor::done() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return formFor(content_.done);
 }
 QString OnboardingViewAdaptor::waitingLine() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return text(content_.waitingLine);
 }
 QString OnboardingViewAdaptor::laterTitle() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return text(content_.laterTitle);
 }
 QString OnboardingViewAdaptor::reopenSettingsTitle() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return text(content_.reopenSettingsTitle);
 }
 QString OnboardingViewAdaptor::fixAndRetryTitle() const {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     return text(content_.fixAndRetryTitle);
 }
 
 void OnboardingViewAdaptor::openSystemSettings() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     feed_.perform(OnboardingViewFeed::Action::openSystemSettings);
 }
 
 void OnboardingViewAdaptor::fixAndRetry() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     feed_.perform(OnboardingViewFeed::Action::fixAndRetry);
 }
 
 void OnboardingViewAdaptor::skipPermission() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     feed_.perform(OnboardingViewFeed::Action::skipPermission);
 }
 
 void OnboardingViewAdaptor::quitAndReopen() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     feed_.perform(OnboardingViewFeed::Action::quitAndReopen);
 }
 
 void OnboardingViewAdaptor::finish() {
+    TAVLO_CHECK_MAIN_THREAD("OnboardingViewAdaptor");
     feed_.perform(OnboardingViewFeed::Action::finish);
 }
 

@@ -16,6 +16,7 @@
 #include "backends/qt/PanelViewAdaptor.h"
 #include "backends/qt/QtHostedContent.h"
 #include "backends/qt/QtHostedView.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -86,6 +87,7 @@ void drawMenuBarIcon(QPainter& painter, const QRectF& where, const QColor& color
 
 QImage PanelPicture::renderPanel(QtUiEngine& ui, const PanelViewContent& content,
                                  const Prepare& prepare) {
+    TAVLO_CHECK_MAIN_THREAD("PanelPicture");
     auto adaptor = std::make_shared<PanelViewAdaptor>(ui.images());
     // A picture is a still: the equaliser stands at its base heights, so the
     // same state always gives the same pixels.
@@ -130,6 +132,7 @@ QImage PanelPicture::renderPanel(QtUiEngine& ui, const PanelViewContent& content
 
 QImage PanelPicture::renderScene(QtUiEngine& ui, const PanelViewContent& content,
                                  Appearance appearance, const Prepare& prepare) {
+    TAVLO_CHECK_MAIN_THREAD("PanelPicture");
     ui.theme().setAppearance(appearance);
     QImage panel = renderPanel(ui, content, prepare);
     if (panel.isNull()) {

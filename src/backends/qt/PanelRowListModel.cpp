@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ThreadCheck.h"
+
 namespace tavlo {
 
 namespace {
@@ -23,6 +25,7 @@ PanelRowListModel::PanelRowListModel(std::shared_ptr<QtImageStore> images, QObje
     : QAbstractListModel(parent), images_(std::move(images)) {}
 
 void PanelRowListModel::setRows(const std::vector<PanelRowContent>& next) {
+    TAVLO_CHECK_MAIN_THREAD("PanelRowListModel");
     // Rows that leave.
     for (int i = static_cast<int>(rows_.size()) - 1; i >= 0; --i) {
         if (indexOf(next, rows_[static_cast<std::size_t>(i)].id, 0) < 0) {
@@ -54,10 +57,12 @@ void PanelRowListModel::setRows(const std::vector<PanelRowContent>& next) {
 }
 
 int PanelRowListModel::rowCount(const QModelIndex& parent) const {
+    TAVLO_CHECK_MAIN_THREAD("PanelRowListModel");
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant PanelRowListModel::data(const QModelIndex& index, int role) const {
+    TAVLO_CHECK_MAIN_THREAD("PanelRowListModel");
     if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) {
         return {};
     }
@@ -103,6 +108,7 @@ QVariant PanelRowListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> PanelRowListModel::roleNames() const {
+    TAVLO_CHECK_MAIN_THREAD("PanelRowListModel");
     return {{IdRole, "rowId"},
             {TitleRole, "title"},
             {IconKindRole, "iconKind"},

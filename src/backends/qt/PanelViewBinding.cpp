@@ -3,12 +3,14 @@
 #include <QMenu>
 
 #include "backends/qt/QtMenus.h"
+#include "base/ThreadCheck.h"
 #include "ui/panel/PanelHostedView.h"
 
 namespace tavlo {
 
 PanelViewBinding::PanelViewBinding(QtUiEngine& ui, PanelHostedView& view, QWindow* window)
     : ui_(ui), view_(view), window_(window), adaptor_(ui.images()) {
+    TAVLO_CHECK_MAIN_THREAD("PanelViewBinding");
     connections_ = view_.observe([this] { refreshSoon(); });
     connect(&ui_.theme(), &QtTheme::appearanceChanged, this, &PanelViewBinding::refreshSoon);
     connect(&ui_.theme(), &QtTheme::reduceMotionChanged, this, &PanelViewBinding::refreshSoon);
@@ -51,12 +53,14 @@ PanelViewBinding::~PanelViewBinding() {
 }
 
 void PanelViewBinding::refresh() {
+    TAVLO_CHECK_MAIN_THREAD("PanelViewBinding");
     refreshQueued_ = false;
     Appearance appearance = ui_.theme().dark() ? Appearance::dark : Appearance::light;
     adaptor_.setContent(view_.content(appearance, ui_.theme().reduceMotion()));
 }
 
 void PanelViewBinding::refreshSoon() {
+    TAVLO_CHECK_MAIN_THREAD("PanelViewBinding");
     if (refreshQueued_) {
         return;
     }

@@ -6,10 +6,12 @@
 #include <algorithm>
 
 #include "backends/qt/QtInputEvents.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
 QtEventMonitors::QtEventMonitors() {
+    TAVLO_CHECK_MAIN_THREAD("QtEventMonitors");
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -21,6 +23,7 @@ QtEventMonitors::~QtEventMonitors() {
 
 EventMonitors::Token QtEventMonitors::addLocalMonitor(const std::vector<InputEventType>& types,
                                                       LocalHandler handler) {
+    TAVLO_CHECK_MAIN_THREAD("QtEventMonitors");
     Token token = nextToken_++;
     monitors_[token] = Monitor{types, std::move(handler)};
     return token;
@@ -28,14 +31,17 @@ EventMonitors::Token QtEventMonitors::addLocalMonitor(const std::vector<InputEve
 
 std::optional<EventMonitors::Token> QtEventMonitors::addGlobalMonitor(
     const std::vector<InputEventType>&, GlobalHandler) {
+    TAVLO_CHECK_MAIN_THREAD("QtEventMonitors");
     return std::nullopt;
 }
 
 void QtEventMonitors::removeMonitor(Token token) {
+    TAVLO_CHECK_MAIN_THREAD("QtEventMonitors");
     monitors_.erase(token);
 }
 
 bool QtEventMonitors::eventFilter(QObject* watched, QEvent* event) {
+    TAVLO_CHECK_MAIN_THREAD("QtEventMonitors");
     // Events reach the window first, then its items: look at them once.
     // An open menu (a popup window) tracks its own mouse and keys, as the
     // system's menus do: its events reach no monitor, so choosing an item is

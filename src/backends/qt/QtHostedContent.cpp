@@ -5,12 +5,14 @@
 #include <cstdio>
 
 #include "backends/qt/QtHostedView.h"
+#include "base/ThreadCheck.h"
 #include "ui/panel/PanelHostedView.h"
 
 namespace tavlo {
 
 QtHostedContent::QtHostedContent(QtUiEngine& ui, QQuickWindow& window, const WindowContent& content)
     : view_(content.view) {
+    TAVLO_CHECK_MAIN_THREAD("QtHostedContent");
     QString rootType;
     QString modelProperty;
     QObject* model = nullptr;

@@ -12,6 +12,7 @@
 #include "backends/qt/QtUiEngine.h"
 #include "backends/qt/QtWindowFactory.h"
 #include "base/Signal.h"
+#include "base/ThreadCheck.h"
 #include "platform/Platform.h"
 #include "platform/RecentImageDecoder.h"
 
@@ -26,11 +27,11 @@ std::shared_ptr<ApplicationLoop> makeQtApplicationLoop(int& argc, char** argv) {
 }
 
 void installQtInterface(Platform& platform, const std::function<void(Platform&)>& native) {
+    TAVLO_CHECK_MAIN_THREAD("installQtInterface");
     QtUiEngine::configureApplication(*qApp);
     // Lives as long as the process: the windows it draws do.
     auto* ui = new QtUiEngine();
     platform.statusBar = std::make_shared<QtStatusBar>();
-    platform.windows = std::make_shared<QtWindowFactory>(*ui);
     platform.eventMonitors = std::make_shared<QtEventMonitors>();
     platform.screens = std::make_shared<QtScreenGeometry>();
     platform.reduceMotion = std::make_shared<QtReduceMotionSetting>();
@@ -39,6 +40,7 @@ void installQtInterface(Platform& platform, const std::function<void(Platform&)>
     if (native) {
         native(platform);
     }
+    platform.windows = std::make_shared<QtWindowFactory>(*ui, platform.nativeWindowStyle);
     // A native window style puts the system's material behind the views.
     ui->theme().setNativeMaterial(platform.nativeWindowStyle != nullptr);
     static Connection themeFollows = followSystemSettings(platform, ui->theme());

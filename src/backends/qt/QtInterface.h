@@ -21,11 +21,13 @@ std::shared_ptr<ApplicationLoop> makeQtApplicationLoop(int& argc, char** argv);
 // - sets up the application (fonts) and makes the views' engine, which lives
 //   as long as the process, as the windows it draws do;
 // - installs the interface's services into `platform`: the status bar (the
-//   system tray), windows drawn by the engine, the local event monitors, the
-//   screens, the reduce-motion setting and the image decoder (which hands out
-//   the same picture for the same bytes);
+//   system tray), the local event monitors, the screens, the reduce-motion
+//   setting and the image decoder (which hands out the same picture for the
+//   same bytes);
 // - runs `native` (may be empty), whose services win over them: the program's
 //   own backend, or a status bar of its own;
+// - installs the windows drawn by the engine, styled by the native window
+//   style `platform` ends up with, if any;
 // - makes the views' theme follow the system's appearance (the palette's
 //   lightness) and the reduce-motion setting `platform` ends up with, and,
 //   where `platform` ends up with a native window style, leaves the views'

@@ -2,9 +2,12 @@
 
 #include <QAction>
 
+#include "base/ThreadCheck.h"
+
 namespace tavlo {
 
 std::unique_ptr<QMenu> QtMenus::make(const Menu& menu) {
+    TAVLO_CHECK_MAIN_THREAD("QtMenus");
     auto out = std::make_unique<QMenu>();
     for (const Menu::Item& item : menu.items) {
         if (item.isSeparator) {
@@ -31,6 +34,7 @@ std::unique_ptr<QMenu> QtMenus::make(const Menu& menu) {
 }
 
 void QtMenus::popUp(const Menu& menu, const QPoint& globalPosition) {
+    TAVLO_CHECK_MAIN_THREAD("QtMenus");
     QMenu* shown = make(menu).release();
     shown->setAttribute(Qt::WA_DeleteOnClose);
     shown->popup(globalPosition);

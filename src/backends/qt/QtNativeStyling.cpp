@@ -2,9 +2,12 @@
 
 #include <QPlatformSurfaceEvent>
 
+#include "base/ThreadCheck.h"
+
 namespace tavlo {
 
 void QtNativeStyling::attach(QWindow& window, Style style) {
+    TAVLO_CHECK_MAIN_THREAD("QtNativeStyling");
     // Made first, so its creation is styled once, here.
     window.create();
     auto* styling = new QtNativeStyling(window, std::move(style));
@@ -13,6 +16,7 @@ void QtNativeStyling::attach(QWindow& window, Style style) {
 
 QtNativeStyling::QtNativeStyling(QWindow& window, Style style)
     : QObject(&window), window_(window), style_(std::move(style)) {
+    TAVLO_CHECK_MAIN_THREAD("QtNativeStyling");
     window_.installEventFilter(this);
     // Once shown, too: Qt makes a native window anew while showing it.
     QObject::connect(&window_, &QWindow::visibleChanged, this, [this](bool visible) {
@@ -23,10 +27,12 @@ QtNativeStyling::QtNativeStyling(QWindow& window, Style style)
 }
 
 void QtNativeStyling::apply() {
+    TAVLO_CHECK_MAIN_THREAD("QtNativeStyling");
     style_(static_cast<std::uintptr_t>(window_.winId()));
 }
 
 bool QtNativeStyling::eventFilter(QObject* watched, QEvent* event) {
+    TAVLO_CHECK_MAIN_THREAD("QtNativeStyling");
     if (watched != &window_) {
         return false;
     }

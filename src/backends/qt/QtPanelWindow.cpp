@@ -6,6 +6,7 @@
 #include "backends/qt/QtInputEvents.h"
 #include "backends/qt/QtScreenCoordinates.h"
 #include "backends/qt/QtWindowIDs.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -51,6 +52,7 @@ class QtPanelWindow::Window final : public QQuickWindow {
 
 QtPanelWindow::QtPanelWindow(QtUiEngine& ui, const Rect& contentRect, const WindowContent& content)
     : window_(std::make_unique<Window>()) {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     window_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window_->setColor(Qt::transparent);
     // Never drawn (the window has no frame); names it for window lists and
@@ -70,18 +72,22 @@ QtPanelWindow::~QtPanelWindow() {
 }
 
 QQuickWindow& QtPanelWindow::window() {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     return *window_;
 }
 
 bool QtPanelWindow::isVisible() {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     return window_->isVisible();
 }
 
 Rect QtPanelWindow::frame() {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     return QtScreenCoordinates::toScreen(QRectF(window_->geometry()));
 }
 
 void QtPanelWindow::setFrame(const Rect& frame, bool display) {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     if (animation_ && animation_->state() == QAbstractAnimation::Running) {
         animation_->stop();
     }
@@ -93,6 +99,7 @@ void QtPanelWindow::setFrame(const Rect& frame, bool display) {
 
 void QtPanelWindow::animateFrame(const Rect& frame, Duration duration,
                                  std::function<void()> completion) {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     if (animation_ && animation_->state() == QAbstractAnimation::Running) {
         animation_->stop();  // its finished handler runs the earlier completion
     }
@@ -125,29 +132,35 @@ void QtPanelWindow::animateFrame(const Rect& frame, Duration duration,
 }
 
 void QtPanelWindow::makeKeyAndOrderFront() {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     window_->show();
     window_->raise();
     window_->requestActivate();
 }
 
 void QtPanelWindow::orderOut() {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     window_->hide();
 }
 
 // The window system draws the shadow from the window's shape afresh.
 void QtPanelWindow::invalidateShadow() {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     window_->update();
 }
 
 void QtPanelWindow::setOnCancel(std::function<void()> handler) {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     window_->onCancel = std::move(handler);
 }
 
 void QtPanelWindow::setOnResignKey(std::function<void()> handler) {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     window_->onResignKey = std::move(handler);
 }
 
 void QtPanelWindow::setKeyEquivalentHandler(std::function<bool(const InputEvent&)> handler) {
+    TAVLO_CHECK_MAIN_THREAD("QtPanelWindow");
     window_->keyEquivalent = std::move(handler);
 }
 

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "backends/qt/QtScreenCoordinates.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -16,6 +17,7 @@ Screen describe(const QScreen& screen) {
 }  // namespace
 
 std::optional<Screen> QtScreenGeometry::screenAt(Point point) {
+    TAVLO_CHECK_MAIN_THREAD("QtScreenGeometry");
     for (QScreen* screen : QGuiApplication::screens()) {
         Screen described = describe(*screen);
         if (described.frame.contains(point)) {
@@ -26,6 +28,7 @@ std::optional<Screen> QtScreenGeometry::screenAt(Point point) {
 }
 
 std::optional<Screen> QtScreenGeometry::mainScreen() {
+    TAVLO_CHECK_MAIN_THREAD("QtScreenGeometry");
     QScreen* primary = QGuiApplication::primaryScreen();
     if (primary == nullptr) {
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include "backends/qt/QtMenus.h"
 #include "backends/qt/QtScreenCoordinates.h"
 #include "backends/qt/QtWindowIDs.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -41,6 +42,7 @@ QPixmap draw(const StatusItemImage& image, double alpha) {
 }  // namespace
 
 QtStatusItem::QtStatusItem() {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     QObject::connect(&tray_, &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
     tray_.show();
@@ -51,20 +53,24 @@ QtStatusItem::~QtStatusItem() {
 }
 
 std::shared_ptr<StatusBarButton> QtStatusItem::button() {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     return shared_from_this();
 }
 
 void QtStatusItem::setMenu(std::optional<Menu> menu) {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     menu_ = menu ? QtMenus::make(*menu) : nullptr;
 }
 
 void QtStatusItem::setImage(const StatusItemImage& image) {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     image_ = image;
     tray_.setToolTip(QString::fromStdString(image.accessibilityDescription));
     redraw();
 }
 
 void QtStatusItem::setAlphaValue(double alpha) {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     alpha_ = alpha;
     redraw();
 }
@@ -72,11 +78,13 @@ void QtStatusItem::setAlphaValue(double alpha) {
 void QtStatusItem::setHighlighted(bool) {}
 
 void QtStatusItem::setAction(const std::vector<InputEventType>& sendOn, Action action) {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     sendOn_ = sendOn;
     action_ = std::move(action);
 }
 
 void QtStatusItem::performClick() {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     if (menu_) {
         menu_->popup(QCursor::pos());
         return;
@@ -85,10 +93,12 @@ void QtStatusItem::performClick() {
 }
 
 std::optional<WindowID> QtStatusItem::window() {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     return QtWindowIDs::kStatusItemWindow;
 }
 
 std::optional<Rect> QtStatusItem::windowFrame() {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     QRect geometry = tray_.geometry();
     if (geometry.isEmpty()) {
         // A tray that keeps its icons' places to itself (a StatusNotifierItem
@@ -100,10 +110,12 @@ std::optional<Rect> QtStatusItem::windowFrame() {
 }
 
 void QtStatusItem::redraw() {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     tray_.setIcon(QIcon(draw(image_, alpha_)));
 }
 
 void QtStatusItem::activated(QSystemTrayIcon::ActivationReason reason) {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     if (reason == QSystemTrayIcon::Trigger) {
         send(InputEventType::leftMouseDown);
     } else if (reason == QSystemTrayIcon::Context) {
@@ -112,6 +124,7 @@ void QtStatusItem::activated(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void QtStatusItem::send(InputEventType type) {
+    TAVLO_CHECK_MAIN_THREAD("QtStatusItem");
     if (!action_ || std::find(sendOn_.begin(), sendOn_.end(), type) == sendOn_.end()) {
         return;
     }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "backends/qt/QtTheme.h"
+#include "base/ThreadCheck.h"
 #include "platform/Platform.h"
 #include "platform/ReduceMotionSetting.h"
 
@@ -44,6 +45,7 @@ class PaletteWatcher final : public QObject {
 }  // namespace
 
 Connection followSystemSettings(Platform& platform, QtTheme& theme) {
+    TAVLO_CHECK_MAIN_THREAD("followSystemSettings");
     QtTheme* followed = &theme;
     std::shared_ptr<ReduceMotionSetting> reduceMotion = platform.reduceMotion;
     followed->setAppearance(systemAppearance());

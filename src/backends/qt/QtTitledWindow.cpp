@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "backends/qt/QtScreenCoordinates.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -22,6 +23,7 @@ class QtTitledWindow::Window final : public QQuickWindow {
 QtTitledWindow::QtTitledWindow(QtUiEngine& ui, const TitledWindowOptions& options,
                                const WindowContent& content)
     : window_(std::make_unique<Window>()) {
+    TAVLO_CHECK_MAIN_THREAD("QtTitledWindow");
     // Its own hints only: a title bar (and a close button), never a
     // maximise button; the content is laid out for one size.
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -44,16 +46,19 @@ QtTitledWindow::~QtTitledWindow() {
 }
 
 QQuickWindow& QtTitledWindow::window() {
+    TAVLO_CHECK_MAIN_THREAD("QtTitledWindow");
     return *window_;
 }
 
 void QtTitledWindow::setContentSize(Size size) {
+    TAVLO_CHECK_MAIN_THREAD("QtTitledWindow");
     QRect geometry = window_->geometry();
     keepSize(QSize(qRound(size.width), qRound(size.height)));
     window_->setGeometry(geometry.x(), geometry.y(), qRound(size.width), qRound(size.height));
 }
 
 void QtTitledWindow::keepSize(QSize size) {
+    TAVLO_CHECK_MAIN_THREAD("QtTitledWindow");
     // As small as it is large: the window manager neither resizes nor
     // maximises it.
     window_->setMinimumSize(size);
@@ -61,6 +66,7 @@ void QtTitledWindow::keepSize(QSize size) {
 }
 
 void QtTitledWindow::center() {
+    TAVLO_CHECK_MAIN_THREAD("QtTitledWindow");
     QScreen* screen = window_->screen();
     if (screen == nullptr) {
         return;
@@ -74,23 +80,27 @@ void QtTitledWindow::center() {
 }
 
 void QtTitledWindow::makeKeyAndOrderFront() {
+    TAVLO_CHECK_MAIN_THREAD("QtTitledWindow");
     window_->show();
     window_->raise();
     window_->requestActivate();
 }
 
 void QtTitledWindow::orderFrontRegardless() {
+    TAVLO_CHECK_MAIN_THREAD("QtTitledWindow");
     window_->show();
     window_->raise();
 }
 
 void QtTitledWindow::close() {
+    TAVLO_CHECK_MAIN_THREAD("QtTitledWindow");
     if (window_->isVisible()) {
         window_->close();
     }
 }
 
 void QtTitledWindow::setOnWillClose(std::function<void()> handler) {
+    TAVLO_CHECK_MAIN_THREAD("QtTitledWindow");
     window_->onWillClose = std::move(handler);
 }
 

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 
 #include "backends/qt/QtImageProvider.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -15,16 +16,19 @@ constexpr char kMacPlatform[] = "cocoa";
 }  // namespace
 
 QtUiEngine::QtUiEngine() {
+    TAVLO_CHECK_MAIN_THREAD("QtUiEngine");
     prepare(engine_, theme_, images_);
 }
 
 void QtUiEngine::prepare(QQmlEngine& engine, QtTheme& theme, std::shared_ptr<QtImageStore> images) {
+    TAVLO_CHECK_MAIN_THREAD("QtUiEngine");
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QStringLiteral("tavlo"), new QtImageProvider(std::move(images)));
     QtTheme::provide(engine, theme);
 }
 
 void QtUiEngine::configureApplication(QGuiApplication& application) {
+    TAVLO_CHECK_MAIN_THREAD("QtUiEngine");
     // On macOS ("cocoa", Qt's platform there) Qt's application font already
     // is the system's interface font.
     if (QGuiApplication::platformName() == QLatin1String(kMacPlatform)) {
@@ -38,6 +42,7 @@ void QtUiEngine::configureApplication(QGuiApplication& application) {
 }
 
 void QtUiEngine::prepareOffscreen(double scale) {
+    TAVLO_CHECK_MAIN_THREAD("QtUiEngine");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));

@@ -1,5 +1,6 @@
 #include "backends/qt/QtWindowFactory.h"
 
+#include "base/ThreadCheck.h"
 #include "ui/onboarding/OnboardingHostedView.h"
 
 #include "backends/qt/OnboardingViewAdaptor.h"
@@ -8,7 +9,6 @@
 #include "backends/qt/QtPanelWindow.h"
 #include "backends/qt/QtTitledWindow.h"
 #include "platform/NativeWindowStyle.h"
-#include "platform/Platform.h"
 
 namespace tavlo {
 
@@ -28,8 +28,9 @@ WindowContent lookOf(const WindowContent& content) {
 // and the native window style, where there is one, sets the level and the rest.
 std::shared_ptr<PanelWindow> QtWindowFactory::makePanel(const Rect& contentRect, int level,
                                                         const WindowContent& content) {
+    TAVLO_CHECK_MAIN_THREAD("QtWindowFactory");
     auto panel = std::make_shared<QtPanelWindow>(ui_, contentRect, content);
-    if (auto style = platform().nativeWindowStyle) {
+    if (auto style = style_) {
         QtNativeStyling::attach(panel->window(),
                                 [style, level, look = lookOf(content)](std::uintptr_t view) {
                                     style->stylePanel(view, level, look);
@@ -40,6 +41,7 @@ std::shared_ptr<PanelWindow> QtWindowFactory::makePanel(const Rect& contentRect,
 
 std::shared_ptr<TitledWindow> QtWindowFactory::makeTitledWindow(const TitledWindowOptions& options,
                                                                 const WindowContent& content) {
+    TAVLO_CHECK_MAIN_THREAD("QtWindowFactory");
     // The core describes the onboarding tree over its model; here it becomes
     // the QML view over the model's adaptor.
     WindowContent hosted = content;
@@ -49,7 +51,7 @@ std::shared_ptr<TitledWindow> QtWindowFactory::makeTitledWindow(const TitledWind
             std::make_shared<OnboardingViewAdaptor>(onboarding->model(), ui_.images()));
     }
     auto window = std::make_shared<QtTitledWindow>(ui_, options, hosted);
-    if (auto style = platform().nativeWindowStyle) {
+    if (auto style = style_) {
         QtNativeStyling::attach(window->window(),
                                 [style, options, look = lookOf(hosted)](std::uintptr_t view) {
                                     style->styleTitledWindow(view, options, look);

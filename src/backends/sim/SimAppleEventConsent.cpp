@@ -3,6 +3,7 @@
 #include "backends/sim/SimLog.h"
 #include "backends/sim/SimWorkspace.h"
 #include "base/Semaphore.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -60,6 +61,7 @@ int SimAppleEventConsent::prompts(const std::string& bundleID) const {
 
 std::optional<std::int32_t> SimAppleEventConsent::determinePermission(const std::string& bundleID,
                                                                       bool askUserIfNeeded) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("SimAppleEventConsent::determinePermission");
     Duration delay{0};
     {
         std::lock_guard<std::mutex> guard(mutex_);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "backends/sim/SimWorkspace.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -107,6 +108,7 @@ long SimAudioProcesses::listReads() const {
 }
 
 bool SimAudioProcesses::hasProperty(AudioObjectID object, const AudioPropertyAddress& address) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("SimAudioProcesses::hasProperty");
     std::lock_guard<std::mutex> guard(mutex_);
     if (object == AudioConstants::kSystemObject) {
         return address.selector == AudioConstants::kProcessObjectList;
@@ -122,6 +124,7 @@ bool SimAudioProcesses::hasProperty(AudioObjectID object, const AudioPropertyAdd
 std::int32_t SimAudioProcesses::getPropertyDataSize(AudioObjectID object,
                                                     const AudioPropertyAddress& address,
                                                     std::uint32_t& size) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("SimAudioProcesses::getPropertyDataSize");
     std::lock_guard<std::mutex> guard(mutex_);
     if (object != AudioConstants::kSystemObject ||
         address.selector != AudioConstants::kProcessObjectList) {
@@ -138,6 +141,7 @@ std::int32_t SimAudioProcesses::getObjectList(AudioObjectID object,
                                               const AudioPropertyAddress& address,
                                               std::uint32_t size,
                                               std::vector<AudioObjectID>& objects) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("SimAudioProcesses::getObjectList");
     std::lock_guard<std::mutex> guard(mutex_);
     if (object != AudioConstants::kSystemObject ||
         address.selector != AudioConstants::kProcessObjectList) {
@@ -171,6 +175,7 @@ const SimAudioProcesses::Process* SimAudioProcesses::readable(AudioObjectID obje
 
 std::int32_t SimAudioProcesses::getUInt32(AudioObjectID object, const AudioPropertyAddress& address,
                                           std::uint32_t& value) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("SimAudioProcesses::getUInt32");
     std::lock_guard<std::mutex> guard(mutex_);
     std::int32_t status = 0;
     const Process* process = readable(object, address, status);
@@ -186,6 +191,7 @@ std::int32_t SimAudioProcesses::getUInt32(AudioObjectID object, const AudioPrope
 
 std::int32_t SimAudioProcesses::getInt32(AudioObjectID object, const AudioPropertyAddress& address,
                                          std::int32_t& value) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("SimAudioProcesses::getInt32");
     std::lock_guard<std::mutex> guard(mutex_);
     std::int32_t status = 0;
     const Process* process = readable(object, address, status);
@@ -201,6 +207,7 @@ std::int32_t SimAudioProcesses::getInt32(AudioObjectID object, const AudioProper
 
 std::int32_t SimAudioProcesses::getString(AudioObjectID object, const AudioPropertyAddress& address,
                                           std::optional<std::string>& value) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("SimAudioProcesses::getString");
     std::lock_guard<std::mutex> guard(mutex_);
     std::int32_t status = 0;
     const Process* process = readable(object, address, status);
@@ -220,6 +227,7 @@ int SimAudioProcesses::responsibilityLookups() const {
 }
 
 AudioProcessList::ResponsibilityFunction SimAudioProcesses::lookUpResponsibilityFunction() {
+    TAVLO_CHECK_OFF_MAIN_THREAD("SimAudioProcesses::lookUpResponsibilityFunction");
     std::lock_guard<std::mutex> guard(mutex_);
     ++responsibilityLookups_;
     if (!responsibilityAvailable_) {

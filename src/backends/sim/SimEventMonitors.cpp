@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ThreadCheck.h"
+
 namespace tavlo {
 
 namespace {
@@ -11,6 +13,7 @@ bool wants(const std::vector<InputEventType>& types, InputEventType type) {
 }  // namespace
 
 bool SimEventMonitors::sendLocal(const InputEvent& event) {
+    TAVLO_CHECK_MAIN_THREAD("SimEventMonitors");
     std::vector<Token> tokens;
     for (const auto& [token, monitor] : monitors_) {
         tokens.push_back(token);
@@ -29,6 +32,7 @@ bool SimEventMonitors::sendLocal(const InputEvent& event) {
 }
 
 void SimEventMonitors::sendGlobal(const InputEvent& event) {
+    TAVLO_CHECK_MAIN_THREAD("SimEventMonitors");
     std::vector<Token> tokens;
     for (const auto& [token, monitor] : monitors_) {
         tokens.push_back(token);
@@ -44,17 +48,20 @@ void SimEventMonitors::sendGlobal(const InputEvent& event) {
 }
 
 int SimEventMonitors::localCount() const {
+    TAVLO_CHECK_MAIN_THREAD("SimEventMonitors");
     return static_cast<int>(std::count_if(monitors_.begin(), monitors_.end(),
                                           [](const auto& m) { return bool(m.second.local); }));
 }
 
 int SimEventMonitors::globalCount() const {
+    TAVLO_CHECK_MAIN_THREAD("SimEventMonitors");
     return static_cast<int>(std::count_if(monitors_.begin(), monitors_.end(),
                                           [](const auto& m) { return bool(m.second.global); }));
 }
 
 EventMonitors::Token SimEventMonitors::addLocalMonitor(const std::vector<InputEventType>& types,
                                                        LocalHandler handler) {
+    TAVLO_CHECK_MAIN_THREAD("SimEventMonitors");
     Token token = next_++;
     monitors_[token] = Monitor{types, std::move(handler), nullptr};
     return token;
@@ -62,12 +69,14 @@ EventMonitors::Token SimEventMonitors::addLocalMonitor(const std::vector<InputEv
 
 std::optional<EventMonitors::Token> SimEventMonitors::addGlobalMonitor(
     const std::vector<InputEventType>& types, GlobalHandler handler) {
+    TAVLO_CHECK_MAIN_THREAD("SimEventMonitors");
     Token token = next_++;
     monitors_[token] = Monitor{types, nullptr, std::move(handler)};
     return token;
 }
 
 void SimEventMonitors::removeMonitor(Token token) {
+    TAVLO_CHECK_MAIN_THREAD("SimEventMonitors");
     monitors_.erase(token);
 }
 

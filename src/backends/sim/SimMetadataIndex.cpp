@@ -1,5 +1,7 @@
 #include "backends/sim/SimMetadataIndex.h"
 
+#include "base/ThreadCheck.h"
+
 namespace tavlo {
 
 void SimMetadataIndex::setValue(const std::string& path, const std::string& attribute,
@@ -19,6 +21,7 @@ long SimMetadataIndex::lookupCount() const {
 
 std::optional<MetadataValue> SimMetadataIndex::valueForAttribute(const std::string& path,
                                                                  const std::string& attribute) {
+    TAVLO_CHECK_OFF_MAIN_THREAD("SimMetadataIndex::valueForAttribute");
     std::lock_guard<std::mutex> guard(mutex_);
     ++lookups_;
     auto it = values_.find({path, attribute});

@@ -4,6 +4,7 @@
 #include "backends/sim/SimLog.h"
 #include "backends/sim/SimWorkspace.h"
 #include "base/Semaphore.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -20,12 +21,15 @@ class SimScriptableApplication final : public ScriptableApplication {
 
     void setTimeout(int ticks) override { timeoutTicks_ = ticks; }
     bool respondsTo(const std::string& member) override {
+        TAVLO_CHECK_OFF_MAIN_THREAD("ScriptableApplication::respondsTo");
         return bridge_->respondsTo(bundleID_, member);
     }
     void send(const std::string& selector) override {
+        TAVLO_CHECK_OFF_MAIN_THREAD("ScriptableApplication::send");
         lastError_ = bridge_->deliver(bundleID_, selector, timeoutTicks_);
     }
     std::optional<Json> property(const std::string& path) override {
+        TAVLO_CHECK_OFF_MAIN_THREAD("ScriptableApplication::property");
         lastError_.reset();
         if (bridge_->isUnresponsive(bundleID_)) {
             // No reply comes: the reader waits out its timeout.

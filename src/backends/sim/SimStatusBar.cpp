@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "base/ThreadCheck.h"
+
 namespace tavlo {
 
 void SimStatusItem::click(InputEventType type) {
+    TAVLO_CHECK_MAIN_THREAD("SimStatusItem");
     if (menu_) {
         performClick();
         return;
@@ -18,6 +21,7 @@ void SimStatusItem::click(InputEventType type) {
 }
 
 void SimStatusItem::closeMenu() {
+    TAVLO_CHECK_MAIN_THREAD("SimStatusItem");
     if (!shownMenu_) {
         return;
     }
@@ -29,16 +33,19 @@ void SimStatusItem::closeMenu() {
 }
 
 void SimStatusItem::setImage(const StatusItemImage& image) {
+    TAVLO_CHECK_MAIN_THREAD("SimStatusItem");
     image_ = image;
     ++imageChanges_;
 }
 
 void SimStatusItem::setAction(const std::vector<InputEventType>& sendOn, Action action) {
+    TAVLO_CHECK_MAIN_THREAD("SimStatusItem");
     sendOn_ = sendOn;
     action_ = std::move(action);
 }
 
 void SimStatusItem::performClick() {
+    TAVLO_CHECK_MAIN_THREAD("SimStatusItem");
     if (menu_) {
         shownMenu_ = menu_;
     } else {
@@ -47,10 +54,12 @@ void SimStatusItem::performClick() {
 }
 
 std::optional<WindowID> SimStatusItem::window() {
+    TAVLO_CHECK_MAIN_THREAD("SimStatusItem");
     return frame_ ? std::optional<WindowID>(kWindow) : std::nullopt;
 }
 
 std::shared_ptr<StatusItem> SimStatusBar::makeStatusItem() {
+    TAVLO_CHECK_MAIN_THREAD("SimStatusBar");
     last_ = std::make_shared<SimStatusItem>();
     return last_;
 }

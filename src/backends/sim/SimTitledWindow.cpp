@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "backends/sim/SimLog.h"
+#include "base/ThreadCheck.h"
 
 namespace tavlo {
 
@@ -17,6 +18,7 @@ SimTitledWindow::SimTitledWindow(TitledWindowOptions options, WindowContent cont
       contentSize_(options_.contentRect.size) {}
 
 void SimTitledWindow::show() {
+    TAVLO_CHECK_MAIN_THREAD("SimTitledWindow");
     ++frontOrderings_;
     if (!visible_) {
         visible_ = true;
@@ -25,14 +27,17 @@ void SimTitledWindow::show() {
 }
 
 void SimTitledWindow::makeKeyAndOrderFront() {
+    TAVLO_CHECK_MAIN_THREAD("SimTitledWindow");
     show();
 }
 
 void SimTitledWindow::orderFrontRegardless() {
+    TAVLO_CHECK_MAIN_THREAD("SimTitledWindow");
     show();
 }
 
 void SimTitledWindow::close() {
+    TAVLO_CHECK_MAIN_THREAD("SimTitledWindow");
     if (!visible_) {
         return;
     }

@@ -40,8 +40,10 @@ PanelController::Services PanelController::Services::of(const Platform& platform
             *platform.windows,
             {{*platform.workspace, *platform.shell, *platform.processes},
              GearMenuServices::of(platform)},
+            WebTabDetection::Services::of(platform),
             NowPlaying::Services::of(platform),
             AudioActivity::Services::of(platform),
+            *platform.metadata,
             platform.mediaPlayers.get(),
             platform.keyCapture.get()};
 }
@@ -71,7 +73,7 @@ PanelController::PanelController(const Services& services)
     : services_(services),
       nowPlaying_(NowPlaying::create(services.nowPlaying)),
       audioActivity_(AudioActivity::create(services.audio)),
-      webTabDetection_(WebTabDetection::create()) {}
+      webTabDetection_(WebTabDetection::create(services.tabs)) {}
 
 PanelController::~PanelController() {
     removeMonitors();
@@ -203,7 +205,8 @@ void PanelController::refreshBrowserPrimer() {
         return;
     }
     std::vector<SupportedBrowser> browsers =
-        WebTabDetection::runningSupportedBrowsersFrontmostFirst(nowPlaying_->mediaOwnerBundleID());
+        WebTabDetection::runningSupportedBrowsersFrontmostFirst(services_.tabs.workspace,
+                                                                nowPlaying_->mediaOwnerBundleID());
     std::vector<std::string> bundleIDs;
     bundleIDs.reserve(browsers.size());
     for (const SupportedBrowser& browser : browsers) {
@@ -217,8 +220,9 @@ void PanelController::refreshBrowserPrimer() {
             for (const SupportedBrowser& browser : browsers) {
                 auto it = statuses.find(browser.bundleID);
                 if (it == statuses.end() || it->second != AutomationStatus::granted) {
-                    candidate =
-                        BrowserPrimer{browser.bundleID, WebTabDetection::name(browser.bundleID)};
+                    candidate = BrowserPrimer{
+                        browser.bundleID,
+                        WebTabDetection::name(self.services_.tabs.workspace, browser.bundleID)};
                     break;
                 }
             }
@@ -253,6 +257,7 @@ void PanelController::dismissBrowserPrimer() {
 
 void PanelController::refreshDetectedPlayers() {
     PlayerDetection::detect(
+        services_.metadata,
         weakly(shared_from_this(), [](PanelController& self, std::vector<TargetApp> players) {
             self.viewModel_.detectedPlayers.set(std::move(players));
         }));
@@ -260,7 +265,9 @@ void PanelController::refreshDetectedPlayers() {
 
 void PanelController::openModel() {
     WebTabMatchMap recent = WebTabDetection::cachedMatches(seconds(kOpeningTabFreshness));
-    std::erase_if(recent, [](const auto& entry) { return !entry.second.isBrowserRunning(); });
+    std::erase_if(recent, [this](const auto& entry) {
+        return !entry.second.isBrowserRunning(services_.tabs.workspace);
+    });
     viewModel_.webTabs.set(std::move(recent));
     viewModel_.isPanelOpen.set(true);
     nowPlaying_->startPolling();

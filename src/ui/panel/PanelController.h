@@ -17,11 +17,13 @@
 #include "ui/panel/PanelControl.h"
 #include "ui/panel/PanelHostedView.h"
 #include "ui/panel/PanelViewModel.h"
+#include "web/WebTabDetection.h"
 
 namespace tavlo {
 
 class Haptics;
 class MediaPlayerService;
+class MetadataIndex;
 class NotificationCenter;
 class NowPlaying;
 class ReduceMotionSetting;
@@ -30,7 +32,6 @@ class WindowFactory;
 struct Platform;
 class StatusBarButton;
 class TavloPanel;
-class WebTabDetection;
 
 // The drop-down panel's controller. Main thread only; made with create() and
 // held by the coordinator. Every callback and answer it waits for holds it
@@ -81,9 +82,13 @@ class PanelController : public PanelControl, public std::enable_shared_from_this
         WindowFactory& windows;
         // The panel's view: its notice rows, footer and gear's menu.
         PanelHostedView::Services view;
+        // The tab scans.
+        WebTabDetection::Services tabs;
         // The card's sources, and the playing marks'.
         NowPlaying::Services nowPlaying;
         AudioActivity::Services audio;
+        // The player detection's last-used dates.
+        MetadataIndex& metadata;
         // Optional: where the desktop lists its media players (Linux), they
         // say who owns the session the card follows in automatic mode.
         MediaPlayerService* mediaPlayers = nullptr;

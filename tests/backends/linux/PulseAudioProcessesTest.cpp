@@ -10,6 +10,8 @@
 #include "RealMpv.h"
 #include "activity/AudioActivity.h"
 #include "activity/AudioActivityHold.h"
+#include "base/ThreadCheck.h"
+#include "support/RunOffMain.h"
 
 namespace tavlo {
 namespace {
@@ -23,6 +25,8 @@ struct SoundServerFirst {
 
 class PulseAudioProcessesTest : public SoundServerFirst, public LinuxAppFixture {
   protected:
+    // The test's own thread makes the blocking calls, as a worker would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     PulseAudioProcessesTest() : LinuxAppFixture(sound.address()) {}
 
     // What the server says, for a failure's message.
@@ -39,7 +43,8 @@ class PulseAudioProcessesTest : public SoundServerFirst, public LinuxAppFixture 
     bool waitForAudible(bool wanted) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (AudioActivity::observe().contains(RealMpv::kBusName) == wanted) {
+            if (AudioActivity::observe(AudioActivity::Services::of(platform()))
+                    .contains(RealMpv::kBusName) == wanted) {
                 return true;
             }
         }
@@ -55,7 +60,9 @@ TEST_F(PulseAudioProcessesTest, APlayingStreamCountsForItsPlayerUntilTheLingerAf
     ASSERT_TRUE(waitForAudible(true)) << streams();
     const TimePoint lastHeard = now();
     AudioActivityHold hold;
-    EXPECT_TRUE(hold.update(AudioActivity::observe(), lastHeard).contains(RealMpv::kBusName));
+    EXPECT_TRUE(
+        hold.update(AudioActivity::observe(AudioActivity::Services::of(platform())), lastHeard)
+            .contains(RealMpv::kBusName));
 
     ASSERT_TRUE(services->bus->send(RealMpv::kBusName, MediaPlayerCommand::playPause));
     ASSERT_TRUE(waitFor(RealMpv::kBusName,
@@ -64,16 +71,21 @@ TEST_F(PulseAudioProcessesTest, APlayingStreamCountsForItsPlayerUntilTheLingerAf
     ASSERT_TRUE(waitForAudible(false));
     const auto linger = std::chrono::duration_cast<Duration>(
         std::chrono::duration<double>(AudioActivityHold::defaultLinger));
-    EXPECT_TRUE(
-        hold.update(AudioActivity::observe(), lastHeard + linger).contains(RealMpv::kBusName));
-    EXPECT_FALSE(hold.update(AudioActivity::observe(), lastHeard + linger + milliseconds(1))
+    EXPECT_TRUE(hold.update(AudioActivity::observe(AudioActivity::Services::of(platform())),
+                            lastHeard + linger)
+                    .contains(RealMpv::kBusName));
+    EXPECT_FALSE(hold.update(AudioActivity::observe(AudioActivity::Services::of(platform())),
+                             lastHeard + linger + milliseconds(1))
                      .contains(RealMpv::kBusName));
 }
 
 using SoundServerAbsent = LinuxAppFixture;
 
 TEST_F(SoundServerAbsent, NothingIsAudibleAndALineSaysWhy) {
-    EXPECT_TRUE(AudioActivity::observe(AudioActivity::Services::of(platform())).empty());
+    // On a queue, as the monitor asks: the reading blocks.
+    EXPECT_TRUE(runOffMain(context->runtime(), [] {
+                    return AudioActivity::observe(AudioActivity::Services::of(platform()));
+                }).empty());
     EXPECT_TRUE(logged(std::string(PulseAudioProcesses::kUnreadable)));
 }
 

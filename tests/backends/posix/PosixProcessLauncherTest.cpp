@@ -14,6 +14,7 @@
 
 #include "base/ConcurrentQueue.h"
 #include "base/Context.h"
+#include "base/ThreadCheck.h"
 #include "support/TestPaths.h"
 
 namespace tavlo {
@@ -28,6 +29,8 @@ std::string fixture(const std::string& name) {
 
 class PosixProcessLauncherTest : public ::testing::Test {
   protected:
+    // The test's own thread makes the blocking calls, as a worker would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     std::shared_ptr<ChildProcess> launch(const std::string& name,
                                          std::vector<std::string> arguments = {}) {
         LaunchRequest request;

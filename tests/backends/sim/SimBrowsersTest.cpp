@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ThreadCheck.h"
 #include "support/WebFixture.h"
 #include "web/WebPlayerController.h"
 #include "web/WebPlayerRegistry.h"
@@ -13,6 +14,8 @@ namespace {
 // The browsers read the texts they are sent; these are the system's own.
 class SimBrowsersTest : public WebFixture {
   protected:
+    // The test's own thread makes the blocking calls, as a worker would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     SimBrowsers::ScriptAnswer send(const std::string& script) {
         return browsers().answer({"-e", script});
     }
@@ -146,7 +149,9 @@ struct PageScriptCase {
     const char* wrongSelector = nullptr;
 };
 
-void PrintTo(const PageScriptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PageScriptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SimBrowsersPageScriptTest : public SimBrowsersTest,
                                   public ::testing::WithParamInterface<PageScriptCase> {};

@@ -5,6 +5,7 @@
 #include "backends/sim/SimAudioProcesses.h"
 #include "backends/sim/SimNowPlaying.h"
 #include "backends/sim/SimWorkspace.h"
+#include "base/ThreadCheck.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {
@@ -22,6 +23,8 @@ constexpr std::uint64_t kSourceFlag = 0x100;
 // posted to a process.
 class SimNativePlayersTest : public SimFixture {
   protected:
+    // The test's own thread makes the blocking calls, as a worker would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     void run(const std::string& bundleID, const std::string& name) {
         mac->workspace().launch(bundleID, name);
     }

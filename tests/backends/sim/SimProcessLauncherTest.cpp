@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/sim/SimProcess.h"
+#include "base/ThreadCheck.h"
 #include "platform/Platform.h"
 #include "support/SimFixture.h"
 
@@ -19,6 +20,8 @@ using Process = std::shared_ptr<SimProcess>;
 
 class SimProcessLauncherTest : public SimFixture {
   protected:
+    // The test's own thread makes the blocking calls, as a worker would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     std::shared_ptr<ChildProcess> launch(const std::string& executable,
                                          std::vector<std::string> arguments = {}) {
         LaunchRequest request;

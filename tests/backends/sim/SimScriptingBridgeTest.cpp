@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "backends/sim/SimWorkspace.h"
+#include "base/ThreadCheck.h"
 #include "support/SimFixture.h"
 
 namespace tavlo {
 namespace {
 
-using SimScriptingBridgeTest = SimFixture;
+class SimScriptingBridgeTest : public SimFixture {
+  protected:
+    // The test's own thread makes the blocking calls, as a worker would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
+};
 
 // A listener hears every event a player receives, failed ones too, each once
 // it is recorded.

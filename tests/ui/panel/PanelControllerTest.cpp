@@ -209,7 +209,8 @@ TEST_F(PanelControllerTest, AnAnswerAfterThePanelClosedShowsNothing) {
 
 TEST_F(PanelControllerTest, WebPlayerWarnsAboutItsTabsBrowser) {
     runBrowser(kChrome, "Google Chrome", {youTubeTab("a", "A - YouTube")});
-    runOffMain(rt(), [] { WebTabDetection::refreshMatches(); });
+    runOffMain(rt(),
+               [] { WebTabDetection::refreshMatches(WebTabDetection::Services::of(platform())); });
     mac->consent().setAnswer(kChrome, kDenied);
     AutomationPermission::invalidateAll();
 
@@ -416,7 +417,8 @@ TEST_F(PanelControllerTest, DetectedPlayersArriveRanked) {
 TEST_F(PanelControllerTest, OpeningShowsRecentTabsOfRunningBrowsersAndClosingClearsTheRows) {
     runBrowser(kChrome, "Google Chrome", {youTubeTab("a", "A - YouTube")});
     runBrowser(kSafari, "Safari", {soundCloudTab("artist/track", "Track")});
-    runOffMain(rt(), [] { WebTabDetection::refreshMatches(); });
+    runOffMain(rt(),
+               [] { WebTabDetection::refreshMatches(WebTabDetection::Services::of(platform())); });
     mac->workspace().quit(kSafari);
     mac->consent().setAnswer(kChrome, kUndecided);
 
@@ -440,7 +442,8 @@ TEST_F(PanelControllerTest, OpeningShowsRecentTabsOfRunningBrowsersAndClosingCle
 
 TEST_F(PanelControllerTest, TabsOlderThanTwentySecondsAreNotShownOnOpening) {
     runBrowser(kChrome, "Google Chrome", {youTubeTab("a", "A - YouTube")});
-    runOffMain(rt(), [] { WebTabDetection::refreshMatches(); });
+    runOffMain(rt(),
+               [] { WebTabDetection::refreshMatches(WebTabDetection::Services::of(platform())); });
     rt().advance(seconds(21));
     panel->openModel();
     EXPECT_TRUE(model().webTabs.get().empty());
