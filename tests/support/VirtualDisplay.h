@@ -16,13 +16,20 @@ namespace tavlo {
 // itself (-displayfd), ended by its process id with the object.
 class VirtualDisplay {
   public:
-    VirtualDisplay()
-        : server_({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}) {
+    VirtualDisplay() {
         // A connection that lets its grabs go after the server was ended
         // writes to a closed socket: that must fail the write, not end the
         // test's process.
         ::signal(SIGPIPE, SIG_IGN);
-        std::optional<std::string> number = server_.readLine();
+        // Two servers started at once may pick the same free number; the
+        // one that loses the socket ends without naming a display, and a
+        // new one picks the next free number.
+        std::optional<std::string> number;
+        for (int attempt = 0; attempt < kAttempts && !number; ++attempt) {
+            server_ = std::make_unique<ChildProgram>(std::vector<std::string>{
+                "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
+            number = server_->readLine();
+        }
         if (!number) {
             throw std::runtime_error("Xvfb did not start");
         }
@@ -48,7 +55,9 @@ class VirtualDisplay {
     }
 
   private:
-    ChildProgram server_;
+    static constexpr int kAttempts = 5;
+
+    std::unique_ptr<ChildProgram> server_;
     std::string name_;
 };
 
