@@ -89,8 +89,10 @@ struct ArtworkCase {
     // The player's artwork address; "FILE" stands for the test's file
     // ("file:///tmp/..."), "LOCALHOST" for it named with its host.
     std::string artUrl;
-    // The file's bytes, or the network's answer.
-    std::string bytes;
+    // Makes the file's bytes, or the network's answer, when the case runs:
+    // gtest copies every parameter while it registers the tests, and one of
+    // these is over 8 MiB.
+    std::string (*bytes)() = nullptr;
     int status = 200;
     int expectedWidth = 0;  // 0: no picture
 };
@@ -100,15 +102,16 @@ class MprisArtwork : public MprisNowPlayingTest,
 
 TEST_P(MprisArtwork, GoesThroughTheDecoder) {
     const ArtworkCase& c = GetParam();
+    const std::string bytes = c.bytes ? c.bytes() : std::string();
     std::string artUrl = c.artUrl;
     if (artUrl == "FILE" || artUrl == "LOCALHOST") {
-        TemporaryFolder::write(folder.path("a cover.png"), c.bytes);
+        TemporaryFolder::write(folder.path("a cover.png"), bytes);
         std::string path = folder.path("a%20cover.png");
         artUrl = (artUrl == "FILE" ? "file://" : "file://localhost") + path;
     } else {
         SimHttpResponder::Response response;
         response.status = c.status;
-        response.body = c.bytes;
+        response.body = bytes;
         mac->http().route(artUrl, response);
     }
     FakeMprisPlayer alpha(bus.address(), kAlphaName, playingTrack("Alpha song", artUrl));
@@ -127,18 +130,23 @@ TEST_P(MprisArtwork, GoesThroughTheDecoder) {
 INSTANTIATE_TEST_SUITE_P(
     MprisNowPlaying, MprisArtwork,
     ::testing::Values(
-        ArtworkCase{"AFileOnDisk", "FILE", SimImageDecoder::pngBytes(40, 30), 200, 40},
-        ArtworkCase{"AFileNamedWithItsHost", "LOCALHOST", SimImageDecoder::pngBytes(40, 30), 200,
+        ArtworkCase{"AFileOnDisk", "FILE", [] { return SimImageDecoder::pngBytes(40, 30); }, 200,
                     40},
-        ArtworkCase{"AFileOfAnotherMachine", "file://elsewhere/cover.png", "", 200, 0},
-        ArtworkCase{"AFileThatIsNoPicture", "FILE", "not a picture", 200, 0},
-        ArtworkCase{"AFileOverTheLimit", "FILE",
-                    SimImageDecoder::pngBytes(40, 30, MprisNowPlaying::kArtworkFileLimit), 200, 0},
-        ArtworkCase{"AMissingFile", "file:///nonexistent/cover.png", "", 200, 0},
-        ArtworkCase{"OverTheNetwork", kCoverAddress, SimImageDecoder::pngBytes(64, 64), 200, 64},
+        ArtworkCase{"AFileNamedWithItsHost", "LOCALHOST",
+                    [] { return SimImageDecoder::pngBytes(40, 30); }, 200, 40},
+        ArtworkCase{"AFileOfAnotherMachine", "file://elsewhere/cover.png", nullptr, 200, 0},
+        ArtworkCase{"AFileThatIsNoPicture", "FILE", [] { return std::string("not a picture"); },
+                    200, 0},
+        ArtworkCase{
+            "AFileOverTheLimit", "FILE",
+            [] { return SimImageDecoder::pngBytes(40, 30, MprisNowPlaying::kArtworkFileLimit); },
+            200, 0},
+        ArtworkCase{"AMissingFile", "file:///nonexistent/cover.png", nullptr, 200, 0},
+        ArtworkCase{"OverTheNetwork", kCoverAddress,
+                    [] { return SimImageDecoder::pngBytes(64, 64); }, 200, 64},
         ArtworkCase{"ANetworkAnswerThatIsNoSuccess", kCoverAddress,
-                    SimImageDecoder::pngBytes(64, 64), 404, 0},
-        ArtworkCase{"AnAddressOfAnotherScheme", "ftp://covers.example/alpha.png", "", 200, 0}),
+                    [] { return SimImageDecoder::pngBytes(64, 64); }, 404, 0},
+        ArtworkCase{"AnAddressOfAnotherScheme", "ftp://covers.example/alpha.png", nullptr, 200, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MprisNowPlayingTest, ObservingTellsTheMainThreadOfEachChangeUntilStopped) {
