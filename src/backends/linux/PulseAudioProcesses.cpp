@@ -156,9 +156,12 @@ std::int32_t playerParent(const std::vector<MediaPlayerInfo>& players, std::int3
 std::vector<AudioProcess> PulseAudioProcesses::producingSound() {
     auto streams = readStreams(server_, limit_);
     if (!streams) {
-        log().error(kUnreadable);
+        if (!saidUnreadable_.exchange(true)) {
+            log().error(kUnreadable);
+        }
         return {};
     }
+    saidUnreadable_ = false;
     std::vector<MediaPlayerInfo> players = players_->players();
     std::vector<AudioProcess> processes;
     for (const Stream& stream : *streams) {

@@ -9,12 +9,14 @@
 namespace tavlo {
 
 // A user-level `pulseaudio` of the test's own, with a null sink and a socket
-// in a runtime folder of its own; ended by its process id. A server that
-// does not start fails the test.
+// in a runtime folder of its own (or at `socket`); ended by its process id. A
+// server that does not start fails the test.
 class PrivateSoundServer {
   public:
-    PrivateSoundServer() {
-        const std::string socket = folder.path("native");
+    explicit PrivateSoundServer(std::string socket = {}) {
+        if (socket.empty()) {
+            socket = folder.path("native");
+        }
         address_ = "unix:" + socket;
         process_ = std::make_unique<ChildDaemon>(
             std::vector<std::string>{
