@@ -2,8 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "ChildDaemon.h"
+#include "support/ChildProgram.h"
 #include "support/TemporaryFolder.h"
 
 namespace tavlo {
@@ -18,18 +19,18 @@ class PrivateSoundServer {
             socket = folder.path("native");
         }
         address_ = "unix:" + socket;
-        process_ = std::make_unique<ChildDaemon>(
+        process_ = std::make_unique<ChildProgram>(
             std::vector<std::string>{
                 "pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--disable-shm=yes",
                 "--use-pid-file=no", "--log-target=stderr", "--log-level=info",
                 "--load=module-native-protocol-unix socket=" + socket + " auth-anonymous=1",
                 "--load=module-null-sink sink_name=tavlo_null"},
-            std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", folder.path("")},
-                                               {"HOME", folder.path("")},
-                                               {"PULSE_RUNTIME_PATH", folder.path("runtime")},
-                                               {"PULSE_STATE_PATH", folder.path("state")}},
-            ChildDaemon::Output::bothStreams);
-        if (!process_->waitForLine("Daemon startup complete", std::chrono::seconds(10))) {
+            std::vector<std::string>{"XDG_RUNTIME_DIR=" + folder.path(""),
+                                     "HOME=" + folder.path(""),
+                                     "PULSE_RUNTIME_PATH=" + folder.path("runtime"),
+                                     "PULSE_STATE_PATH=" + folder.path("state")},
+            ChildProgram::StandardError::merged);
+        if (!process_->awaitLine("Daemon startup complete", std::chrono::seconds(10))) {
             ADD_FAILURE() << "pulseaudio did not start";
         }
     }
@@ -39,7 +40,7 @@ class PrivateSoundServer {
   private:
     TemporaryFolder folder;
     std::string address_;
-    std::unique_ptr<ChildDaemon> process_;
+    std::unique_ptr<ChildProgram> process_;
 };
 
 }  // namespace tavlo
