@@ -190,15 +190,15 @@ std::shared_ptr<EventTapPort> LinuxKeyCapture::createTap(const EventTapParameter
             return port;
         }
     }
-    return settle(parameters, callback);
+    return settle(parameters, callback, false);
 }
 
 std::shared_ptr<EventTapPort> LinuxKeyCapture::settle(const EventTapParameters& parameters,
-                                                      const Callback& callback) {
+                                                      const Callback& callback, bool answered) {
     std::shared_ptr<EventTapPort> port;
     if (grab_ && (port = grab_->createTap(parameters, callback))) {
         Logger("keys").info(kCaptureX11);
-        record(Capture::x11, {});
+        record(Capture::x11, {}, answered);
         return port;
     }
     Logger("keys").info(kCaptureCommands);
@@ -209,13 +209,13 @@ std::shared_ptr<EventTapPort> LinuxKeyCapture::settle(const EventTapParameters& 
             heldKey = refusal->keyName;
         }
     }
-    record(Capture::commandsOnly, std::move(heldKey));
+    record(Capture::commandsOnly, std::move(heldKey), answered);
     return nullptr;
 }
 
 void LinuxKeyCapture::portalAnswered(const std::shared_ptr<PendingPort>& port, bool granted) {
     if (granted) {
-        record(Capture::portal, {});
+        record(Capture::portal, {}, true);
         return;
     }
     if (port->isInvalidated()) {
@@ -231,12 +231,12 @@ void LinuxKeyCapture::portalAnswered(const std::shared_ptr<PendingPort>& port, b
         callback = commandCallback_;
         parameters = parameters_;
     }
-    if (std::shared_ptr<EventTapPort> grabbed = settle(parameters, callback)) {
+    if (std::shared_ptr<EventTapPort> grabbed = settle(parameters, callback, true)) {
         port->replace(std::move(grabbed));
     }
 }
 
-void LinuxKeyCapture::record(Capture capture, std::string heldKey) {
+void LinuxKeyCapture::record(Capture capture, std::string heldKey, bool answered) {
     std::shared_ptr<LinuxKeyCaptureTrust> trust;
     {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -245,8 +245,9 @@ void LinuxKeyCapture::record(Capture capture, std::string heldKey) {
         pending_ = false;
         trust = trust_;
     }
-    if (trust) {
-        trust->setKeysCaptured(capture != Capture::commandsOnly);
+    const bool captured = capture != Capture::commandsOnly;
+    if (trust && (captured || answered)) {
+        trust->setKeysCaptured(captured);
     }
 }
 

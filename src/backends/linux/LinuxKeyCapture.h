@@ -25,9 +25,11 @@ class X11KeyGrab;
 //   portal it returns the grab's port, or none when the grab is refused too
 //   (no display, a key another program holds), which the core reports as a
 //   refused tap. Each step logs its outcome.
-// - A capture that ends with the commands alone tells the trust given to
-//   reportTo() that the keys are not captured (the core's Accessibility
-//   grant on this desktop), and one that takes the keys that they are.
+// - A capture that takes the keys tells the trust given to reportTo() that
+//   they are captured (the core's Accessibility grant on this desktop). One
+//   that ends with the commands alone after the portal's answer, when the
+//   tap's start has long returned, tells it that they are not: that is how
+//   the core learns of it. A refusal known at the start is the refused tap.
 // - keyCaptureReport() says which of them took the keys at the latest
 //   settled createTap(), and the key another program holds when the grab was
 //   refused.
@@ -66,11 +68,12 @@ class LinuxKeyCapture final : public EventTapService,
     class PendingPort;
 
     // Tries the grab, then settles on it or on the commands alone.
+    // `answered`: after the portal's answer.
     std::shared_ptr<EventTapPort> settle(const EventTapParameters& parameters,
-                                         const Callback& callback);
+                                         const Callback& callback, bool answered);
     // On the main queue.
     void portalAnswered(const std::shared_ptr<PendingPort>& port, bool granted);
-    void record(Capture capture, std::string heldKey);
+    void record(Capture capture, std::string heldKey, bool answered);
 
     const std::shared_ptr<PortalShortcuts> portal_;
     const std::shared_ptr<X11KeyGrab> grab_;

@@ -268,6 +268,8 @@ TEST_F(PortalShortcutsTest, WithoutThePortalTheCaptureFallsBack) {
         EXPECT_EQ(tap->start(), c.capture != LinuxKeyCapture::Capture::commandsOnly);
         ASSERT_TRUE(awaitOutcome());
         EXPECT_EQ(capture->capture(), c.capture);
+        // A refusal known at the start is the refused tap, not a lost grant.
+        EXPECT_TRUE(trust->isProcessTrusted());
         std::vector<std::string> lines = keyLines();
         for (const std::string& line : c.lines) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
