@@ -157,21 +157,21 @@ void LinuxKeyCapture::reportTo(std::shared_ptr<LinuxKeyCaptureTrust> trust) {
 
 std::shared_ptr<EventTapPort> LinuxKeyCapture::createTap(const EventTapParameters& parameters,
                                                          Callback callback) {
+    int request = 0;
     {
         std::lock_guard<std::mutex> guard(mutex_);
         commandCallback_ = callback;
         parameters_ = parameters;
         pending_ = false;
+        request = ++request_;
     }
     if (portal_) {
         auto answered = std::make_shared<std::weak_ptr<PendingPort>>();
         std::shared_ptr<EventTapPort> asked = portal_->createTap(
-            parameters, callback, [weak = weak_from_this(), answered](bool granted) {
-                MainQueue::shared().async([weak, answered, granted] {
-                    auto self = weak.lock();
-                    auto port = answered->lock();
-                    if (self && port) {
-                        self->portalAnswered(port, granted);
+            parameters, callback, [weak = weak_from_this(), answered, request](bool granted) {
+                MainQueue::shared().async([weak, answered, request, granted] {
+                    if (auto self = weak.lock()) {
+                        self->portalAnswered(request, answered->lock(), granted);
                     }
                 });
             });
@@ -213,15 +213,21 @@ std::shared_ptr<EventTapPort> LinuxKeyCapture::settle(const EventTapParameters& 
     return nullptr;
 }
 
-void LinuxKeyCapture::portalAnswered(const std::shared_ptr<PendingPort>& port, bool granted) {
+void LinuxKeyCapture::portalAnswered(int request, const std::shared_ptr<PendingPort>& port,
+                                     bool granted) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (request != request_) {
+            return;
+        }
+        if (!port || port->isInvalidated()) {
+            // The tap stopped before the answer came: nothing takes the keys.
+            pending_ = false;
+            return;
+        }
+    }
     if (granted) {
         record(Capture::portal, {}, true);
-        return;
-    }
-    if (port->isInvalidated()) {
-        // The tap stopped before the answer came.
-        std::lock_guard<std::mutex> guard(mutex_);
-        pending_ = false;
         return;
     }
     Callback callback;

@@ -72,7 +72,8 @@ class LinuxKeyCapture final : public EventTapService,
     std::shared_ptr<EventTapPort> settle(const EventTapParameters& parameters,
                                          const Callback& callback, bool answered);
     // On the main queue.
-    void portalAnswered(const std::shared_ptr<PendingPort>& port, bool granted);
+    // `request`: the createTap() it answers; only the latest counts.
+    void portalAnswered(int request, const std::shared_ptr<PendingPort>& port, bool granted);
     void record(Capture capture, std::string heldKey, bool answered);
 
     const std::shared_ptr<PortalShortcuts> portal_;
@@ -82,6 +83,7 @@ class LinuxKeyCapture final : public EventTapService,
     Capture capture_ = Capture::commandsOnly;      // guarded
     std::string heldKey_;                          // guarded
     bool pending_ = false;                         // guarded
+    int request_ = 0;                              // guarded
     EventTapParameters parameters_;                // guarded
     std::shared_ptr<LinuxKeyCaptureTrust> trust_;  // guarded
 };

@@ -135,6 +135,10 @@ class PortalShortcuts::Port final : public RunLoopTapPort {
         loop_ = std::thread([this, refusal = std::move(refusal), outcome = std::move(outcome)] {
             std::optional<std::string> reason = bind();
             if (cancelled_) {
+                // Invalidated before the answer: nothing to log or to hear.
+                if (outcome) {
+                    outcome(false);
+                }
                 return;
             }
             if (reason) {

@@ -19,7 +19,8 @@ namespace tavlo {
 //   a portal session and binds three shortcuts ("play-pause", "next",
 //   "previous") with the media keys as their preferred triggers. The portal
 //   may refuse or not answer within the answer limit; the outcome is logged
-//   and handed to createTap()'s `outcome`, on the port's thread, once.
+//   and handed to createTap()'s `outcome`, on the port's thread, once; a port
+//   invalidated before the answer hands it a refusal without a log line.
 //   refusal() says why the last request was refused, in a line for the log.
 // - `Activated` of a shortcut is its key-down and `Deactivated` its key-up;
 //   they reach the callback on the run loop the port was attached to.

@@ -333,5 +333,18 @@ TEST_F(PortalShortcutsTest, TheStartNeverWaitsForThePortalsAnswer) {
     }
 }
 
+// A tap stopped while the portal has not answered yet: the capture settles
+// without taking the keys, and no grab is made for a tap that is gone.
+TEST_F(PortalShortcutsTest, ATapStoppedBeforeTheAnswerTakesNoKeys) {
+    FakePortal fake(bus.address(), kNeverAnswers);
+    VirtualDisplay display;
+    makeCapture(display.name());
+    ASSERT_TRUE(tap->start());
+    tap->stop();
+    ASSERT_TRUE(awaitOutcome());
+    EXPECT_EQ(capture->capture(), LinuxKeyCapture::Capture::commandsOnly);
+    EXPECT_EQ(keyLines(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace tavlo
