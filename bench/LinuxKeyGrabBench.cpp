@@ -32,7 +32,6 @@
 #include "backends/linux/LinuxKeyCapture.h"
 #include "backends/linux/LinuxPlayerServices.h"
 #include "backends/linux/MprisPlayers.h"
-#include "backends/linux/PrivateBus.h"
 #include "backends/linux/X11KeyGrab.h"
 #include "backends/sim/SimulatedMac.h"
 #include "base/Context.h"
@@ -41,6 +40,7 @@
 #include "keys/MediaKeyTap.h"
 #include "platform/Platform.h"
 #include "settings/Preferences.h"
+#include "support/PrivateSessionBus.h"
 #include "support/VirtualDisplay.h"
 
 namespace tavlo {
@@ -139,7 +139,7 @@ class LinuxKeyRoad {
 
     ScopedContext context_{Runtime::Mode::real};
     VirtualDisplay display_;
-    PrivateBus bus_;
+    PrivateSessionBus bus_;
     FakeMprisPlayer player_{bus_.address(), kPlayerName, playingPlayer()};
     std::shared_ptr<SimulatedMac> mac_ = std::make_shared<SimulatedMac>();
     std::shared_ptr<LinuxPlayerServices> services_;

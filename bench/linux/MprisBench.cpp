@@ -14,10 +14,10 @@
 #include "backends/linux/FakeMprisPlayer.h"
 #include "backends/linux/MprisMediaPlayerService.h"
 #include "backends/linux/MprisPlayers.h"
-#include "backends/linux/PrivateBus.h"
 #include "base/Context.h"
 #include "keys/TargetAppRegistry.h"
 #include "platform/Platform.h"
+#include "support/PrivateSessionBus.h"
 
 namespace tavlo {
 namespace {
@@ -46,7 +46,7 @@ bool waitForPlayers(MprisPlayers& players, std::size_t count) {
 // player's PlayPause handler running. Reports the 99th percentile.
 void BM_RoutedKeyToPlayPause(benchmark::State& state) {
     ScopedContext context(Runtime::Mode::real);
-    PrivateBus bus;
+    PrivateSessionBus bus;
     FakeMprisPlayer::State playing;
     playing.identity = "Bench";
     playing.playbackStatus = "Playing";
@@ -80,7 +80,7 @@ BENCHMARK(BM_RoutedKeyToPlayPause)->Iterations(2000)->Unit(benchmark::kMicroseco
 // From connecting to the bus to twenty players read in full.
 void BM_DiscoverTwentyPlayers(benchmark::State& state) {
     ScopedContext context(Runtime::Mode::real);
-    PrivateBus bus;
+    PrivateSessionBus bus;
     std::vector<std::unique_ptr<FakeMprisPlayer>> fakes;
     for (int i = 0; i < 20; ++i) {
         FakeMprisPlayer::State paused;

@@ -146,6 +146,9 @@ void installRealDesktop(sim::ScenarioSession& session,
     session.mac().accessibility().setTrusted(true);
     static std::shared_ptr<LinuxPlayerServices> services =
         LinuxPlayerServices::install(platform(), {});
+    if (services) {
+        capture->reportTo(services->keyCapture);
+    }
     platform().eventTaps = capture;
     platform().keyCapture = capture;
     // TAVLO_PRESS_KEY=play-pause|next|previous presses that key once, a

@@ -20,6 +20,8 @@ std::string statusItemWarning(const KeyCaptureStatus::Report& report);
 std::string panelWarning(const KeyCaptureStatus::Report& report);
 // The panel's line saying which way is in use.
 std::string panelCaptureLine(const KeyCaptureStatus::Report& report);
+// The card's title while routing is off: the desktop handles the keys.
+inline constexpr const char* kRoutingOffTitle = "Media keys: the desktop's own handling";
 
 }  // namespace KeyCaptureWording
 

@@ -91,6 +91,8 @@ class ChildProgram {
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     pid_t pid() const { return pid_; }
+    // Whether it was forked; a program that cannot be run still ends with 127.
+    bool started() const { return pid_ > 0; }
 
     // The next line of its output, without the line feed; none when the
     // program closed its output or the limit passed first.

@@ -72,6 +72,10 @@ std::string requestPath(const std::string& uniqueName, const std::string& token)
     return kRequestPathPrefix + sender + "/" + token;
 }
 
+// How long the binding thread waits at a time before it looks whether its
+// port was invalidated.
+constexpr std::chrono::milliseconds kCancelCheck{50};
+
 // Processes the connection on the calling thread until `done` or the
 // deadline; no other thread runs it meanwhile.
 bool processUntil(sdbus::IConnection& connection, const std::function<bool()>& done,
@@ -87,18 +91,20 @@ bool processUntil(sdbus::IConnection& connection, const std::function<bool()>& d
         }
         sdbus::IConnection::PollData data = connection.getEventLoopPollData();
         pollfd fd{data.fd, data.events, 0};
-        ::poll(&fd, 1, static_cast<int>(left.count()));
+        ::poll(&fd, 1, static_cast<int>(std::min(left, kCancelCheck).count()));
     }
     return true;
 }
 
 }  // namespace
 
-// One portal session with its bound shortcuts, on a connection of its own.
+// One portal session with its bound shortcuts, on a connection of its own
+// whose thread first binds them and then hears them.
 class PortalShortcuts::Port final : public RunLoopTapPort {
   public:
-    Port(std::unique_ptr<sdbus::IConnection> connection, Callback callback)
-        : RunLoopTapPort(std::move(callback)), connection_(std::move(connection)) {
+    Port(std::unique_ptr<sdbus::IConnection> connection, Callback callback,
+         std::chrono::milliseconds limit)
+        : RunLoopTapPort(std::move(callback)), connection_(std::move(connection)), limit_(limit) {
         portal_ = sdbus::createProxy(*connection_, kPortalName, kPortalPath);
     }
     ~Port() override {
@@ -106,11 +112,87 @@ class PortalShortcuts::Port final : public RunLoopTapPort {
         portal_.reset();
     }
 
+    // Whether a portal owns its name on the bus; the bus itself answers.
+    bool portalOnBus() {
+        try {
+            auto bus =
+                sdbus::createProxy(*connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus");
+            bool owned = false;
+            bus->callMethod("NameHasOwner")
+                .onInterface("org.freedesktop.DBus")
+                .withTimeout(limit_)
+                .withArguments(std::string(kPortalName))
+                .storeResultsTo(owned);
+            return owned;
+        } catch (const sdbus::Error&) {
+            return false;
+        }
+    }
+
+    // Binds the shortcuts on the port's thread, reports the outcome there,
+    // and then hears the shortcuts on it until invalidate().
+    void begin(std::shared_ptr<Refusal> refusal, Outcome outcome) {
+        loop_ = std::thread([this, refusal = std::move(refusal), outcome = std::move(outcome)] {
+            std::optional<std::string> reason = bind();
+            if (cancelled_) {
+                // Invalidated before the answer: nothing to log or to hear.
+                if (outcome) {
+                    outcome(false);
+                }
+                return;
+            }
+            if (reason) {
+                Logger("keys").info(kRefused, *reason);
+                refusal->set(*reason);
+            } else {
+                Logger("keys").info(kBound);
+                refusal->set({});
+            }
+            if (outcome) {
+                outcome(!reason);
+            }
+            if (reason) {
+                return;
+            }
+            try {
+                connection_->enterEventLoop();
+            } catch (const sdbus::Error&) {
+                // The bus went away: no shortcut comes any more.
+            }
+        });
+    }
+
+  protected:
+    void release() override {
+        cancelled_ = true;
+        connection_->leaveEventLoop();
+        if (loop_.joinable() && loop_.get_id() != std::this_thread::get_id()) {
+            loop_.join();
+        }
+        if (session_.empty()) {
+            return;
+        }
+        try {
+            auto session = sdbus::createProxy(*connection_, kPortalName, session_);
+            session->callMethod("Close").onInterface(kSessionInterface).withTimeout(limit());
+        } catch (const sdbus::Error&) {
+            // The session ends with the connection anyway.
+        }
+    }
+
+  private:
+    std::chrono::milliseconds limit() const { return limit_; }
+
     // Creates the session and binds the shortcuts; the reason in words when
     // the portal does not.
     std::optional<std::string> bind() {
         try {
-            portal_->getProperty("version").onInterface(kShortcutsInterface);
+            sdbus::Variant version;
+            portal_->callMethod("Get")
+                .onInterface("org.freedesktop.DBus.Properties")
+                .withTimeout(limit())
+                .withArguments(std::string(kShortcutsInterface), std::string("version"))
+                .storeResultsTo(version);
         } catch (const sdbus::Error&) {
             return "offers no global shortcuts";
         }
@@ -163,40 +245,6 @@ class PortalShortcuts::Port final : public RunLoopTapPort {
         return std::nullopt;
     }
 
-    // From now on the connection's own thread hears the shortcuts.
-    void startListening(std::shared_ptr<RunLoop> loop) {
-        attach(std::move(loop));
-        loop_ = std::thread([connection = connection_.get()] {
-            try {
-                connection->enterEventLoop();
-            } catch (const sdbus::Error&) {
-                // The bus went away: no shortcut comes any more.
-            }
-        });
-    }
-
-  protected:
-    void release() override {
-        connection_->leaveEventLoop();
-        if (loop_.joinable() && loop_.get_id() != std::this_thread::get_id()) {
-            loop_.join();
-        }
-        if (session_.empty()) {
-            return;
-        }
-        try {
-            auto session = sdbus::createProxy(*connection_, kPortalName, session_);
-            session->callMethod("Close").onInterface(kSessionInterface).withTimeout(limit());
-        } catch (const sdbus::Error&) {
-            // The session ends with the connection anyway.
-        }
-    }
-
-  private:
-    static std::chrono::milliseconds limit() {
-        return std::chrono::milliseconds(kAnswerLimitMilliseconds);
-    }
-
     // Makes one portal request and waits for its Response; none when the
     // call failed or no answer came in time.
     std::optional<Answer> request(const char* method,
@@ -217,7 +265,7 @@ class PortalShortcuts::Port final : public RunLoopTapPort {
             return std::nullopt;
         }
         processUntil(
-            *connection_, [&] { return answer->has_value(); },
+            *connection_, [&] { return answer->has_value() || cancelled_; },
             std::chrono::steady_clock::now() + limit());
         return *answer;
     }
@@ -234,24 +282,36 @@ class PortalShortcuts::Port final : public RunLoopTapPort {
 
     std::unique_ptr<sdbus::IConnection> connection_;
     std::unique_ptr<sdbus::IProxy> portal_;
-    std::string session_;
+    const std::chrono::milliseconds limit_;
+    std::string session_;  // on the port's thread, then read after it ended
     int requests_ = 0;
+    std::atomic<bool> cancelled_{false};
     std::thread loop_;
 };
 
-PortalShortcuts::PortalShortcuts(std::string busAddress) : busAddress_(std::move(busAddress)) {}
+void PortalShortcuts::Refusal::set(std::string why) {
+    std::lock_guard<std::mutex> guard(mutex);
+    reason = std::move(why);
+}
+
+PortalShortcuts::PortalShortcuts(std::string busAddress, std::chrono::milliseconds answerLimit)
+    : busAddress_(std::move(busAddress)), answerLimit_(answerLimit) {}
 
 std::string PortalShortcuts::refusal() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return refusal_;
+    std::lock_guard<std::mutex> guard(refusal_->mutex);
+    return refusal_->reason;
+}
+
+std::shared_ptr<EventTapPort> PortalShortcuts::createTap(const EventTapParameters& parameters,
+                                                         Callback callback) {
+    return createTap(parameters, std::move(callback), {});
 }
 
 std::shared_ptr<EventTapPort> PortalShortcuts::createTap(const EventTapParameters&,
-                                                         Callback callback) {
+                                                         Callback callback, Outcome outcome) {
     auto refuse = [this](std::string reason) {
         Logger("keys").info(kRefused, reason);
-        std::lock_guard<std::mutex> guard(mutex_);
-        refusal_ = std::move(reason);
+        refusal_->set(std::move(reason));
         return nullptr;
     };
     std::unique_ptr<sdbus::IConnection> connection;
@@ -262,19 +322,18 @@ std::shared_ptr<EventTapPort> PortalShortcuts::createTap(const EventTapParameter
     } catch (const sdbus::Error&) {
         return refuse("has no session bus to answer on");
     }
-    auto port = std::make_shared<Port>(std::move(connection), std::move(callback));
-    if (std::optional<std::string> reason = port->bind()) {
-        return refuse(*reason);
+    auto port = std::make_shared<Port>(std::move(connection), std::move(callback), answerLimit_);
+    if (!port->portalOnBus()) {
+        return refuse("offers no global shortcuts");
     }
-    Logger("keys").info(kBound);
-    std::lock_guard<std::mutex> guard(mutex_);
-    refusal_.clear();
+    refusal_->set({});
+    port->begin(refusal_, std::move(outcome));
     return port;
 }
 
 void PortalShortcuts::attachToCurrentRunLoop(const std::shared_ptr<EventTapPort>& port) {
     if (auto portal = std::dynamic_pointer_cast<Port>(port)) {
-        portal->startListening(RunLoop::current());
+        portal->attach(RunLoop::current());
     }
 }
 

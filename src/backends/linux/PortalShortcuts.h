@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,12 +14,14 @@ namespace tavlo {
 // (`org.freedesktop.portal.GlobalShortcuts`), the way a Wayland desktop
 // offers them, behind the event-tap interface.
 //
-// - createTap() connects to the session bus, creates a portal session and
-//   binds three shortcuts ("play-pause", "next", "previous") with the media
-//   keys as their preferred triggers. It returns none when there is no bus,
-//   the portal offers no global shortcuts, or the portal refuses or does not
-//   answer within kAnswerLimitMilliseconds; refusal() then says why in a line
-//   for the log.
+// - createTap() connects to the session bus and returns at once: none when
+//   there is no bus or no portal on it, else a port whose own thread creates
+//   a portal session and binds three shortcuts ("play-pause", "next",
+//   "previous") with the media keys as their preferred triggers. The portal
+//   may refuse or not answer within the answer limit; the outcome is logged
+//   and handed to createTap()'s `outcome`, on the port's thread, once; a port
+//   invalidated before the answer hands it a refusal without a log line.
+//   refusal() says why the last request was refused, in a line for the log.
 // - `Activated` of a shortcut is its key-down and `Deactivated` its key-up;
 //   they reach the callback on the run loop the port was attached to.
 // - Each port has its own bus connection and a thread that runs its loop;
@@ -25,14 +29,21 @@ namespace tavlo {
 class PortalShortcuts final : public EventTapService {
   public:
     static constexpr int kAnswerLimitMilliseconds = 2000;
+    // Whether the portal bound the shortcuts.
+    using Outcome = std::function<void(bool granted)>;
 
     // An empty `busAddress` is the user's session bus.
-    explicit PortalShortcuts(std::string busAddress = {});
+    explicit PortalShortcuts(std::string busAddress = {},
+                             std::chrono::milliseconds answerLimit =
+                                 std::chrono::milliseconds(kAnswerLimitMilliseconds));
     PortalShortcuts(const PortalShortcuts&) = delete;
     PortalShortcuts& operator=(const PortalShortcuts&) = delete;
 
-    // Why the last createTap() returned none; empty after a granted one.
+    // Why the last request was refused; empty after a granted or pending one.
     std::string refusal() const;
+
+    std::shared_ptr<EventTapPort> createTap(const EventTapParameters& parameters, Callback callback,
+                                            Outcome outcome);
 
     // EventTapService
     std::shared_ptr<EventTapPort> createTap(const EventTapParameters& parameters,
@@ -41,10 +52,15 @@ class PortalShortcuts final : public EventTapService {
 
   private:
     class Port;
+    struct Refusal {
+        std::mutex mutex;
+        std::string reason;  // guarded
+        void set(std::string why);
+    };
 
     const std::string busAddress_;
-    mutable std::mutex mutex_;
-    std::string refusal_;  // guarded
+    const std::chrono::milliseconds answerLimit_;
+    const std::shared_ptr<Refusal> refusal_ = std::make_shared<Refusal>();
 };
 
 }  // namespace tavlo

@@ -158,9 +158,12 @@ std::vector<AudioProcess> PulseAudioProcesses::producingSound() {
     TAVLO_CHECK_OFF_MAIN_THREAD("PulseAudioProcesses::producingSound");
     auto streams = readStreams(server_, limit_);
     if (!streams) {
-        log().error(kUnreadable);
+        if (!saidUnreadable_.exchange(true)) {
+            log().error(kUnreadable);
+        }
         return {};
     }
+    saidUnreadable_ = false;
     std::vector<MediaPlayerInfo> players = players_->players();
     std::vector<AudioProcess> processes;
     for (const Stream& stream : *streams) {

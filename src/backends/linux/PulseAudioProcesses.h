@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -20,8 +21,9 @@ namespace tavlo {
 // media player's, so a player's helper process counts for it.
 //
 // Each call asks the server afresh (a connection per reading, bounded by
-// `limit`); a server that cannot be reached in time is logged (category
-// "audio-activity") and reports no process. Any thread.
+// `limit`); a server that cannot be reached in time reports no process, and
+// is logged (category "audio-activity") once, and again only after a reading
+// succeeded in between. Any thread.
 class PulseAudioProcesses final : public AudioProcesses {
   public:
     static constexpr std::string_view kUnreadable =
@@ -46,6 +48,7 @@ class PulseAudioProcesses final : public AudioProcesses {
     std::shared_ptr<MediaPlayerService> players_;
     const std::string server_;
     const std::chrono::milliseconds limit_;
+    std::atomic<bool> saidUnreadable_{false};
 };
 
 }  // namespace tavlo

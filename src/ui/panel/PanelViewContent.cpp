@@ -49,7 +49,8 @@ PanelViewContent::Card cardFor(const PanelViewInputs& in) {
     const NowPlayingState& playing = in.nowPlaying;
     using Kind = NowPlayingState::Kind;
     if (!in.selectedTargetID) {
-        card.title = kRoutingOffTitle;
+        // Where the keys have several ways in, the desktop, not macOS, has them.
+        card.title = in.keyCapture ? KeyCaptureWording::kRoutingOffTitle : kRoutingOffTitle;
         card.subtitle = kRoutingOffSubtitle;
     } else {
         switch (playing.kind()) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "ChangeWaiter.h"
-#include "PrivateBus.h"
 #include "app/AppCoordinator.h"
 #include "backends/linux/LinuxPlayerServices.h"
 #include "backends/linux/MprisPlayers.h"
@@ -24,6 +23,7 @@
 #include "keys/MediaKeyTap.h"
 #include "platform/Platform.h"
 #include "settings/Preferences.h"
+#include "support/PrivateSessionBus.h"
 
 namespace tavlo {
 
@@ -78,7 +78,7 @@ class LinuxAppFixture : public ::testing::Test {
 
     ScopedContext context;
     std::shared_ptr<SimulatedMac> mac = std::make_shared<SimulatedMac>();
-    PrivateBus bus;
+    PrivateSessionBus bus;
     std::shared_ptr<LinuxPlayerServices> services;
     std::unique_ptr<ChangeWaiter> waiter;
     std::shared_ptr<AppCoordinator> coordinator;

@@ -6,10 +6,10 @@
 
 #include "ChangeWaiter.h"
 #include "FakeMprisPlayer.h"
-#include "PrivateBus.h"
 #include "base/Context.h"
 #include "base/LogRouter.h"
 #include "base/MemoryLogSink.h"
+#include "support/PrivateSessionBus.h"
 
 namespace tavlo {
 namespace {
@@ -45,7 +45,7 @@ class MprisPlayersTest : public ::testing::Test {
     bool logged(const std::string& line) { return context->log().memory().contains(line); }
 
     ScopedContext context{Runtime::Mode::real};
-    PrivateBus bus;
+    PrivateSessionBus bus;
     std::shared_ptr<MprisPlayers> players = MprisPlayers::connect(bus.address(), 300ms);
     ChangeWaiter waiter{players->changed};
 };

@@ -9,11 +9,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "backends/linux/LinuxKeyCapture.h"
+#include "backends/linux/LinuxKeyCaptureTrust.h"
 #include "backends/linux/X11KeyGrab.h"
 #include "base/Context.h"
 #include "base/LogRouter.h"
@@ -37,11 +39,11 @@ constexpr const char* kSession = "org.freedesktop.portal.Session";
 
 // A desktop portal on the private bus that offers global shortcuts: it
 // answers each request with a Response on the request's own path (with
-// `bindAnswer` as the code of BindShortcuts), records what was bound, and
-// presses a shortcut on demand.
+// `bindAnswer` as the code of BindShortcuts, or never without one), records
+// what was bound, and presses a shortcut on demand.
 class FakePortal {
   public:
-    FakePortal(const std::string& address, std::uint32_t bindAnswer)
+    FakePortal(const std::string& address, std::optional<std::uint32_t> bindAnswer)
         : connection_(sdbus::createSessionBusConnectionWithAddress(address)),
           bindAnswer_(bindAnswer) {
         connection_->requestName("org.freedesktop.portal.Desktop");
@@ -95,17 +97,21 @@ class FakePortal {
         return session_;
     }
     // The request's path, by the portal's rule, with its answer on it.
-    sdbus::ObjectPath answer(const Options& options, std::uint32_t code, Options results) {
+    sdbus::ObjectPath answer(const Options& options, std::optional<std::uint32_t> code,
+                             Options results) {
         std::string sender = portal_->getCurrentlyProcessedMessage()->getSender().substr(1);
         std::replace(sender.begin(), sender.end(), '.', '_');
         std::string path = "/org/freedesktop/portal/desktop/request/" + sender + "/" +
                            options.at("handle_token").get<std::string>();
+        if (!code) {
+            return sdbus::ObjectPath(path);
+        }
         auto request = sdbus::createObject(*connection_, path);
         request->registerSignal("Response")
             .onInterface(kRequest)
             .withParameters<std::uint32_t, Options>();
         request->finishRegistration();
-        request->emitSignal("Response").onInterface(kRequest).withArguments(code, results);
+        request->emitSignal("Response").onInterface(kRequest).withArguments(*code, results);
         return sdbus::ObjectPath(path);
     }
     sdbus::ObjectPath createSession(const Options& options) {
@@ -141,7 +147,7 @@ class FakePortal {
     std::unique_ptr<sdbus::IConnection> connection_;
     std::unique_ptr<sdbus::IObject> portal_;
     std::unique_ptr<sdbus::IObject> sessionObject_;
-    const std::uint32_t bindAnswer_;
+    const std::optional<std::uint32_t> bindAnswer_;
     std::mutex mutex_;
     std::string session_;
     std::vector<std::pair<std::string, std::string>> bound_;
@@ -151,6 +157,7 @@ class FakePortal {
 
 constexpr std::uint32_t kAccepted = 0;
 constexpr std::uint32_t kCancelled = 1;
+constexpr std::optional<std::uint32_t> kNeverAnswers = std::nullopt;
 
 // The capture as the program makes it, with the portal first.
 class PortalShortcutsTest : public ::testing::Test {
@@ -158,6 +165,7 @@ class PortalShortcutsTest : public ::testing::Test {
     void makeCapture(std::string display) {
         capture = std::make_shared<LinuxKeyCapture>(
             portal, display.empty() ? nullptr : std::make_shared<X11KeyGrab>(display));
+        capture->reportTo(trust);
         tap = std::make_shared<MediaKeyTap>(*capture);
         tap->setDelegate(recorder);
     }
@@ -165,6 +173,13 @@ class PortalShortcutsTest : public ::testing::Test {
         if (tap) {
             tap->stop();
         }
+    }
+
+    // The main queue runs until the capture settles: the portal's outcome
+    // reaches it there.
+    bool awaitOutcome() {
+        return context->runtime().runUntil([&] { return !capture->isPending(); },
+                                           std::chrono::seconds(5));
     }
 
     std::vector<std::string> keyLines() {
@@ -179,7 +194,9 @@ class PortalShortcutsTest : public ::testing::Test {
 
     ScopedContext context{Runtime::Mode::real};
     PrivateSessionBus bus;
-    std::shared_ptr<PortalShortcuts> portal = std::make_shared<PortalShortcuts>(bus.address());
+    std::shared_ptr<PortalShortcuts> portal =
+        std::make_shared<PortalShortcuts>(bus.address(), std::chrono::milliseconds(300));
+    std::shared_ptr<LinuxKeyCaptureTrust> trust = std::make_shared<LinuxKeyCaptureTrust>();
     std::shared_ptr<LinuxKeyCapture> capture;
     std::shared_ptr<MediaKeyTap> tap;
     std::shared_ptr<MediaKeyRecorder> recorder = std::make_shared<MediaKeyRecorder>();
@@ -189,7 +206,9 @@ TEST_F(PortalShortcutsTest, BoundShortcutsReachTheTapAsKeys) {
     FakePortal fake(bus.address(), kAccepted);
     makeCapture({});
     ASSERT_TRUE(tap->start());
+    ASSERT_TRUE(awaitOutcome());
     EXPECT_EQ(capture->capture(), LinuxKeyCapture::Capture::portal);
+    EXPECT_TRUE(trust->isProcessTrusted());
     EXPECT_EQ(keyLines().back(), "Key capture: the desktop portal's global shortcuts");
     EXPECT_EQ(fake.bound(),
               (std::vector<std::pair<std::string, std::string>>{{"play-pause", "XF86AudioPlay"},
@@ -212,6 +231,7 @@ TEST_F(PortalShortcutsTest, StoppingTheTapClosesTheSession) {
     FakePortal fake(bus.address(), kAccepted);
     makeCapture({});
     ASSERT_TRUE(tap->start());
+    ASSERT_TRUE(awaitOutcome());
     EXPECT_FALSE(fake.sessionClosed());
     tap->stop();
     EXPECT_TRUE(fake.awaitClosed());
@@ -246,13 +266,84 @@ TEST_F(PortalShortcutsTest, WithoutThePortalTheCaptureFallsBack) {
         context->log().memory().clear();
         makeCapture(display ? display->name() : "");
         EXPECT_EQ(tap->start(), c.capture != LinuxKeyCapture::Capture::commandsOnly);
+        ASSERT_TRUE(awaitOutcome());
         EXPECT_EQ(capture->capture(), c.capture);
+        // A refusal known at the start is the refused tap, not a lost grant.
+        EXPECT_TRUE(trust->isProcessTrusted());
         std::vector<std::string> lines = keyLines();
         for (const std::string& line : c.lines) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
         }
         tap->stop();
     }
+}
+
+// The portal's answer never holds up the tap's start: with a portal that
+// refuses or one that never answers, the start returns before the answer is
+// known, and the fallback comes later on the main queue, through the same
+// port. A capture left with the commands alone says the keys are not
+// captured.
+TEST_F(PortalShortcutsTest, TheStartNeverWaitsForThePortalsAnswer) {
+    struct Case {
+        std::optional<std::uint32_t> answer;
+        bool display;
+        std::string refusal;
+        LinuxKeyCapture::Capture capture;
+    };
+    const std::vector<Case> cases{
+        {kCancelled, true, "Key capture: the desktop portal refused the shortcuts",
+         LinuxKeyCapture::Capture::x11},
+        {kNeverAnswers, true, "Key capture: the desktop portal did not answer",
+         LinuxKeyCapture::Capture::x11},
+        {kNeverAnswers, false, "Key capture: the desktop portal did not answer",
+         LinuxKeyCapture::Capture::commandsOnly},
+    };
+    for (const Case& c : cases) {
+        FakePortal fake(bus.address(), c.answer);
+        std::unique_ptr<VirtualDisplay> display =
+            c.display ? std::make_unique<VirtualDisplay>() : nullptr;
+        context->log().memory().clear();
+        recorder = std::make_shared<MediaKeyRecorder>();
+        makeCapture(display ? display->name() : "");
+        ASSERT_TRUE(tap->start());
+        EXPECT_TRUE(capture->isPending());
+        ASSERT_TRUE(awaitOutcome());
+        EXPECT_EQ(capture->capture(), c.capture);
+        EXPECT_EQ(trust->isProcessTrusted(), c.capture != LinuxKeyCapture::Capture::commandsOnly);
+        std::vector<std::string> expected{c.refusal};
+        expected.push_back(c.capture == LinuxKeyCapture::Capture::x11
+                               ? "Key capture: X11 key grabs"
+                               : "Key capture: none; the media keys reach Tavlo through the "
+                                 "commands bound to them");
+        std::vector<std::string> captureLines;
+        for (const std::string& line : keyLines()) {
+            if (line.rfind("Key capture: ", 0) == 0) {
+                captureLines.push_back(line);
+            }
+        }
+        EXPECT_EQ(captureLines, expected);
+        if (display) {
+            // The grab took the portal's place behind the tap's port.
+            ASSERT_EQ(display->xdotool({"key", "XF86AudioNext"}), 0);
+            EXPECT_EQ(recorder->await(2),
+                      (std::vector<DecodedKey>{{MediaKey::next, true, false},
+                                               {MediaKey::next, false, false}}));
+        }
+        tap->stop();
+    }
+}
+
+// A tap stopped while the portal has not answered yet: the capture settles
+// without taking the keys, and no grab is made for a tap that is gone.
+TEST_F(PortalShortcutsTest, ATapStoppedBeforeTheAnswerTakesNoKeys) {
+    FakePortal fake(bus.address(), kNeverAnswers);
+    VirtualDisplay display;
+    makeCapture(display.name());
+    ASSERT_TRUE(tap->start());
+    tap->stop();
+    ASSERT_TRUE(awaitOutcome());
+    EXPECT_EQ(capture->capture(), LinuxKeyCapture::Capture::commandsOnly);
+    EXPECT_EQ(keyLines(), std::vector<std::string>{});
 }
 
 }  // namespace

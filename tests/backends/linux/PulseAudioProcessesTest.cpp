@@ -12,6 +12,7 @@
 #include "activity/AudioActivityHold.h"
 #include "base/ThreadCheck.h"
 #include "support/RunOffMain.h"
+#include "support/TemporaryFolder.h"
 
 namespace tavlo {
 namespace {
@@ -87,6 +88,36 @@ TEST_F(SoundServerAbsent, NothingIsAudibleAndALineSaysWhy) {
                     return AudioActivity::observe(AudioActivity::Services::of(platform()));
                 }).empty());
     EXPECT_TRUE(logged(std::string(PulseAudioProcesses::kUnreadable)));
+}
+
+// The panel asks every two seconds while it is open: a missing server is said
+// once, and again only once it was there in between.
+TEST_F(SoundServerAbsent, TheMissingServerIsSaidOnceUntilItWasThereInBetween) {
+    TemporaryFolder folder;
+    const std::string socket = folder.path("native");
+    PulseAudioProcesses sound(platform().mediaPlayers, "unix:" + socket, milliseconds(300));
+    auto lines = [&] {
+        std::size_t count = 0;
+        for (const auto& record : context->log().memory().records()) {
+            count += record.category == "audio-activity" &&
+                     record.message == PulseAudioProcesses::kUnreadable;
+        }
+        return count;
+    };
+    context->log().memory().clear();
+    for (int reading = 0; reading < 3; ++reading) {
+        EXPECT_TRUE(sound.producingSound().empty());
+    }
+    EXPECT_EQ(lines(), 1u);
+    {
+        PrivateSoundServer server(socket);
+        EXPECT_TRUE(sound.producingSound().empty());
+        EXPECT_EQ(lines(), 1u);
+    }
+    for (int reading = 0; reading < 3; ++reading) {
+        EXPECT_TRUE(sound.producingSound().empty());
+    }
+    EXPECT_EQ(lines(), 2u);
 }
 
 TEST(PulseAudioProcessesReading, AServerThatIsNotThereFailsTheListQuery) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ChildDaemon.h"
 #include "ToneFile.h"
+#include "support/ChildProgram.h"
 #include "support/TemporaryFolder.h"
 
 namespace tavlo {
@@ -34,12 +34,16 @@ class RealMpv {
         argv.push_back(a);
         argv.push_back(b);
         environment["DBUS_SESSION_BUS_ADDRESS"] = busAddress;
-        process = std::make_unique<ChildDaemon>(argv, environment);
+        std::vector<std::string> entries;
+        for (const auto& [name, value] : environment) {
+            entries.push_back(name + "=" + value);
+        }
+        process = std::make_unique<ChildProgram>(argv, entries);
     }
     pid_t pid() const { return process->pid(); }
 
     TemporaryFolder folder;
-    std::unique_ptr<ChildDaemon> process;
+    std::unique_ptr<ChildProgram> process;
 };
 
 }  // namespace tavlo

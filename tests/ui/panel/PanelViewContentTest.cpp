@@ -189,6 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
                                             "Keys held elsewhere: Reopen Tavlo"}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// With routing off, the card of a desktop with several ways in for the keys
+// says the desktop handles them, whichever way is in use; its subtitle is the
+// Mac's.
+TEST(KeyCaptureCardContentTest, RoutingOffLeavesTheKeysToTheDesktop) {
+    for (Way way : {Way::portal, Way::x11, Way::commandsOnly}) {
+        PanelViewInputs in;
+        in.keyCapture = KeyCaptureStatus::Report{way, ""};
+        PanelViewContent::Card card = PanelViewContent::make(in, noIcons()).card;
+        EXPECT_EQ(card.title, "Media keys: the desktop's own handling");
+        EXPECT_EQ(card.subtitle, "Click a player to route them");
+    }
+}
+
 TEST(PanelNoticeContentTest, AutomationAndPrimerTexts) {
     PanelViewInputs in;
     in.automationWarning = AutomationWarning{"Spotify", "Body.", "Spotify can't hear Tavlo"};
