@@ -93,6 +93,8 @@ TEST_F(SoundServerAbsent, NothingIsAudibleAndALineSaysWhy) {
 // The panel asks every two seconds while it is open: a missing server is said
 // once, and again only once it was there in between.
 TEST_F(SoundServerAbsent, TheMissingServerIsSaidOnceUntilItWasThereInBetween) {
+    // The test's own thread makes the blocking readings, as the monitor's queue would.
+    ThreadCheck::ScopedAllowBlocking allowBlocking;
     TemporaryFolder folder;
     const std::string socket = folder.path("native");
     PulseAudioProcesses sound(platform().mediaPlayers, "unix:" + socket, milliseconds(300));

@@ -173,8 +173,15 @@ TEST_F(X11KeyGrabTest, ARefusedTapStartsOnceTheKeyIsFree) {
         ASSERT_TRUE(other.grabPlay());
         ASSERT_FALSE(tap->start());
     }
-    // The other client's grab ends with its connection; the server processes
-    // that before the next request on Tavlo's.
+    // The other client's grab ends with its connection, in the server's own
+    // time: a third client sees the key free first (the keys Tavlo's refused
+    // start had grabbed are others, and must be free by now).
+    bool free = false;
+    for (int attempt = 0; attempt < 1000 && !free; ++attempt) {
+        OtherKeyGrabber probe(display.name());
+        free = probe.grabPlay();
+    }
+    ASSERT_TRUE(free);
     ASSERT_TRUE(tap->start());
     EXPECT_FALSE(grab->refusal());
     ASSERT_EQ(display.xdotool({"key", "XF86AudioPlay"}), 0);
