@@ -27,10 +27,9 @@ demo: build
 	@build/$(PRESET)/tools/sim/tavlo-sim
 
 # A case that fails is run once more before the run counts it as failed: the
-# key-grab tests' virtual displays, started side by side, now and then end up
-# sharing one server (Xvfb reports "server already running" for a number it
-# then hands out), and a grab of one test meets another's; a case that fails
-# twice fails.
+# key-grab tests, run side by side, now and then find XF86AudioPlay already
+# grabbed on their own new virtual display (FIXME: find what holds it); a case
+# that fails twice fails.
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS) --repeat until-pass:2
 
