@@ -26,12 +26,8 @@ build: configure
 demo: build
 	@build/$(PRESET)/tools/sim/tavlo-sim
 
-# A case that fails is run once more before the run counts it as failed: the
-# key-grab tests, run side by side, now and then find XF86AudioPlay already
-# grabbed on their own new virtual display (FIXME: find what holds it); a case
-# that fails twice fails.
 test: build
-	@ctest --preset $(PRESET) -j $(JOBS) --repeat until-pass:2
+	@ctest --preset $(PRESET) -j $(JOBS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer; the
 # same build holds the fuzz targets.

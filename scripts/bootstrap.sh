@@ -19,7 +19,7 @@ packages=(
     fonts-inter fonts-dejavu-core xvfb xauth x11-apps
     libsdbus-c++-dev libpulse-dev dbus-daemon mpv mpv-mpris pulseaudio pulseaudio-utils
     libxcb1-dev libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xtest0-dev
-    xdotool x11-xserver-utils desktop-file-utils dpkg-dev trayer
+    xdotool x11-utils x11-xserver-utils desktop-file-utils dpkg-dev trayer
 )
 
 if [[ "$(uname -s)" == "Darwin" ]]; then

@@ -27,7 +27,7 @@ cleanup() {
 trap cleanup EXIT
 
 exec 5> >(cat > "$work/display")
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp &
+Xvfb -displayfd 5 -noreset -screen 0 1024x768x24 -nolisten tcp &
 pids+=($!)
 for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 display=":$(head -1 "$work/display")"

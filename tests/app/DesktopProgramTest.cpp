@@ -79,9 +79,8 @@ class DesktopProgramTest : public ::testing::Test {
 #ifndef TAVLO_APP_HAS_UI
         GTEST_SKIP() << "built without the desktop interface";
 #endif
-        if (!std::filesystem::exists(kXvfb) || !std::filesystem::exists(kXwininfo)) {
-            GTEST_SKIP() << "no Xvfb or xwininfo here";
-        }
+        ASSERT_TRUE(std::filesystem::exists(kXvfb) && std::filesystem::exists(kXwininfo))
+            << "no Xvfb or xwininfo here (scripts/bootstrap.sh installs them)";
     }
 
     // Starts Xvfb and the program, and waits until the panel was opened.
@@ -91,7 +90,11 @@ class DesktopProgramTest : public ::testing::Test {
         Watched display("\n");
         LaunchRequest xvfb;
         xvfb.executable = kXvfb;
-        xvfb.arguments = {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+        // -noreset: a server resets when its last client leaves (an xwininfo
+        // that looked before the program connected) and turns away a client
+        // that connects meanwhile.
+        xvfb.arguments = {"-displayfd", "1",       "-noreset", "-nolisten",
+                          "tcp",        "-screen", "0",        "1024x768x24"};
         xvfb.onOutput = display.handler();
         auto server = launcher.launch(xvfb, error);
         ASSERT_NE(server, nullptr) << error;
@@ -178,9 +181,8 @@ TEST_F(DesktopProgramTest, ShowsTheOnboardingWindowAndThePanelAndEndsCleanlyOnSi
 // The panel's Quit (its key, Command-Q, typed into the open panel) ends the
 // program with status 0.
 TEST_F(DesktopProgramTest, QuitInThePanelEndsTheProgram) {
-    if (!std::filesystem::exists(kXdotool)) {
-        GTEST_SKIP() << "no xdotool here";
-    }
+    ASSERT_TRUE(std::filesystem::exists(kXdotool))
+        << "no xdotool here (scripts/bootstrap.sh installs it)";
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(viewable("Tavlo panel")) << log.snapshot();
 

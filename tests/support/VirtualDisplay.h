@@ -21,13 +21,18 @@ class VirtualDisplay {
         // writes to a closed socket: that must fail the write, not end the
         // test's process.
         ::signal(SIGPIPE, SIG_IGN);
+        // -noreset: a server resets when its last client leaves (xdotool
+        // after its key, a probe that let go of its grab), and turns away a
+        // client that connects meanwhile; the next test's connection would
+        // then fail now and then, more often the busier the machine.
         // Two servers started at once may pick the same free number; the
         // one that loses the socket ends without naming a display, and a
         // new one picks the next free number.
         std::optional<std::string> number;
         for (int attempt = 0; attempt < kAttempts && !number; ++attempt) {
-            server_ = std::make_unique<ChildProgram>(std::vector<std::string>{
-                "Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
+            server_ = std::make_unique<ChildProgram>(
+                std::vector<std::string>{"Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp",
+                                         "-screen", "0", "1280x800x24"});
             number = server_->readLine();
         }
         if (!number) {
