@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "Percentile.h"
+
 namespace tavlo {
 
 // A performance target as a ratio: the work against its floor (the least that
@@ -77,8 +79,7 @@ class FloorRatio {
             return sum / static_cast<double>(samples.size());
         }
         std::sort(samples.begin(), samples.end());
-        auto index = static_cast<std::size_t>(0.99 * static_cast<double>(samples.size() - 1) + 0.5);
-        return samples[index];
+        return percentile(samples, 0.99);
     }
 
     benchmark::State& state_;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "FloorRatio.h"
+#include "Percentile.h"
 #include "app/AppCoordinator.h"
 #include "backends/sim/SimAccessibility.h"
 #include "backends/sim/SimAppleEventConsent.h"
@@ -164,11 +165,6 @@ class BareHandOff {
     std::atomic<int> arrivals_{0};
     std::atomic<SteadyClock::rep> arrivedAt_{0};
 };
-
-double percentile(const std::vector<double>& sorted, double fraction) {
-    auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[index];
-}
 
 void BM_KeyRoad(benchmark::State& state) {
     KeyRoad road(static_cast<Route>(state.range(0)));

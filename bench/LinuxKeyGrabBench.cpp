@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "FloorRatio.h"
+#include "Percentile.h"
 #include "app/AppCoordinator.h"
 #include "backends/linux/ChangeWaiter.h"
 #include "backends/linux/FakeMprisPlayer.h"
@@ -171,11 +172,6 @@ class BareRoundTrip {
     std::unique_ptr<sdbus::IConnection> connection_;
     std::unique_ptr<sdbus::IProxy> peer_;
 };
-
-double percentile(const std::vector<double>& sorted, double fraction) {
-    auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[index];
-}
 
 double seconds(SteadyClock::duration duration) {
     return std::chrono::duration<double>(duration).count();
