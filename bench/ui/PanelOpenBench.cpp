@@ -153,6 +153,15 @@ void BM_PanelFirstOpen(benchmark::State& state) {
     ratio.report();
     // Where the work's time goes: the views made (compiled, created, their
     // synchronous images drawn), and the window shown to its first frame.
+    // Of the views' time, about half is the fresh engine loading the module's
+    // types (imports resolved, the precompiled files linked) on Qt's loader
+    // thread while this one waits: with the panel's types loaded beforehand
+    // the views take some 7 ms less and no less processor time on this
+    // thread. The rest is this thread's: the player rows (the largest part:
+    // objects, their bindings, the row title's layout), the card and the
+    // footer, and the two icons drawn as the views are made (the gear and the
+    // card's placeholder) plus the web row's, each at the pixels it covers.
+    // The hidden notice rows and the browser offer are not made until shown.
     state.counters["views_ms"] = views / opens;
     state.counters["frame_ms"] = frame / opens;
     reportResidentMemory(state);

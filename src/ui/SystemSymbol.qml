@@ -14,8 +14,9 @@ Image {
     readonly property string hex: symbol.tint.toString().substring(1)
     width: Math.round(symbol.size * 1.15 * symbol.weightScale * 2) / 2
     height: symbol.width
-    sourceSize.width: width * 3
-    sourceSize.height: height * 3
+    // In points: the image is drawn at the screen's pixels for that size.
+    sourceSize.width: width
+    sourceSize.height: height
     smooth: true
     mipmap: true
     fillMode: Image.PreserveAspectFit

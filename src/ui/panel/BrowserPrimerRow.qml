@@ -51,61 +51,7 @@ Column {
         width: primer.width
         shown: primer.isExpanded
 
-        Column {
-            x: 8
-            width: primer.width - 16
-            spacing: 8
-
-            UiText {
-                objectName: "primerBody"
-                width: parent.width
-                size: 11.5
-                color: Theme.secondary
-                wrapMode: Text.WordWrap
-                maximumLineCount: 100
-                elide: Text.ElideNone
-                lineHeight: 1.08
-                text: primer.panel.primerBody
-            }
-            Row {
-                spacing: 10
-                PressableTextStyle {
-                    objectName: "primerAllow"
-                    width: allowLabel.implicitWidth + 16
-                    height: 22
-                    onClicked: primer.panel.allowBrowser()
-                    Rectangle {
-                        width: parent.width
-                        height: parent.height
-                        radius: 6
-                        antialiasing: true
-                        color: Theme.tavlo
-                        UiText {
-                            id: allowLabel
-                            objectName: "primerAllowLabel"
-                            anchors.centerIn: parent
-                            size: 11
-                            weight: Font.Medium
-                            color: "white"
-                            text: primer.panel.primerAllowTitle
-                        }
-                    }
-                }
-                PressableTextStyle {
-                    objectName: "primerDismiss"
-                    width: noThanks.implicitWidth + 8
-                    height: 22
-                    onClicked: primer.panel.dismissBrowserPrimer()
-                    UiText {
-                        id: noThanks
-                        objectName: "primerDismissLabel"
-                        anchors.centerIn: parent
-                        size: 11
-                        color: Theme.secondary
-                        text: primer.panel.primerDismissTitle
-                    }
-                }
-            }
-        }
+        source: Qt.resolvedUrl("BrowserPrimerDetails.qml")
+        properties: ({ panel: primer.panel })
     }
 }

@@ -31,8 +31,8 @@ Rectangle {
             anchors.centerIn: parent
             width: 18
             height: 18
-            sourceSize.width: 54
-            sourceSize.height: 54
+            sourceSize.width: 18
+            sourceSize.height: 18
             smooth: true
             fillMode: Image.PreserveAspectFit
             source: "image://tavlo/asset/MenuBarIcon/" + Theme.secondary.toString().substring(1) + "/0/18"

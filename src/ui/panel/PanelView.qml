@@ -27,12 +27,14 @@ Item {
         Reveal {
             width: stack.width
             shown: root.panel.permissionText.length > 0
-            PermissionWarningRow { width: stack.width; panel: root.panel }
+            source: Qt.resolvedUrl("PermissionWarningRow.qml")
+            properties: ({ panel: root.panel })
         }
         Reveal {
             width: stack.width
             shown: root.panel.hasAutomationWarning
-            AutomationWarningRow { width: stack.width; panel: root.panel }
+            source: Qt.resolvedUrl("AutomationWarningRow.qml")
+            properties: ({ panel: root.panel })
         }
 
         PlayersSection { width: stack.width; panel: root.panel }
@@ -40,7 +42,8 @@ Item {
         Reveal {
             width: stack.width
             shown: root.panel.hasPrimer
-            BrowserPrimerRow { width: stack.width; panel: root.panel }
+            source: Qt.resolvedUrl("BrowserPrimerRow.qml")
+            properties: ({ panel: root.panel })
         }
 
         FooterRow { width: stack.width; panel: root.panel }

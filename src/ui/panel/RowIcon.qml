@@ -27,8 +27,8 @@ Item {
         objectName: "assetIcon"
         visible: icon.kind === "asset"
         anchors.fill: parent
-        sourceSize.width: 72
-        sourceSize.height: 72
+        sourceSize.width: 24
+        sourceSize.height: 24
         smooth: true
         source: visible ? "image://tavlo/asset/" + icon.name + "/-/5.4/24" : ""
     }
