@@ -33,6 +33,20 @@ function(tavlo_test_pch target)
     endif()
 endfunction()
 
+# The Qt programs and libraries beside the backend (its tests, the desktop
+# program's pieces, the picture tool) include Qt's widely used headers in
+# nearly every source: with clang they come precompiled, the test frameworks
+# or Qt Widgets added where a target asks.
+set(TAVLO_QT_PCH <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtGui/QGuiApplication>
+    <QtGui/QImage> <QtQml/QQmlComponent> <QtQml/QQmlEngine> <QtQuick/QQuickItem>
+    <QtQuick/QQuickWindow>)
+
+function(tavlo_qt_pch target)
+    if(TAVLO_PRECOMPILE)
+        target_precompile_headers(${target} PRIVATE ${TAVLO_QT_PCH} ${ARGN})
+    endif()
+endfunction()
+
 # The headers that qmlcachegen's sources include.
 set(TAVLO_QML_PCH <QtQml/qqmlprivate.h> <QtQml/qjsengine.h> <QtQml/qjsprimitivevalue.h>
     <QtQml/qjsvalue.h> <QtQml/qqmlcomponent.h> <QtQml/qqmlcontext.h> <QtQml/qqmlengine.h>

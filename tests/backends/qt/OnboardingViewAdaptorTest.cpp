@@ -26,7 +26,7 @@ struct ModelChange {
 
 // How each property of the adaptor changes. A property missing here fails
 // the test: every change signal is checked.
-const std::map<std::string, ModelChange>& changes() {
+const std::map<std::string, ModelChange>& onboardingChanges() {
     static const std::map<std::string, ModelChange> table = [] {
         auto routed = [](OnboardingModel& m) {
             m.routedPlayer().set(TargetAppRegistry::app("spotify"));
@@ -69,8 +69,8 @@ TEST_F(OnboardingViewAdaptorTest, EveryPropertySignalsItsChangeAndNoOtherSignals
     ASSERT_FALSE(properties.empty());
     for (const QMetaProperty& property : properties) {
         SCOPED_TRACE(property.name());
-        auto change = changes().find(property.name());
-        ASSERT_NE(change, changes().end()) << "no change of this property is tested";
+        auto change = onboardingChanges().find(property.name());
+        ASSERT_NE(change, onboardingChanges().end()) << "no change of this property is tested";
         auto model = OnboardingModel::make(OnboardingModel::Services::of(platform()), {});
         OnboardingViewAdaptor adaptor(model, images);
         QVariant before = property.read(&adaptor);

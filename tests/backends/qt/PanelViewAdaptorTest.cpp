@@ -27,7 +27,7 @@ using Change = std::function<void(PanelViewContent&)>;
 
 // How each property of the adaptor changes. A property missing here fails
 // the test: every change signal is checked.
-const std::map<std::string, Change>& changes() {
+const std::map<std::string, Change>& panelChanges() {
     static const std::map<std::string, Change> table = {
         {"cardTitle", [](PanelViewContent& c) { c.card.title = "Other"; }},
         {"cardSubtitle", [](PanelViewContent& c) { c.card.subtitle = "Other"; }},
@@ -71,8 +71,8 @@ TEST(PanelViewAdaptorTest, EveryPropertySignalsItsChangeOnceAndNoOtherSignals) {
     ASSERT_FALSE(properties.empty());
     for (const QMetaProperty& property : properties) {
         SCOPED_TRACE(property.name());
-        auto change = changes().find(property.name());
-        ASSERT_NE(change, changes().end()) << "no change of this property is tested";
+        auto change = panelChanges().find(property.name());
+        ASSERT_NE(change, panelChanges().end()) << "no change of this property is tested";
         PanelViewAdaptor adaptor(std::make_shared<QtImageStore>());
         PanelViewContent content = fullContent();
         adaptor.setContent(content);
