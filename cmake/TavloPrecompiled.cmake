@@ -33,10 +33,10 @@ function(tavlo_test_pch target)
     endif()
 endfunction()
 
-# The Qt programs and libraries beside the backend (its tests, the desktop
-# program's pieces, the picture tool) include Qt's widely used headers in
-# nearly every source: with clang they come precompiled, the test frameworks
-# or Qt Widgets added where a target asks.
+# The Qt backend's test programs include Qt's widely used headers in every
+# source: with clang they come precompiled, with the test frameworks or Qt
+# Widgets where a target asks (a third less time; the desktop program's
+# pieces and the picture tool, with fewer and lighter sources, gain nothing).
 set(TAVLO_QT_PCH <QtCore/QObject> <QtCore/QString> <QtCore/QVariant> <QtGui/QGuiApplication>
     <QtGui/QImage> <QtQml/QQmlComponent> <QtQml/QQmlEngine> <QtQuick/QQuickItem>
     <QtQuick/QQuickWindow>)
