@@ -96,18 +96,18 @@ void WebTabDetection::scanSoon() {
 
 void WebTabDetection::scanNow() {
     {
-        std::lock_guard<std::mutex> guard(scanInFlight_);
-        if (isScanning_) {
+        std::lock_guard<std::mutex> guard(inFlight_->lock);
+        if (inFlight_->scanning) {
             return;
         }
-        isScanning_ = true;
+        inFlight_->scanning = true;
     }
     std::weak_ptr<WebTabDetection> weak = weak_from_this();
-    queue_->async([weak, services = services_] {
+    queue_->async([weak, inFlight = inFlight_, services = services_] {
         WebTabMatchMap result = scanAndCache(services);
-        if (auto self = weak.lock()) {
-            std::lock_guard<std::mutex> guard(self->scanInFlight_);
-            self->isScanning_ = false;
+        {
+            std::lock_guard<std::mutex> guard(inFlight->lock);
+            inFlight->scanning = false;
         }
         MainQueue::shared().async([weak, result = std::move(result)] {
             if (auto self = weak.lock()) {

@@ -137,8 +137,15 @@ class WebTabDetection : public std::enable_shared_from_this<WebTabDetection> {
     Signal<WebTabMatchMap> published_;
     std::unique_ptr<SerialQueue> queue_;
     std::shared_ptr<Timer> timer_;
-    std::mutex scanInFlight_;
-    bool isScanning_ = false;  // under scanInFlight_
+    // Whether a scan is queued or running. The scan clears it through its own
+    // reference, never through the instance: a reference to the instance
+    // taken on the queue could be its last, and the instance would then be
+    // released (its timer invalidated, its queue waited for) on the queue.
+    struct ScanInFlight {
+        std::mutex lock;
+        bool scanning = false;  // under lock
+    };
+    std::shared_ptr<ScanInFlight> inFlight_ = std::make_shared<ScanInFlight>();
 };
 
 }  // namespace tavlo

@@ -31,6 +31,7 @@ using StandardError = ChildProgram::StandardError;
 constexpr const char* kPortalAbsent = "Key capture: the desktop portal offers no global shortcuts";
 constexpr const char* kGrabbed = "Key capture: X11 key grabs";
 constexpr const char* kTapRunning = "[coordinator] info: Event tap running";
+constexpr const char* kRouting = "[coordinator] info: Routing media keys";
 constexpr const char* kOtherPlayer = "org.mpris.MediaPlayer2.alpha";
 
 // `tavlo` as a user starts it on an X desktop (its windows on the display),
@@ -63,6 +64,21 @@ class DesktopKeyCaptureTest : public ::testing::Test {
                                      "XDG_CONFIG_HOME=" + config.path("config"),
                                      "ASAN_OPTIONS=detect_leaks=0"},
             StandardError::merged);
+    }
+    // Whether the tap runs and the routing is chosen, in whichever order: a
+    // key pressed before both goes to the desktop, not to a player.
+    bool awaitKeysRouted(ChildProgram& tavlo) {
+        bool tap = false;
+        bool routing = false;
+        while (!tap || !routing) {
+            std::optional<std::string> line = tavlo.lineHolding("[coordinator] info: ", limit);
+            if (!line) {
+                return false;
+            }
+            tap = tap || line->find(kTapRunning) != std::string::npos;
+            routing = routing || line->find(kRouting) != std::string::npos;
+        }
+        return true;
     }
     bool mpvIs(const std::function<bool(const MprisPlayer&)>& check) {
         return waiter->waitUntil(
@@ -100,7 +116,7 @@ TEST_F(DesktopKeyCaptureTest, TheGrabbedKeysDriveMpv) {
     // says both.
     ASSERT_TRUE(tavlo->awaitLine(kPortalAbsent, limit)) << tavlo->seen();
     ASSERT_TRUE(tavlo->awaitLine(kGrabbed, limit)) << tavlo->seen();
-    ASSERT_TRUE(tavlo->awaitLine(kTapRunning, limit)) << tavlo->seen();
+    ASSERT_TRUE(awaitKeysRouted(*tavlo)) << tavlo->seen();
 
     ASSERT_EQ(press("XF86AudioPlay"), 0);
     EXPECT_TRUE(mpvIs([](const MprisPlayer& p) { return p.playbackStatus == "Paused"; }))
@@ -119,7 +135,7 @@ TEST_F(DesktopKeyCaptureTest, PinnedToAnotherPlayerMpvIsUntouched) {
     state.title = "Alpha track";
     FakeMprisPlayer alpha(bus.address(), kOtherPlayer, state);
     std::unique_ptr<ChildProgram> tavlo = startTavlo(kOtherPlayer);
-    ASSERT_TRUE(tavlo->awaitLine(kTapRunning, limit)) << tavlo->seen();
+    ASSERT_TRUE(awaitKeysRouted(*tavlo)) << tavlo->seen();
 
     ASSERT_EQ(press("XF86AudioPlay"), 0);
     ASSERT_EQ(press("XF86AudioNext"), 0);
