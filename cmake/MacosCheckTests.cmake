@@ -30,4 +30,6 @@ function(tavlo_compile_check_tests target)
     target_compile_definitions(${target} PRIVATE TAVLO_APP_BUNDLE="Tavlo.app")
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:OBJCXX>:-fobjc-arc>)
     target_link_libraries(${target} PRIVATE tavlo_warnings)
+    # The test framework, the heaviest header of every test, comes precompiled.
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
 endfunction()
